@@ -1,0 +1,81 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Statement.h"
+#include "platform/sys/Exception.h"
+
+#include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+namespace {
+
+// CHAR_LENGTH(text): the number of characters, which SQLite itself lacks under that name.
+void CharLength(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    sqlite3_result_int64(context, QString::fromUtf8(text, bytes).size());
+}
+
+constexpr int BusyTimeoutMs = 10000;
+
+} // namespace
+
+TConnection::TConnection(const QString& path) : FPath(path) {
+    try {
+        FDatabase = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                       BusyTimeoutMs);
+        // The first statement reads the file header, so a file that is no database fails
+        // here, before anything is written to it.
+        FDatabase->exec("PRAGMA cache_size = 10000; PRAGMA locking_mode = NORMAL; PRAGMA synchronous = OFF; "
+                        "PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = ON;");
+    } catch (const std::exception& e) {
+        FDatabase.reset();
+        throw Exception(QString("Não foi possível abrir o banco de dados \"%1\": %2")
+                            .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what())));
+    }
+    sqlite3_create_function(Handle(), "CHAR_LENGTH", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CharLength,
+                            nullptr, nullptr);
+}
+
+TConnection::~TConnection() = default;
+
+sqlite3* TConnection::Handle() const { return FDatabase->getHandle(); }
+
+void TConnection::ExecScript(const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(Handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error != nullptr ? error : sqlite3_errmsg(Handle()));
+        sqlite3_free(error);
+        throw Exception(message);
+    }
+}
+
+int TConnection::ExecSQL(const QString& sql, const TParams& params) {
+    TStatement statement(*this, sql);
+    statement.Bind(params);
+    while (statement.Step()) {
+    }
+    return sqlite3_changes(Handle());
+}
+
+QVariant TConnection::ExecSQLScalar(const QString& sql, const TParams& params) {
+    TStatement statement(*this, sql);
+    statement.Bind(params);
+    if (!statement.Step() || statement.ColumnCount() == 0)
+        return {};
+    return statement.ColumnValue(0);
+}
+
+qint64 TConnection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }
+
+bool TConnection::TableExists(const QString& name) {
+    return ExecSQLScalar("SELECT name FROM sqlite_master WHERE type='table' and name = :tabela",
+                         {{"tabela", name}})
+        .isValid();
+}
+
+bool TConnection::InTransaction() const { return sqlite3_get_autocommit(Handle()) == 0; }

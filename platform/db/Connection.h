@@ -1,0 +1,43 @@
+#pragma once
+// One open SQLite database file, set up the way every connection of the system is.
+// A connection belongs to the thread that uses it; open one per thread.
+
+#include "platform/db/Params.h"
+
+#include <QString>
+#include <memory>
+
+namespace SQLite {
+class Database;
+}
+struct sqlite3;
+
+class TConnection {
+public:
+    // Opens the file (a missing one is created empty) and sets cache_size 10000,
+    // locking_mode Normal, synchronous Off, journal_mode Delete, foreign_keys On and a
+    // busy time-out. A file that is no SQLite database raises and is left as it was.
+    explicit TConnection(const QString& path);
+    ~TConnection();
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+
+    const QString& Path() const { return FPath; }
+
+    // Runs one or more statements separated by ";" as one command, without parameters.
+    void ExecScript(const QString& sql);
+    // Runs one statement with named parameters; returns the number of rows it changed.
+    int ExecSQL(const QString& sql, const TParams& params = {});
+    // The first column of the first row, or a null value when there is no row.
+    QVariant ExecSQLScalar(const QString& sql, const TParams& params = {});
+
+    qint64 LastInsertRowId() const;
+    bool TableExists(const QString& name);
+    bool InTransaction() const;
+
+    sqlite3* Handle() const;
+
+private:
+    QString FPath;
+    std::unique_ptr<SQLite::Database> FDatabase;
+};

@@ -1,0 +1,119 @@
+#include "platform/db/Statement.h"
+
+#include "platform/db/Connection.h"
+#include "platform/sys/Exception.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Dates are kept as ISO text, which sorts and compares correctly in SQL.
+QString DateText(const QDateTime& value) {
+    if (value.time().msec() != 0)
+        return value.toString("yyyy-MM-dd hh:mm:ss.zzz");
+    return value.toString("yyyy-MM-dd hh:mm:ss");
+}
+
+} // namespace
+
+TStatement::TStatement(const TConnection& connection, const QString& sql) : FConnection(connection) {
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(connection.Handle(), text.constData(), static_cast<int>(text.size()), &FStatement,
+                           &tail) != SQLITE_OK)
+        Fail();
+    if (FStatement == nullptr)
+        throw Exception("Comando SQL vazio.");
+    FHasTail = tail != nullptr && !QByteArray(tail).trimmed().isEmpty();
+}
+
+TStatement::~TStatement() { sqlite3_finalize(FStatement); }
+
+void TStatement::Fail() const { throw Exception(QString::fromUtf8(sqlite3_errmsg(FConnection.Handle()))); }
+
+void TStatement::Bind(const TParams& params) {
+    const int count = sqlite3_bind_parameter_count(FStatement);
+    QStringList names; // lower case, without the ":" prefix; a name used twice is one parameter
+    for (int index = 1; index <= count; ++index) {
+        const char* raw = sqlite3_bind_parameter_name(FStatement, index);
+        const QString name = raw == nullptr ? QString() : QString::fromUtf8(raw).mid(1).toLower();
+        names << name;
+        if (name.isEmpty() || !params.Has(name))
+            continue;
+        if (BindValue(index, params.Value(name)) != SQLITE_OK)
+            Fail();
+    }
+    for (const auto& entry : params.Values())
+        if (!names.contains(entry.first))
+            throw Exception(QString("Parâmetro [%1] não encontrado.").arg(entry.first));
+}
+
+int TStatement::BindValue(int index, const QVariant& value) {
+    auto text = [&](const QString& s) {
+        const QByteArray bytes = s.toUtf8();
+        return sqlite3_bind_text64(FStatement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    };
+    if (value.isNull())
+        return sqlite3_bind_null(FStatement, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        return sqlite3_bind_int64(FStatement, index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(FStatement, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(FStatement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate:
+        return text(value.toDate().toString("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return text(DateText(value.toDateTime()));
+    default:
+        return text(value.toString());
+    }
+}
+
+bool TStatement::Step() {
+    const int rc = sqlite3_step(FStatement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Fail();
+}
+
+int TStatement::ColumnCount() const { return sqlite3_column_count(FStatement); }
+
+QString TStatement::ColumnName(int index) const {
+    return QString::fromUtf8(sqlite3_column_name(FStatement, index));
+}
+
+TFieldType TStatement::ColumnType(int index) const {
+    const char* declared = sqlite3_column_decltype(FStatement, index);
+    return declared == nullptr ? TFieldType::ftUnknown : FieldTypeOfDeclared(QString::fromUtf8(declared));
+}
+
+QVariant TStatement::ColumnValue(int index) const {
+    switch (sqlite3_column_type(FStatement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(FStatement, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(FStatement, index);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(FStatement, index)),
+                                 sqlite3_column_bytes(FStatement, index));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(FStatement, index);
+        return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(FStatement, index));
+    }
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A prepared statement with named parameters, bound and stepped over the SQLite C API.
+// Used only inside platform/db; belongs to the thread of its connection.
+
+#include "platform/db/Field.h"
+#include "platform/db/Params.h"
+
+#include <QString>
+#include <vector>
+
+class TConnection;
+struct sqlite3_stmt;
+
+class TStatement {
+public:
+    TStatement(const TConnection& connection, const QString& sql);
+    ~TStatement();
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    // Binds every parameter of the statement from the values by name (ignoring case);
+    // one the values lack stays null. A value whose name the statement lacks raises.
+    void Bind(const TParams& params);
+    // Steps once; true while a row is there.
+    bool Step();
+
+    int ColumnCount() const;
+    QString ColumnName(int index) const;
+    TFieldType ColumnType(int index) const;
+    QVariant ColumnValue(int index) const;
+    // Whether the text held more than this one statement.
+    bool HasTail() const { return FHasTail; }
+
+private:
+    int BindValue(int index, const QVariant& value);
+    [[noreturn]] void Fail() const;
+    const TConnection& FConnection;
+    sqlite3_stmt* FStatement = nullptr;
+    bool FHasTail = false;
+};

@@ -1,0 +1,3 @@
+#include "platform/sys/Exception.h"
+
+Exception::Exception(const QString& message) : FMessage(message), FUtf8(message.toUtf8()) {}
