@@ -195,6 +195,7 @@ THTTPResponse TNetHTTPClient::Execute(const THTTPRequest& request) {
     std::exception_ptr callbackFailure;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     const auto arm = [&timer](int milliseconds) {
         if (milliseconds > 0)
             timer.start(milliseconds);
