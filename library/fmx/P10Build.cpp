@@ -1,9 +1,9 @@
 #include "library/fmx/P10Build.h"
 
 #include "library/fmx/Parser10.h"
+#include "platform/text/NumberText.h"
 
 #include <QHash>
-#include <QLocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -228,15 +228,14 @@ public:
     }
 
     std::optional<double> ReadNumber(Span s) const {
-        const QStringView v = View(s);
-        if (v == u"PI")
+        const QString text = View(s).toString();
+        if (text == u"PI")
             return std::numbers::pi;
-        if (v == u"-PI")
+        if (text == u"-PI")
             return -std::numbers::pi;
-        bool ok = false;
-        const double value = FParser.PascalNumberformat()
-                                 ? (IsPascalNumber(v) ? QLocale::c().toDouble(v, &ok) : 0.0)
-                                 : QLocale().toDouble(v, &ok);
+        double value = 0;
+        const bool ok =
+            FParser.PascalNumberformat() ? TryStrToFloat(text, value, u'.') : TryStrToFloat(text, value);
         if (!ok || !std::isfinite(value))
             return std::nullopt;
         return value;
@@ -247,34 +246,6 @@ public:
     TMathProcedure FunctionTwoOf(Span name) const { return FParser.FunctionTwo(View(name).toString()); }
 
 private:
-    // [sign] digits [. digits] [E [sign] digits], with a digit somewhere before the exponent.
-    static bool IsPascalNumber(QStringView v) {
-        qsizetype i = 0;
-        const auto digits = [&] {
-            const qsizetype start = i;
-            while (i < v.size() && v[i].isDigit() && v[i].unicode() < 128)
-                ++i;
-            return i - start;
-        };
-        if (i < v.size() && (v[i] == u'+' || v[i] == u'-'))
-            ++i;
-        qsizetype mantissa = digits();
-        if (i < v.size() && v[i] == u'.') {
-            ++i;
-            mantissa += digits();
-        }
-        if (mantissa == 0)
-            return false;
-        if (i < v.size() && v[i] == u'E') {
-            ++i;
-            if (i < v.size() && (v[i] == u'+' || v[i] == u'-'))
-                ++i;
-            if (digits() == 0)
-                return false;
-        }
-        return i == v.size();
-    }
-
     Fit Compute(Kind kind, Span s) {
         switch (kind) {
         case Kind::Number:

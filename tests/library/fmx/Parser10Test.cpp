@@ -1,6 +1,5 @@
 #include "library/fmx/Parser10.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -257,12 +256,10 @@ TEST(Parser10, ArithmeticFaultsRaiseFromTheValue) {
 TEST(Parser10, NumbersFollowTheChosenFormat) {
     TParser parser;
     EXPECT_EQ(Evaluate(parser, "MAX(1,5)"), 5);
-    parser.SetPascalNumberformat(false);
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_THROW(parser.ParseExpression("1,5*2"), EAbort);
+    parser.SetPascalNumberformat(false); // the process-wide settings: "," for decimals
     EXPECT_EQ(Evaluate(parser, "1,5*2"), 3);
     EXPECT_THROW(parser.ParseExpression("1.5*2"), EAbort);
-    QLocale::setDefault(previous);
 }
 
 TEST(Parser10, RndScalesARandomFraction) {
