@@ -2,38 +2,11 @@
 
 #include "library/fmx/Parser10.h"
 #include "platform/text/NumberText.h"
+#include "platform/ui/RectanglePainter.h"
 
 #include <cmath>
 
 namespace {
-
-enum TCorner : unsigned { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8 };
-
-// A rectangle whose named corners are rounded with the two radii, which are kept within
-// half the rectangle so that opposite corners never overlap.
-void AddRectangle(QPainterPath& path, const QRectF& rect, double xRadius, double yRadius, unsigned corners) {
-    const QRectF r = rect.normalized();
-    const double rx = std::min(std::fabs(xRadius), r.width() / 2),
-                 ry = std::min(std::fabs(yRadius), r.height() / 2);
-    if (rx <= 0 || ry <= 0)
-        corners = 0;
-    const auto round = [&](TCorner corner) { return (corners & corner) != 0; };
-    const auto corner = [&](double left, double top) { return QRectF(left, top, 2 * rx, 2 * ry); };
-    path.moveTo(r.left() + (round(TopLeft) ? rx : 0), r.top());
-    path.lineTo(r.right() - (round(TopRight) ? rx : 0), r.top());
-    if (round(TopRight))
-        path.arcTo(corner(r.right() - 2 * rx, r.top()), 90, -90);
-    path.lineTo(r.right(), r.bottom() - (round(BottomRight) ? ry : 0));
-    if (round(BottomRight))
-        path.arcTo(corner(r.right() - 2 * rx, r.bottom() - 2 * ry), 0, -90);
-    path.lineTo(r.left() + (round(BottomLeft) ? rx : 0), r.bottom());
-    if (round(BottomLeft))
-        path.arcTo(corner(r.left(), r.bottom() - 2 * ry), 270, -90);
-    path.lineTo(r.left(), r.top() + (round(TopLeft) ? ry : 0));
-    if (round(TopLeft))
-        path.arcTo(corner(r.left(), r.top()), 180, -90);
-    path.closeSubpath();
-}
 
 // An elliptic arc with angles in degrees turning clockwise on the screen (y grows downwards),
 // joined to the figure in progress; on an empty path it starts a figure of its own.
@@ -126,7 +99,8 @@ private:
         } else if (command == u"RECT") {
             ExpectItems(items, 4); // more are passed over
             if (items.size() >= 4)
-                AddRectangle(FPath, Rect(items[0]), Eval(items[1]), Eval(items[2]), Corners(items[3]));
+                FPath.addPath(RectanglePath(Rect(items[0]).normalized(), float(Eval(items[1])),
+                                            float(Eval(items[2])), Corners(items[3]), TCornerType::Round));
         } else {
             ExpectItems(items, 1);
             FPath.addEllipse(Rect(items[0]));
@@ -173,17 +147,17 @@ private:
         return {};
     }
 
-    unsigned Corners(const QString& text) {
-        unsigned corners = 0;
+    TCorners Corners(const QString& text) {
+        TCorners corners;
         for (const QString& name : text.split(u',', Qt::SkipEmptyParts)) {
             if (name.compare(u"TOPLEFT", Qt::CaseInsensitive) == 0)
-                corners |= TopLeft;
+                corners |= Ui::TopLeft;
             else if (name.compare(u"TOPRIGHT", Qt::CaseInsensitive) == 0)
-                corners |= TopRight;
+                corners |= Ui::TopRight;
             else if (name.compare(u"BOTTOMLEFT", Qt::CaseInsensitive) == 0)
-                corners |= BottomLeft;
+                corners |= Ui::BottomLeft;
             else if (name.compare(u"BOTTOMRIGHT", Qt::CaseInsensitive) == 0)
-                corners |= BottomRight;
+                corners |= Ui::BottomRight;
             else
                 Complain(QStringLiteral("canto desconhecido \"%1\"").arg(name));
         }
