@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+// A text parameter: "[Name]" in the template stands for Value.
 class TStringParam final {
 public:
     QString Name;
@@ -21,6 +22,7 @@ public:
     QString DisplayName(int index) const;
 };
 
+// A named condition that, while enabled, joins the WHERE clause.
 class TCriterionItem final {
 public:
     const QString& Name() const { return FName; }
@@ -80,6 +82,7 @@ public:
     TCriterionItem* criterionByName(const QString& name) const;
 };
 
+// The builder component: template, criteria, parameters and the prepared text.
 class TQKSQLBuilder final : public QObject {
     Q_OBJECT
 public:
