@@ -1,9 +1,10 @@
 #include "platform/db/Field.h"
 
 #include "platform/sys/Exception.h"
+#include "platform/text/DateText.h"
 #include "platform/text/DayNumber.h"
+#include "platform/text/NumberText.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 TFieldType FieldTypeOfDeclared(const QString& declared) {
@@ -64,14 +65,6 @@ QDateTime ParseDateTime(const QString& text) {
     NotA("de data", text);
 }
 
-// Delphi's FloatToStr under the Brazilian settings: shortest exact text, "," as separator.
-QString FloatText(double value) {
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains('e'))
-        text = QString::number(value, 'f', 15).remove(QRegularExpression("0+$")).remove(QRegularExpression("\\.$"));
-    return text.replace('.', ',');
-}
-
 } // namespace
 
 QString TField::AsString() const {
@@ -81,20 +74,18 @@ QString TField::AsString() const {
     case TFieldType::ftBoolean:
         return AsBoolean() ? "True" : "False";
     case TFieldType::ftFloat:
-        return FValue.typeId() == QMetaType::QString ? FValue.toString() : FloatText(FValue.toDouble());
+        return FValue.typeId() == QMetaType::QString ? FValue.toString() : FloatToStr(FValue.toDouble());
     case TFieldType::ftDate:
-        return AsDateTime().toString("dd/MM/yyyy");
-    case TFieldType::ftDateTime: {
-        const QDateTime value = AsDateTime();
-        return value.time() == QTime(0, 0) ? value.toString("dd/MM/yyyy") : value.toString("dd/MM/yyyy hh:mm:ss");
-    }
+        return DateToStr(AsDateTime());
+    case TFieldType::ftDateTime:
+        return DateTimeToStr(AsDateTime());
     case TFieldType::ftBlob:
     case TFieldType::ftMemo:
         return FValue.typeId() == QMetaType::QByteArray ? QString::fromUtf8(FValue.toByteArray())
                                                         : FValue.toString();
     default:
         if (FValue.typeId() == QMetaType::Double)
-            return FloatText(FValue.toDouble());
+            return FloatToStr(FValue.toDouble());
         return FValue.toString();
     }
 }
@@ -122,7 +113,9 @@ qint64 TField::AsLargeInt() const {
     }
 }
 
-int TField::AsInteger() const { return static_cast<int>(AsLargeInt()); }
+int TField::AsInteger() const {
+    return static_cast<int>(AsLargeInt());
+}
 
 double TField::AsFloat() const {
     if (FValue.isNull())

@@ -1,0 +1,24 @@
+#include "platform/sys/Checksum.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+#include <limits>
+#include <zlib.h>
+
+QString Checksum::MD5Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+QString Checksum::CRC32Hex(const QByteArray& bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.constData());
+    qsizetype left = bytes.size();
+    // zlib takes at most a uInt of bytes per call.
+    while (left > 0) {
+        const auto step = static_cast<uInt>(std::min<qsizetype>(left, std::numeric_limits<uInt>::max()));
+        crc = crc32(crc, data, step);
+        data += step;
+        left -= step;
+    }
+    return QStringLiteral("%1").arg(static_cast<quint32>(crc), 8, 16, QLatin1Char('0'));
+}
