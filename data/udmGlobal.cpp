@@ -15,15 +15,18 @@ namespace {
 
 const QString GerenciadorFile = "gerenciador.db";
 
-QString WithSlash(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
+QString WithSlash(const QString& folder) {
+    return folder.endsWith('/') ? folder : folder + '/';
+}
 
 } // namespace
 
 TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* owner)
     : QObject(owner), FHooks(std::move(hooks)),
       FBancoFolder(bancoFolder.isEmpty() ? DataFolder::Banco() : WithSlash(bancoFolder)),
-      FAtualizacoes(std::make_unique<TQKUpdateList>()), FGerenciadorUpdates(std::make_unique<TQKUpdateList>()),
-      FConn(std::make_unique<TDBConnection>()), FGerenciador(std::make_unique<TDBConnection>()) {
+      FAtualizacoes(std::make_unique<TQKUpdateList>()),
+      FGerenciadorUpdates(std::make_unique<TQKUpdateList>()), FConn(std::make_unique<TDBConnection>()),
+      FGerenciador(std::make_unique<TDBConnection>()) {
     QDir().mkpath(FBancoFolder);
     PreencherAtualizacoes(*FAtualizacoes, CompanyUpdates());
     PreencherAtualizacoes(*FGerenciadorUpdates, ManagerUpdates());
@@ -46,19 +49,29 @@ TdmGlobal::~TdmGlobal() {
     FSincronia.reset();
 }
 
-QString TdmGlobal::DBPath(const QString& fileName) const { return FBancoFolder + fileName; }
+QString TdmGlobal::DBPath(const QString& fileName) const {
+    return FBancoFolder + fileName;
+}
 
-bool TdmGlobal::TabelaExiste(const QString& nome) { return FConn->Connection().TableExists(nome); }
+bool TdmGlobal::TabelaExiste(const QString& nome) {
+    return FConn->Connection().TableExists(nome);
+}
 
 bool TdmGlobal::TabelaGerenciadorExiste(const QString& nome) {
     return FGerenciador->Connection().TableExists(nome);
 }
 
-bool TdmGlobal::getSincronizando() const { return FSincronia && FSincronia->Sincronizando(); }
+bool TdmGlobal::getSincronizando() const {
+    return FSincronia && FSincronia->Sincronizando();
+}
 
-void TdmGlobal::sqlGerenciadorBeforeConnect() { FGerenciador->setDatabase(DBPath(GerenciadorFile)); }
+void TdmGlobal::sqlGerenciadorBeforeConnect() {
+    FGerenciador->setDatabase(DBPath(GerenciadorFile));
+}
 
-void TdmGlobal::sqlGerenciadorAfterConnect(TConnection& db) { VerificarAtualizacoesGerenciador(db); }
+void TdmGlobal::sqlGerenciadorAfterConnect(TConnection& db) {
+    VerificarAtualizacoesGerenciador(db);
+}
 
 void TdmGlobal::sqlConnBeforeConnect() {
     if (FBanco.isEmpty())

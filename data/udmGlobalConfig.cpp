@@ -12,12 +12,19 @@
 namespace {
 
 // The tables that the catalogue import empties before refilling them whole.
-const QStringList TabelasLimpaveis = {
-    "clientegrupo", "colecao",       "configuracoes", "cores",          "departamento",
-    "filial",       "grupo",         "linha",         "marca",          "padronizacaobloqueado",
-    "pais",         "prazopagamento", "preposto",     "prioridadepedido", "rankingprodpad",
-    "rankingproduto", "redesocial",  "regiao",        "representante",  "subregiao",
-    "tipocliente",  "tipoccrepres",  "tipopedido",    "tipovisita",     "transportadora"};
+const QStringList TabelasLimpaveis = {"clientegrupo",   "colecao",
+                                      "configuracoes",  "cores",
+                                      "departamento",   "filial",
+                                      "grupo",          "linha",
+                                      "marca",          "padronizacaobloqueado",
+                                      "pais",           "prazopagamento",
+                                      "preposto",       "prioridadepedido",
+                                      "rankingprodpad", "rankingproduto",
+                                      "redesocial",     "regiao",
+                                      "representante",  "subregiao",
+                                      "tipocliente",    "tipoccrepres",
+                                      "tipopedido",     "tipovisita",
+                                      "transportadora"};
 
 } // namespace
 
@@ -31,13 +38,16 @@ QString TdmGlobal::getConfiguracao(const QString& grupo, const QString& parametr
 void TdmGlobal::setConfiguracao(const QString& grupo, const QString& parametro, const QString& valor) {
     TConnection& db = FConn->Connection();
     const TParams params{{"grupo", grupo}, {"parametro", parametro}, {"valor", valor}};
-    const bool exists = db.ExecSQLScalar("SELECT 1 FROM configuracoes WHERE grupo = :grupo and parametro = :parametro",
-                                         {{"grupo", grupo}, {"parametro", parametro}})
-                            .isValid();
+    const bool exists =
+        db.ExecSQLScalar("SELECT 1 FROM configuracoes WHERE grupo = :grupo and parametro = :parametro",
+                         {{"grupo", grupo}, {"parametro", parametro}})
+            .isValid();
     if (exists)
-        db.ExecSQL("UPDATE configuracoes set valor = :valor WHERE grupo = :grupo and parametro = :parametro", params);
+        db.ExecSQL("UPDATE configuracoes set valor = :valor WHERE grupo = :grupo and parametro = :parametro",
+                   params);
     else
-        db.ExecSQL("INSERT INTO configuracoes (grupo, parametro, valor) values (:grupo,:parametro,:valor)", params);
+        db.ExecSQL("INSERT INTO configuracoes (grupo, parametro, valor) values (:grupo,:parametro,:valor)",
+                   params);
 }
 
 void TdmGlobal::LimparTabela(const QString& nome) {
@@ -68,8 +78,7 @@ void TdmGlobal::removeCache(const QString& chave) {
 }
 
 void TdmGlobal::InserirLogErro(const QString& repres, const QString& mv, const QString& mensagem) {
-    FGerenciador->Connection().ExecSQL(
-        "INSERT INTO log_erros (usuario, mv, mensagem, horario, enviado) "
-        "VALUES (:usuario, :mv, :mensagem, CURRENT_TIMESTAMP, 'false')",
-        {{"usuario", repres}, {"mv", mv}, {"mensagem", mensagem}});
+    FGerenciador->Connection().ExecSQL("INSERT INTO log_erros (usuario, mv, mensagem, horario, enviado) "
+                                       "VALUES (:usuario, :mv, :mensagem, CURRENT_TIMESTAMP, 'false')",
+                                       {{"usuario", repres}, {"mv", mv}, {"mensagem", mensagem}});
 }

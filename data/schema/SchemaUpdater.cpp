@@ -15,25 +15,28 @@ namespace {
 
 // Statements that SQLite ignores or refuses inside a transaction.
 bool RunsOutsideTransaction(const QString& statement) {
-    static const QRegularExpression outside(R"(^(VACUUM\b|PRAGMA\s+(\w+\s*\.\s*)?(foreign_keys|journal_mode)\b))",
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression outside(
+        R"(^(VACUUM\b|PRAGMA\s+(\w+\s*\.\s*)?(foreign_keys|journal_mode)\b))",
+        QRegularExpression::CaseInsensitiveOption);
     return outside.match(statement).hasMatch();
 }
 
 // An update that only adds a column, or creates a table or an index, fails when that is
 // there already: its effect is present, so it counts as applied.
 bool AlreadyPresent(const QStringList& statements, const QString& message) {
-    static const QRegularExpression adds(R"(^(ALTER\s+TABLE\s+\S+\s+ADD\b|CREATE\s+(TABLE|(UNIQUE\s+)?INDEX)\b))",
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression adds(
+        R"(^(ALTER\s+TABLE\s+\S+\s+ADD\b|CREATE\s+(TABLE|(UNIQUE\s+)?INDEX)\b))",
+        QRegularExpression::CaseInsensitiveOption);
     return statements.size() == 1 && adds.match(statements.first()).hasMatch() &&
            (message.startsWith("duplicate column name") || message.contains("already exists"));
 }
 
 [[noreturn]] void Falhou(const TConnection& db, const TQKUpdateItem& item, const QString& message) {
-    throw Exception(QString("Não foi possível atualizar o banco de dados \"%1\": a atualização %2 (\"%3\") falhou: %4")
-                        .arg(QFileInfo(db.Path()).fileName())
-                        .arg(item.ID())
-                        .arg(item.Titulo(), message));
+    throw Exception(
+        QString("Não foi possível atualizar o banco de dados \"%1\": a atualização %2 (\"%3\") falhou: %4")
+            .arg(QFileInfo(db.Path()).fileName())
+            .arg(item.ID())
+            .arg(item.Titulo(), message));
 }
 
 void Registrar(TConnection& db, const TQKUpdateItem& item) {
@@ -68,7 +71,8 @@ void Aplicar(TConnection& db, const TQKUpdateItem& item) {
         --last;
     for (qsizetype i = first; i < last; ++i)
         if (RunsOutsideTransaction(statements[i]))
-            Falhou(db, item, "o comando \"" + statements[i] + "\" não pode ser executado dentro de uma transação");
+            Falhou(db, item,
+                   "o comando \"" + statements[i] + "\" não pode ser executado dentro de uma transação");
 
     const TForeignKeysGuard guard{db, first > 0 || last < count};
     try {

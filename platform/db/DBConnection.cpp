@@ -24,7 +24,9 @@ void TDBConnection::Open() {
     }
 }
 
-void TDBConnection::Close() { FConnection.reset(); }
+void TDBConnection::Close() {
+    FConnection.reset();
+}
 
 TConnection& TDBConnection::Connection() {
     Open();
