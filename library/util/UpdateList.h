@@ -13,6 +13,7 @@ enum class TQKUpdateTipo { upGlobal, upCatalogo, upVKT, upCobranca, upPagamento 
 
 class TQKUpdateCollection;
 
+// One update: its number, title, release version, SQL, switch and kind.
 class TQKUpdateItem final {
 public:
     Q_DISABLE_COPY_MOVE(TQKUpdateItem)
@@ -49,6 +50,7 @@ private:
     TQKUpdateTipo FTipo = TQKUpdateTipo::upGlobal;
 };
 
+// The items of a list in order; it owns them.
 class TQKUpdateCollection final {
 public:
     TQKUpdateCollection() = default;
@@ -68,6 +70,7 @@ private:
     std::vector<std::unique_ptr<TQKUpdateItem>> FItems;
 };
 
+// The component that carries one list, freed with its owner.
 class TQKUpdateList final : public QObject {
     Q_OBJECT
 public:
