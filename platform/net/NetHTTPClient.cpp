@@ -2,7 +2,6 @@
 
 #include "platform/net/NetHTTPException.h"
 
-#include <QAuthenticator>
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -15,23 +14,12 @@
 
 namespace {
 
-// The proxy's own user and password answer its first challenge; when it challenges again they were
-// refused, and leaving the authenticator unchanged makes the reply fail with ProxyAuthenticationRequired.
-void AnswerProxyChallenge(const QNetworkProxy& proxy, QAuthenticator* authenticator) {
-    if (authenticator->user() == proxy.user() && authenticator->password() == proxy.password())
-        return;
-    authenticator->setUser(proxy.user());
-    authenticator->setPassword(proxy.password());
-}
-
 // One manager for each thread, deleted when the thread ends (the UI thread's with the application).
 QNetworkAccessManager& ThreadManager() {
     static QThreadStorage<QNetworkAccessManager*> managers;
     if (!managers.hasLocalData()) {
-        auto* manager = new QNetworkAccessManager;
-        QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
-                         &AnswerProxyChallenge);
-        managers.setLocalData(manager);
+        // Qt answers an HTTP proxy's challenge with the user and password of the QNetworkProxy itself.
+        managers.setLocalData(new QNetworkAccessManager);
     }
     return *managers.localData();
 }
@@ -118,49 +106,41 @@ QNetworkReply* Send(QNetworkAccessManager& manager, QNetworkRequest& networkRequ
 
 enum class TStop { None, ConnectionTimeout, ResponseTimeout, Aborted };
 
+struct TFailureText {
+    QNetworkReply::NetworkError Error;
+    TNetHTTPError Kind;
+    bool AboutProxy; // %1 names the proxy rather than the server
+    const char* Text;
+};
+
+// Qt's errors before any answer, as the user reads them.
+constexpr TFailureText FailureTexts[] = {
+    {QNetworkReply::ConnectionRefusedError, TNetHTTPError::ConnectionRefused, false,
+     "Não foi possível conectar com %1: conexão recusada."},
+    {QNetworkReply::RemoteHostClosedError, TNetHTTPError::ConnectionDropped, false,
+     "A conexão com %1 foi encerrada antes de a resposta chegar por completo."},
+    {QNetworkReply::HostNotFoundError, TNetHTTPError::HostNotFound, false, "Servidor %1 não encontrado."},
+    {QNetworkReply::TimeoutError, TNetHTTPError::ResponseTimeout, false,
+     "Tempo esgotado aguardando a resposta de %1."},
+    {QNetworkReply::ProxyAuthenticationRequiredError, TNetHTTPError::ProxyAuthentication, true,
+     "O proxy %1 recusou o usuário e a senha."},
+    {QNetworkReply::ProxyConnectionRefusedError, TNetHTTPError::ProxyFailure, true,
+     "Não foi possível conectar com o proxy %1: conexão recusada."},
+    {QNetworkReply::ProxyConnectionClosedError, TNetHTTPError::ProxyFailure, true,
+     "O proxy %1 encerrou a conexão."},
+    {QNetworkReply::ProxyNotFoundError, TNetHTTPError::ProxyFailure, true, "Proxy %1 não encontrado."},
+    {QNetworkReply::ProxyTimeoutError, TNetHTTPError::ProxyFailure, true,
+     "Tempo esgotado aguardando o proxy %1."},
+};
+
 [[noreturn]] void RaiseTransportFailure(QNetworkReply::NetworkError error, const QString& server,
                                         const QString& proxy, const QString& detail) {
-    using E = QNetworkReply::NetworkError;
-    switch (error) {
-    case E::ConnectionRefusedError:
-        throw ENetHTTPException(
-            TNetHTTPError::ConnectionRefused,
-            QStringLiteral("Não foi possível conectar com %1: conexão recusada.").arg(server));
-    case E::RemoteHostClosedError:
-        throw ENetHTTPException(
-            TNetHTTPError::ConnectionDropped,
-            QStringLiteral("A conexão com %1 foi encerrada antes de a resposta chegar por completo.")
-                .arg(server));
-    case E::HostNotFoundError:
-        throw ENetHTTPException(TNetHTTPError::HostNotFound,
-                                QStringLiteral("Servidor %1 não encontrado.").arg(server));
-    case E::TimeoutError:
-        throw ENetHTTPException(TNetHTTPError::ResponseTimeout,
-                                QStringLiteral("Tempo esgotado aguardando a resposta de %1.").arg(server));
-    case E::ProxyAuthenticationRequiredError:
-        throw ENetHTTPException(TNetHTTPError::ProxyAuthentication,
-                                QStringLiteral("O proxy %1 recusou o usuário e a senha.").arg(proxy));
-    case E::ProxyConnectionRefusedError:
-        throw ENetHTTPException(
-            TNetHTTPError::ProxyFailure,
-            QStringLiteral("Não foi possível conectar com o proxy %1: conexão recusada.").arg(proxy));
-    case E::ProxyConnectionClosedError:
-        throw ENetHTTPException(TNetHTTPError::ProxyFailure,
-                                QStringLiteral("O proxy %1 encerrou a conexão.").arg(proxy));
-    case E::ProxyNotFoundError:
-        throw ENetHTTPException(TNetHTTPError::ProxyFailure,
-                                QStringLiteral("Proxy %1 não encontrado.").arg(proxy));
-    case E::ProxyTimeoutError:
-        throw ENetHTTPException(TNetHTTPError::ProxyFailure,
-                                QStringLiteral("Tempo esgotado aguardando o proxy %1.").arg(proxy));
-    case E::SslHandshakeFailedError:
-        throw ENetHTTPException(
-            TNetHTTPError::Other,
-            QStringLiteral("Falha ao estabelecer conexão segura com %1: %2").arg(server, detail));
-    default:
-        throw ENetHTTPException(TNetHTTPError::Other,
-                                QStringLiteral("Falha na comunicação com %1: %2").arg(server, detail));
-    }
+    for (const TFailureText& failure : FailureTexts)
+        if (failure.Error == error)
+            throw ENetHTTPException(failure.Kind,
+                                    QString::fromUtf8(failure.Text).arg(failure.AboutProxy ? proxy : server));
+    throw ENetHTTPException(TNetHTTPError::Other,
+                            QStringLiteral("Falha na comunicação com %1: %2").arg(server, detail));
 }
 
 bool IsTransportFailure(QNetworkReply::NetworkError error) {

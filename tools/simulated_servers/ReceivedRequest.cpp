@@ -1,6 +1,7 @@
 #include "tools/simulated_servers/ReceivedRequest.h"
 
 #include <QHttpServerRequest>
+#include <QMetaEnum>
 #include <QRegularExpression>
 
 namespace {
@@ -13,28 +14,8 @@ QString FieldValue(const UrlEncoding::TFields& fields, const QString& name) {
 }
 
 QByteArray MethodName(QHttpServerRequest::Method method) {
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    case QHttpServerRequest::Method::Connect:
-        return "CONNECT";
-    case QHttpServerRequest::Method::Trace:
-        return "TRACE";
-    default:
-        return "UNKNOWN";
-    }
+    const char* name = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+    return QByteArray(name != nullptr ? name : "Unknown").toUpper();
 }
 
 // A parameter of a Content-Type or Content-Disposition header, quoted or not.

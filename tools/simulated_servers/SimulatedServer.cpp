@@ -107,6 +107,11 @@ void TSimulatedServer::ClearRequests() {
     FRequests.clear();
 }
 
+void TSimulatedServer::OnRequest(std::function<void(const TReceivedRequest&)> observer) {
+    QMutexLocker lock(&FLock);
+    FObserver = std::move(observer);
+}
+
 TRouteAnswer TSimulatedServer::AnswerFor(const TReceivedRequest& request, int& stall) const {
     const QStringList candidates = RouteCandidates(request.Path);
     TRouteHandler handler;
@@ -138,10 +143,14 @@ TRouteAnswer TSimulatedServer::AnswerFor(const TReceivedRequest& request, int& s
 }
 
 void TSimulatedServer::Receive(const TReceivedRequest& request, QTcpSocket* socket) {
+    std::function<void(const TReceivedRequest&)> observer;
     {
         QMutexLocker lock(&FLock);
         FRequests << request;
+        observer = FObserver;
     }
+    if (observer)
+        observer(request);
     int stall = 0;
     const TRouteAnswer answer = AnswerFor(request, stall);
     if (stall <= 0) {

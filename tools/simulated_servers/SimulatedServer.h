@@ -1,6 +1,7 @@
 #pragma once
 // The simulated central service or company gateway: a real HTTP server on 127.0.0.1 that answers each
-// route from a fixture file or from what the test set, logs every request, and can refuse, stall or drop.
+// route from what the test set or else from fixtures/<central|gateway>/<route>.json (a new route is one
+// fixture file or one Answer call), logs every request, and can refuse, stall or drop.
 // Set up and read from the test's thread; it answers on a thread of its own.
 
 #include "tools/simulated_servers/ReceivedRequest.h"
@@ -53,6 +54,8 @@ public:
     // The requests received so far, oldest first; of one route only when given.
     QList<TReceivedRequest> Requests(const QString& route = {}) const;
     void ClearRequests();
+    // Called with each request as it arrives, on the server's thread.
+    void OnRequest(std::function<void(const TReceivedRequest&)> observer);
 
     // The fixture folder of a service, with a trailing "/".
     static QString FixtureFolder(TService service);
@@ -66,5 +69,6 @@ private:
     QMap<QString, TRouteHandler> FHandlers;
     QMap<QString, int> FStalls;
     QList<TReceivedRequest> FRequests;
+    std::function<void(const TReceivedRequest&)> FObserver;
     std::unique_ptr<TEndpointThread> FEndpoint;
 };

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
 #include <csignal>
 
@@ -23,6 +24,20 @@ int main(int argc, char** argv) {
     TSimulatedServer central(TSimulatedServer::TService::CentralService,
                              parser.value(centralPort).toUShort());
     TSimulatedServer gateway(TSimulatedServer::TService::Gateway, parser.value(gatewayPort).toUShort());
+    // Names of the fields only: values may be passwords or their digests.
+    const auto log = [](const char* service) {
+        return [service](const TReceivedRequest& request) {
+            QStringList names;
+            for (const auto& field : request.Query + request.Form)
+                names << field.first;
+            for (const THTTPFile& file : request.Files)
+                names << file.FieldName + "=<" + file.FileName + ">";
+            QTextStream(stdout) << service << ' ' << request.Method << ' ' << request.Path << ' '
+                                << names.join(',') << Qt::endl;
+        };
+    };
+    central.OnRequest(log("central"));
+    gateway.OnRequest(log("gateway"));
     QTextStream out(stdout);
     out << "Central service: " << central.URL() << " (fixtures "
         << TSimulatedServer::FixtureFolder(TSimulatedServer::TService::CentralService) << ")\n"
