@@ -147,9 +147,7 @@ void TAlignment::Place(TControl* child, const QRectF& bounds) {
     QRectF r = bounds;
     r.setWidth(std::max<qreal>(0, r.width()));
     r.setHeight(std::max<qreal>(0, r.height()));
-    child->FInAlignment = true;
-    child->SetBounds(r);
-    child->FInAlignment = false;
+    TControl::PlaceChild(child, r);
 }
 
 QRectF TAlignment::Anchored(TControl* child, const QSizeF& parentSize) {

@@ -73,8 +73,7 @@ void TControl::GeometryChanged(const QRectF& old) {
     PlaceNativeTree();
     if (!FInAlignment) {
         RecordAnchorOrigin();
-        if (FAlign != TAlignLayout::None)
-            ParentRealign();
+        TellParent();
     }
     if (old.size() != QSizeF(FWidth, FHeight)) {
         Realign();
@@ -122,6 +121,12 @@ void TControl::PlaceNativeTree() {
     PlaceNative();
     for (TControl* child : Controls())
         child->PlaceNativeTree();
+}
+
+void TControl::PlaceChild(TControl* child, const QRectF& bounds) {
+    child->FInAlignment = true;
+    child->SetBounds(bounds);
+    child->FInAlignment = false;
 }
 
 void TControl::RecordAnchorOrigin() {
@@ -237,6 +242,10 @@ void TControl::ExecuteAction() {
         FAction->Execute(this);
 }
 
+bool TControl::IsTapRelease(Qt::MouseButton button, float x, float y) const {
+    return button == Qt::LeftButton && LocalRect().contains(x, y) && !TGestureManager::PressBecameGesture();
+}
+
 bool TControl::IsForm() const {
     return false;
 }
@@ -312,6 +321,18 @@ void TControl::ParentRealign() {
         TAlignment::AlignInPlainWidget(parentWidget());
 }
 
+void TControl::TellParent() {
+    if (TControl* parent = ParentControl())
+        parent->ChildChanged(this);
+    else if (FAlign != TAlignLayout::None)
+        ParentRealign();
+}
+
+void TControl::ChildChanged(TControl* child) {
+    if (child->Align() != TAlignLayout::None)
+        Realign();
+}
+
 void TControl::BringToFront() {
     raise();
     ParentRealign();
@@ -354,8 +375,7 @@ void TControl::changeEvent(QEvent* event) {
             TAlignment::WatchPlainWidget(parentWidget());
         PlaceNativeTree();
         RecordAnchorOrigin();
-        if (FAlign != TAlignLayout::None)
-            ParentRealign();
+        TellParent();
     });
 }
 
@@ -425,13 +445,12 @@ void TControl::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPointF p = EventPosition(event->position());
-    const bool wasPressed = FPressed && event->button() == Qt::LeftButton;
+    const bool wasPressed = FPressed;
     if (event->button() == Qt::LeftButton)
         FPressed = false;
     Ui::GuardEvent([&] {
         MouseUp(event->button(), event->modifiers(), float(p.x()), float(p.y()));
-        // A finger that panned did not tap.
-        if (wasPressed && LocalRect().contains(p) && !TGestureManager::PressBecameGesture())
+        if (wasPressed && IsTapRelease(event->button(), float(p.x()), float(p.y())))
             Click();
     });
 }

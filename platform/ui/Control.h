@@ -155,13 +155,22 @@ protected:
     virtual void DoAddObject(TControl* child);
     // Places the children inside the control; the base applies alignment and anchors.
     virtual void DoRealign();
+    // A child was added or placed by hand; the base realigns when the child is aligned, a
+    // container that places every child (a grid, a scroll content) realigns always.
+    virtual void ChildChanged(TControl* child);
     // After every change of width or height, once the children are placed; fires OnResize.
     virtual void Resize();
     // Draws the control's own look (children draw themselves over it).
     virtual void Paint(QPainter& canvas);
     virtual void DblClick();
+    // Sets the bounds of a child as its container places it (not as a change by hand, which
+    // anchors and scaling would start from).
+    static void PlaceChild(TControl* child, const QRectF& bounds);
     // Runs the action's handler with the control as sender, when both exist.
     void ExecuteAction();
+    // Whether a release ends a tap: the main button, over the control, and no pan or long
+    // tap made of the press (a finger that scrolled a list did not mean its row).
+    bool IsTapRelease(Qt::MouseButton button, float x, float y) const;
     bool IsPressed() const { return FPressed; }
     // The rectangle children are aligned in: the local rectangle less the padding.
     QRectF AlignArea() const;
@@ -190,6 +199,7 @@ private:
     void PlaceNative();
     void PlaceNativeTree();
     void ParentRealign();
+    void TellParent();
     void RecordAnchorOrigin();
     void UpdateMouseTransparency();
     void AttachToNonControlParent();

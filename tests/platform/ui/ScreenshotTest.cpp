@@ -1,4 +1,5 @@
 #include "platform/ui/Form.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
 #include "tests/support/TempHome.h"
@@ -55,4 +56,29 @@ TEST(Screenshot, TopClientAndBottomBarsLieWhereTheirGeometrySays) {
     EXPECT_EQ(shot.pixelColor(200, 275), AlphaColor(0xFF2E8B57));
     EXPECT_EQ(shot.pixelColor(5, 275), shot.pixelColor(5, 150)); // bottom margin: form background
     EXPECT_EQ(shot.pixelColor(200, 296), shot.pixelColor(5, 150));
+}
+
+TEST(Screenshot, ListRowsStackAndScrollWithTheirBar) {
+    TForm form;
+    form.SetDisplayScale(1);
+    form.SetClientSize(240, 200);
+    auto* list = new TListBox(&form);
+    list->SetAlign(TAlignLayout::Client);
+    list->SetShowCheckboxes(true);
+    for (int i = 0; i < 8; ++i) {
+        auto* item = new TListBoxItem;
+        item->SetText(QString("Tabela de preço %1").arg(i + 1));
+        list->AddItem(item);
+    }
+    list->ListItems(1)->SetIsChecked(true);
+    list->SetItemIndex(2);
+    list->SetViewportPosition({0, 22});
+    form.show();
+    EXPECT_EQ(list->ListItems(2)->AbsoluteRect(), QRectF(0, 66, 240, 44));
+    EXPECT_TRUE(list->VScrollBarVisible());
+
+    const QImage shot = form.grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("SARVELINKO_SHOTS"))
+        shot.save(qEnvironmentVariable("SARVELINKO_SHOTS") + "/list.png");
+    EXPECT_NE(shot.pixelColor(150, 80), shot.pixelColor(150, 130)); // the selected row is tinted
 }
