@@ -47,6 +47,8 @@ void TQuery::Open() {
     }
     FActive = true;
     FRow = 0;
+    if (FAfterOpen)
+        FAfterOpen();
 }
 
 void TQuery::Close() {
@@ -64,7 +66,9 @@ int TQuery::ExecSQL() {
     return FConnection->ExecSQL(FSQL, FParams);
 }
 
-bool TQuery::Eof() const { return FRow >= static_cast<int>(FRows.size()); }
+bool TQuery::Eof() const {
+    return FRow >= static_cast<int>(FRows.size());
+}
 
 void TQuery::Next() {
     if (!Eof())
@@ -76,7 +80,9 @@ void TQuery::Prior() {
         --FRow;
 }
 
-void TQuery::Last() { FRow = FRows.empty() ? 0 : static_cast<int>(FRows.size()) - 1; }
+void TQuery::Last() {
+    FRow = FRows.empty() ? 0 : static_cast<int>(FRows.size()) - 1;
+}
 
 void TQuery::MoveTo(int index) {
     if (index >= 0 && index <= static_cast<int>(FRows.size()))

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TConnection;
@@ -26,6 +27,10 @@ public:
 
     TParams& Params() { return FParams; }
     TQuery& ParamByName(const QString& name, const QVariant& value);
+
+    // Runs after every successful Open, with the cursor on the first row: the place of the
+    // dataset's after-open event, for owners that keep state in step with what a query shows.
+    void SetAfterOpen(std::function<void()> handler) { FAfterOpen = std::move(handler); }
 
     // Runs the text and keeps every row; the cursor stands on the first one.
     void Open();
@@ -57,6 +62,7 @@ public:
 private:
     int IndexOf(const QString& name) const;
     TConnection* FConnection;
+    std::function<void()> FAfterOpen;
     QString FSQL;
     TParams FParams;
     bool FActive = false;

@@ -24,3 +24,30 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// A deliberate silent stop: callers unwind, and screens catch it without showing anything.
+class EAbort : public Exception {
+public:
+    EAbort();
+};
+
+// Arithmetic faults of floating-point work (division by zero, invalid operation, overflow).
+class EMathError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide();
+};
+
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp();
+};
+
+class EOverflow : public EMathError {
+public:
+    EOverflow();
+};

@@ -1,7 +1,7 @@
 #include "platform/text/DateText.h"
 
-#include "platform/sys/Exception.h"
 #include "platform/text/DayNumber.h"
+#include "platform/text/TextReading.h"
 
 namespace {
 
@@ -291,10 +291,6 @@ bool EndsHere(TScanner& s) {
     return s.AtEnd();
 }
 
-[[noreturn]] void Invalid(const QString& text, const char* what) {
-    throw EConvertError(QString("'%1' não é %2").arg(text, QString::fromUtf8(what)));
-}
-
 } // namespace
 
 QString FormatDateTime(const QString& format, const QDateTime& value, const TFormatSettings& settings) {
@@ -354,34 +350,36 @@ bool TryStrToDateTime(const QString& text, QDateTime& value, const TFormatSettin
     return true;
 }
 
+namespace {
+
+// Binds the settings to a Try reader of date text.
+auto WithSettings(bool (*tryRead)(const QString&, QDateTime&, const TFormatSettings&),
+                  const TFormatSettings& settings) {
+    return [tryRead, &settings](const QString& text, QDateTime& value) {
+        return tryRead(text, value, settings);
+    };
+}
+
+} // namespace
+
 QDateTime StrToDate(const QString& text, const TFormatSettings& settings) {
-    QDateTime value;
-    if (!TryStrToDate(text, value, settings))
-        Invalid(text, "uma data válida");
-    return value;
+    return ReadOrRaise<QDateTime>(text, WithSettings(TryStrToDate, settings), "'%1' não é uma data válida");
 }
 
 QDateTime StrToDateDef(const QString& text, const QDateTime& defaultValue, const TFormatSettings& settings) {
-    QDateTime value;
-    return TryStrToDate(text, value, settings) ? value : defaultValue;
+    return ReadOrDefault(text, WithSettings(TryStrToDate, settings), defaultValue);
 }
 
 QDateTime StrToDateTime(const QString& text, const TFormatSettings& settings) {
-    QDateTime value;
-    if (!TryStrToDateTime(text, value, settings))
-        Invalid(text, "uma data e hora válida");
-    return value;
+    return ReadOrRaise<QDateTime>(text, WithSettings(TryStrToDateTime, settings),
+                                  "'%1' não é uma data e hora válida");
 }
 
 QDateTime StrToDateTimeDef(const QString& text, const QDateTime& defaultValue,
                            const TFormatSettings& settings) {
-    QDateTime value;
-    return TryStrToDateTime(text, value, settings) ? value : defaultValue;
+    return ReadOrDefault(text, WithSettings(TryStrToDateTime, settings), defaultValue);
 }
 
 QDateTime StrToTime(const QString& text, const TFormatSettings& settings) {
-    QDateTime value;
-    if (!TryStrToTime(text, value, settings))
-        Invalid(text, "um horário válido");
-    return value;
+    return ReadOrRaise<QDateTime>(text, WithSettings(TryStrToTime, settings), "'%1' não é um horário válido");
 }

@@ -1,6 +1,6 @@
 #include "platform/text/NumberText.h"
 
-#include "platform/sys/Exception.h"
+#include "platform/text/TextReading.h"
 
 #include <QList>
 #include <algorithm>
@@ -326,13 +326,8 @@ double CurrencyValue(double value) {
     return d.Negative ? -magnitude : magnitude;
 }
 
-[[noreturn]] void InvalidFloat(const QString& text) {
-    throw EConvertError(QString("'%1' não é um valor de ponto flutuante válido").arg(text));
-}
-
-[[noreturn]] void InvalidInteger(const QString& text) {
-    throw EConvertError(QString("'%1' não é um valor inteiro válido").arg(text));
-}
+const char* const InvalidFloatMessage = "'%1' não é um valor de ponto flutuante válido";
+const char* const InvalidIntegerMessage = "'%1' não é um valor inteiro válido";
 
 } // namespace
 
@@ -546,10 +541,10 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& se
 }
 
 double StrToFloat(const QString& text, QChar decimalSeparator) {
-    double value = 0;
-    if (!TryStrToFloat(text, value, decimalSeparator))
-        InvalidFloat(text);
-    return value;
+    return ReadOrRaise<double>(
+        text,
+        [decimalSeparator](const QString& t, double& v) { return TryStrToFloat(t, v, decimalSeparator); },
+        InvalidFloatMessage);
 }
 
 double StrToFloat(const QString& text, const TFormatSettings& settings) {
@@ -557,8 +552,10 @@ double StrToFloat(const QString& text, const TFormatSettings& settings) {
 }
 
 double StrToFloatDef(const QString& text, double defaultValue, QChar decimalSeparator) {
-    double value = 0;
-    return TryStrToFloat(text, value, decimalSeparator) ? value : defaultValue;
+    return ReadOrDefault(
+        text,
+        [decimalSeparator](const QString& t, double& v) { return TryStrToFloat(t, v, decimalSeparator); },
+        defaultValue);
 }
 
 double StrToFloatDef(const QString& text, double defaultValue, const TFormatSettings& settings) {
@@ -629,25 +626,17 @@ bool TryStrToInt(const QString& text, int& value) {
 }
 
 int StrToInt(const QString& text) {
-    int value = 0;
-    if (!TryStrToInt(text, value))
-        InvalidInteger(text);
-    return value;
+    return ReadOrRaise<int>(text, TryStrToInt, InvalidIntegerMessage);
 }
 
 int StrToIntDef(const QString& text, int defaultValue) {
-    int value = 0;
-    return TryStrToInt(text, value) ? value : defaultValue;
+    return ReadOrDefault(text, TryStrToInt, defaultValue);
 }
 
 qint64 StrToInt64(const QString& text) {
-    qint64 value = 0;
-    if (!TryStrToInt64(text, value))
-        InvalidInteger(text);
-    return value;
+    return ReadOrRaise<qint64>(text, TryStrToInt64, InvalidIntegerMessage);
 }
 
 qint64 StrToInt64Def(const QString& text, qint64 defaultValue) {
-    qint64 value = 0;
-    return TryStrToInt64(text, value) ? value : defaultValue;
+    return ReadOrDefault(text, TryStrToInt64, defaultValue);
 }

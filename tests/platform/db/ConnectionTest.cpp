@@ -96,3 +96,17 @@ TEST(Transaction, RollsBackUnlessCommittedAndNests) {
     EXPECT_EQ(db.ExecSQLScalar("SELECT group_concat(x) FROM t").toString(), "1");
     EXPECT_FALSE(db.InTransaction());
 }
+
+TEST(Query, TheAfterOpenHandlerSeesTheFirstRowOfEveryOpen) {
+    TConnection db(DbPath());
+    db.ExecScript("CREATE TABLE t (x int); INSERT INTO t VALUES (1), (2)");
+    TQuery q(&db, "SELECT x FROM t WHERE x >= :min ORDER BY x");
+    QList<int> seen;
+    q.SetAfterOpen([&] { seen << q.FieldByName("x").AsInteger(); });
+    q.ParamByName("min", 1).Open();
+    q.ParamByName("min", 2).Open();
+    q.ParamByName("min", 3).Open();
+    EXPECT_EQ(seen, (QList<int>{1, 2, 0}));
+    EXPECT_THROW(q.Open("SELEC"), Exception);
+    EXPECT_EQ(seen.size(), 3);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The synchronisation data module: the named queries on a company database, the in-memory
+// price rows and colour list, the catalogue, price and discount lookups, and the settings of
+// the current log-in. The global dmSincronia serves the user-interface thread over dmGlobal's
+// company connection; the synchronisation thread owns a second instance with its own
+// connections. Each instance belongs to one thread.
+
+#include "data/uDMSincroniaConfig.h"
+#include "data/uPedidoRegistros.h"
+#include "data/uTabelaPrecoProd.h"
+#include "platform/db/Query.h"
+
+#include <memory>
+#include <vector>
+
+class TConnection;
+
+class TdmSincronia final {
+public:
+    TdmSincronia();
+    ~TdmSincronia();
+    TdmSincronia(const TdmSincronia&) = delete;
+    TdmSincronia& operator=(const TdmSincronia&) = delete;
+
+    // Queries on the company connection; the model objects and screens open them by name.
+    TQuery sqlPedido;                    // codigo
+    TQuery sqlTabelaPreco;               // tabela; opening it reloads FProdsTabPreco
+    TQuery sqlPedidoItem;                // pedido
+    TQuery sqlPedidoItemGrade;           // pedidoitem
+    TQuery sqlPedidoParcelas;            // pedido
+    TQuery sqlValidarPadronizacao;       // produto, padronizacao
+    TQuery sqlPadronizacaoDescricao;     // CODIGO
+    TQuery sqlConfiguracao;              // grupo, parametro
+    TQuery sqlPreposto;                  // preposto
+    TQuery sqlCliente;                   // cliente; opening it reopens sqlClienteEndereco
+    TQuery sqlNFTriangular;              // cliente
+    TQuery sqlTabelaPrazo;               // tabelapreco, prazo
+    TQuery sqlPrazoPagamento;            // prazo
+    TQuery sqlRepresentante;             // codigo
+    TQuery sqlTransportadora;            // codigo
+    TQuery sqlPedidoItemPersonalizacoes; // item
+    TQuery sqlUltimoID;
+    TQuery sqlCores;
+    TQuery sqlTabelaPrecoProd;      // tabela
+    TQuery sqlTabelaPrecoClientes;  // tabela
+    TQuery sqlTabelaPrecoUFReg;     // tabela
+    TQuery sqlTabelaPrecoDescontos; // tabela, prazo
+    TQuery sqlVisita;               // CODIGO
+    TQuery sqlCadCliente;           // codigo
+    TQuery sqlClienteEndereco;      // cliente
+    TQuery sqlClienteContato;       // cliente
+    TQuery sqlGrupoCliente;         // grupo
+    TQuery sqlRegiao;               // regiao
+    TQuery sqlPais;                 // pais
+    TQuery sqlDepartamento;         // depto
+    TQuery sqlProtocolo;            // the upload queue: rows in state 'A' or 'E'
+    TQuery sqlUpdateConfig;
+    TQuery sqlClientePedido;        // CODIGO
+    TQuery sqlMarcas;               // CODIGO
+    TQuery sqlPadronDescricao;      // PRODUTO, PADRON
+    TQuery sqlQtdePrazosTabPreco;   // tabelapreco
+    TQuery sqlRedeSocial;           // rede
+    TQuery sqlTabelaPrecoProdPrazo; // ID_TAB_PRECO_PROD, ID_PRAZO_PAGTO
+    // Queries on the manager connection, for the synchronisation thread.
+    TQuery sqlGerenciadorSincronia;
+    TQuery sqlGerenciadorAcessos;
+
+    QList<TCor> FListaCores;          // the colour table, ordered by description
+    TTabelaPrecoProds FProdsTabPreco; // the rows of the price table last opened in sqlTabelaPreco
+    TConfig FConfig;
+
+    // "WINDOWS" on Windows, empty elsewhere.
+    static QString DeviceID();
+
+    // Points the module, and every company query it owns, at a connection that belongs to
+    // someone else (dmGlobal's company connection); nullptr detaches them.
+    void AtualizarConexao(TConnection* conexao);
+    // Opens the module's own company connection on a database file (closing the previous
+    // one), points the company queries at it and reloads the colour list.
+    void ConectarBanco(const QString& caminho);
+    // The connection the company queries run on; nullptr before one is set.
+    TConnection* Conexao() const { return FConexao; }
+    // The module's own manager connection, opened on the data folder's manager database on
+    // first use.
+    TConnection& Gerenciador();
+    void DesconectarGerenciador();
+
+    // The code under which the logged-in user works.
+    int RepresLogado() const;
+    QString getConfiguracao(const QString& grupo, const QString& parametro, const QString& padrao);
+    void setConfiguracao(const QString& grupo, const QString& parametro, const QString& valor);
+    // Row number of the last insert on the module's connection; 0 when unknown.
+    int UltimoID();
+
+    // Prices, discounts and commission tiers of the price table in use.
+    void PreenchePrecosProds();
+    int VerificaPrecoTabela(const QString& referencia, const QString& padronizacao,
+                            const QString& marca) const;
+    // The price row of a reference in a variant (integer code as text) and brand; nullptr
+    // when none applies.
+    const TTabelaPrecoProd* BuscarPrecoProd(const QString& referencia, const QString& codigoPadronizacao,
+                                            const QString& marca) const;
+    TPrecoItem buscaPrecoMinMax(const QString& ref, const QString& padroniz, const QString& marca);
+    double buscaDescMaxTabelaPreco(int tabelaPreco, int prazo, const QString& tipopedido);
+    double buscaDescMinTabelaPreco(int tabelaPreco, int prazo, const QString& tipopedido);
+    TTabelaPrecoDescto buscarDescontoTabelaPreco(int tabelaPreco, int prazo, double desconto,
+                                                 const QString& tipopedido);
+
+    // Catalogue lookups about one reference and colour variant.
+    TNumeracao GradePadronizacao(const QString& prod, const QString& pad, bool ignorarGPadrao,
+                                 bool numeracaoCompleta);
+    bool BuscarGPadrao(const QString& prod);
+    bool TravarGrade(const QString& prod);
+    bool PadronizPersonalizavel(const QString& prod, const QString& pad);
+    TPersonalizacoes PersonalizacoesPadroniz(const QString& prod, const QString& pad);
+    int CodigoPadronizacao(const QString& prod, const QString& padroniz);
+    QString Marca(const QString& codigo);
+    void PreencheCores();
+    QString DescricaoCor(const QString& codigo) const;
+
+private:
+    void DefinirConsultas();
+    std::vector<TQuery*> QueriesEmpresa();
+    void sqlTabelaPrecoAfterOpen();
+    void sqlClienteAfterOpen();
+    void sqlConnAfterConnect();
+    double DescontoLimite(const char* agregado, int tabelaPreco, int prazo, const QString& tipopedido);
+
+    std::unique_ptr<TConnection> sqlConn;
+    std::unique_ptr<TConnection> sqlGerenciador;
+    TConnection* FConexao = nullptr;
+};
+
+// The module of the user-interface thread, created at start-up.
+extern TdmSincronia* dmSincronia;

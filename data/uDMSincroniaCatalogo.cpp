@@ -1,0 +1,116 @@
+// Catalogue lookups about one reference and colour variant, and the colour list.
+
+#include "data/uDMSincronia.h"
+
+#include "platform/sys/Exception.h"
+
+#include <QSet>
+
+namespace {
+
+int QuantidadePadrao(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QString("'%1' não é um valor inteiro válido").arg(text));
+    return value;
+}
+
+} // namespace
+
+TNumeracao TdmSincronia::GradePadronizacao(const QString& prod, const QString& pad, bool ignorarGPadrao,
+                                           bool numeracaoCompleta) {
+    const bool buscarGPadrao = getConfiguracao("PEDVENDA", "BUSCAR_GPADRAO", "N") == "S";
+    TQuery ref(FConexao, "SELECT taminicial, tamfinal, tamanho, grade, gradepadrao, buscargrpadraopedido "
+                         "FROM referencia WHERE referencia = :prod");
+    ref.ParamByName("prod", prod).Open();
+    TNumeracao result;
+    if (ref.IsEmpty())
+        return result;
+
+    const bool usarGPadrao =
+        !ignorarGPadrao && (buscarGPadrao || ref.FieldByName("buscargrpadraopedido").AsBoolean());
+    const QStringList tamanhos = ref.FieldByName("tamanho").AsString().split(' ');
+    // A reference without standard quantities gives 0 for every size rather than an error.
+    const QString gradePadrao = ref.FieldByName("gradepadrao").AsString();
+    const QStringList quantidades =
+        usarGPadrao && !gradePadrao.isEmpty() ? gradePadrao.split(' ') : QStringList();
+    const QString grade = ref.FieldByName("grade").AsString();
+
+    qsizetype primeiro = 0;
+    qsizetype ultimo = tamanhos.size() - 1;
+    if (!numeracaoCompleta) {
+        const qsizetype inicio = tamanhos.lastIndexOf(ref.FieldByName("taminicial").AsString());
+        const qsizetype fim = tamanhos.lastIndexOf(ref.FieldByName("tamfinal").AsString());
+        if (inicio >= 0)
+            primeiro = inicio;
+        if (fim >= 0)
+            ultimo = fim;
+    }
+
+    TQuery bloqueados(FConexao, "SELECT b.numero FROM padronizacaobloqueado b "
+                                "INNER JOIN padronizacao p ON p.codigo = b.padronizacao "
+                                "WHERE p.produto = :produto AND p.padroniz = :padroniz");
+    bloqueados.ParamByName("produto", prod).ParamByName("padroniz", pad).Open();
+    QSet<QString> numerosBloqueados;
+    for (; !bloqueados.Eof(); bloqueados.Next())
+        numerosBloqueados.insert(bloqueados.FieldByName("numero").AsString());
+
+    for (qsizetype i = primeiro; i <= ultimo; ++i) {
+        if (numerosBloqueados.contains(tamanhos[i]))
+            continue;
+        TNumero numero;
+        numero.Numero = tamanhos[i];
+        numero.Grade = grade;
+        numero.Quantidade = i < quantidades.size() ? QuantidadePadrao(quantidades[i]) : 0;
+        result.append(numero);
+    }
+    return result;
+}
+
+bool TdmSincronia::BuscarGPadrao(const QString& prod) {
+    TQuery q(FConexao, "SELECT buscargrpadraopedido FROM referencia WHERE referencia = :prod");
+    q.ParamByName("prod", prod).Open();
+    return q.FieldByName("buscargrpadraopedido").AsBoolean();
+}
+
+bool TdmSincronia::TravarGrade(const QString& prod) {
+    TQuery q(FConexao, "SELECT travargradepedido FROM referencia WHERE referencia = :prod");
+    q.ParamByName("prod", prod).Open();
+    return q.FieldByName("travargradepedido").AsBoolean();
+}
+
+bool TdmSincronia::PadronizPersonalizavel(const QString& prod, const QString& pad) {
+    TQuery q(FConexao, "SELECT personalizavel FROM padronizacao WHERE produto = :prod AND padroniz = :pad");
+    q.ParamByName("prod", prod).ParamByName("pad", pad).Open();
+    return q.FieldByName("personalizavel").AsBoolean();
+}
+
+int TdmSincronia::CodigoPadronizacao(const QString& prod, const QString& padroniz) {
+    sqlValidarPadronizacao.ParamByName("produto", prod).ParamByName("padronizacao", padroniz).Open();
+    return sqlValidarPadronizacao.IsEmpty() ? -1 : sqlValidarPadronizacao.FieldByName("codigo").AsInteger();
+}
+
+QString TdmSincronia::Marca(const QString& codigo) {
+    sqlMarcas.ParamByName("CODIGO", codigo).Open();
+    return sqlMarcas.FieldByName("DESCRICAO").AsString();
+}
+
+void TdmSincronia::PreencheCores() {
+    FListaCores.clear();
+    sqlCores.Open();
+    for (; !sqlCores.Eof(); sqlCores.Next())
+        FListaCores.append(
+            {sqlCores.FieldByName("descricao").AsString(), sqlCores.FieldByName("codigo").AsString()});
+}
+
+QString TdmSincronia::DescricaoCor(const QString& codigo) const {
+    for (const TCor& cor : FListaCores)
+        if (cor.FCodigo == codigo)
+            return cor.FDescricao;
+    return codigo;
+}
+
+void TdmSincronia::sqlClienteAfterOpen() {
+    sqlClienteEndereco.ParamByName("cliente", sqlCliente.FieldByName("codigo").Value()).Open();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A failed HTTP exchange: what went wrong, with the server's status code and answer when it sent one.
+// Any thread may raise and catch it.
+
+#include "platform/sys/Exception.h"
+
+enum class TNetHTTPError {
+    ConnectionTimeout,   // no connection (to the server or the proxy) within the connection time-out
+    ResponseTimeout,     // connected, but the answer stopped coming for the response time-out
+    ConnectionRefused,   // nothing listens at the address
+    ConnectionDropped,   // the peer closed the connection before the whole answer arrived
+    HostNotFound,        // the name does not resolve
+    ProxyFailure,        // the proxy could not be reached or gave up
+    ProxyAuthentication, // the proxy refused the user and password
+    HttpStatus,          // the server answered with a status of 400 or more
+    Aborted,             // the progress callback asked to stop
+    Other,
+};
+
+class ENetHTTPException final : public Exception {
+public:
+    ENetHTTPException(TNetHTTPError kind, const QString& message, int statusCode = 0,
+                      const QByteArray& body = {});
+
+    TNetHTTPError Kind() const { return FKind; }
+    // The HTTP status of an HttpStatus failure; 0 for the others.
+    int StatusCode() const { return FStatusCode; }
+    // The server's answer to an HttpStatus failure.
+    const QByteArray& Body() const { return FBody; }
+
+private:
+    TNetHTTPError FKind;
+    int FStatusCode;
+    QByteArray FBody;
+};

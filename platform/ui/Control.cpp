@@ -1,0 +1,481 @@
+#include "platform/ui/Control.h"
+
+#include "platform/ui/Align.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Gesture.h"
+
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+int Round(qreal v) {
+    return int(std::lround(v));
+}
+} // namespace
+
+TControl::TControl(QWidget* parent)
+    : QWidget(nullptr), FPosition(new TPosition(this,
+                                                [this](QPointF old) {
+                                                    GeometryChanged({old, QSizeF(FWidth, FHeight)});
+                                                })),
+      FMargins(new TBounds(this,
+                           [this] {
+                               if (FAlign != TAlignLayout::None)
+                                   ParentRealign();
+                           })),
+      FPadding(new TBounds(this, [this] { Realign(); })) {
+    if (parent)
+        SetParent(parent);
+}
+
+TControl::~TControl() = default;
+
+void TControl::SetParent(QWidget* parent) {
+    if (parent == parentWidget())
+        return;
+    if (auto* control = qobject_cast<TControl*>(parent))
+        control->DoAddObject(this);
+    else
+        QWidget::setParent(parent);
+}
+
+void TControl::DoAddObject(TControl* child) {
+    child->QWidget::setParent(this);
+}
+
+TControl* TControl::ParentControl() const {
+    return qobject_cast<TControl*>(parentWidget());
+}
+
+QList<TControl*> TControl::Controls() const {
+    QList<TControl*> list;
+    for (QObject* child : children())
+        if (auto* control = qobject_cast<TControl*>(child))
+            list.append(control);
+    return list;
+}
+
+void TControl::SetBounds(float x, float y, float width, float height) {
+    if (x == X() && y == Y() && width == FWidth && height == FHeight)
+        return;
+    const QRectF old = BoundsRect();
+    FPosition->Store(x, y);
+    FWidth = width;
+    FHeight = height;
+    GeometryChanged(old);
+}
+
+void TControl::GeometryChanged(const QRectF& old) {
+    PlaceNativeTree();
+    if (!FInAlignment) {
+        RecordAnchorOrigin();
+        if (FAlign != TAlignLayout::None)
+            ParentRealign();
+    }
+    if (old.size() != QSizeF(FWidth, FHeight)) {
+        Realign();
+        Ui::GuardEvent([this] { Resize(); });
+    }
+}
+
+void TControl::Resize() {
+    if (FOnResize)
+        FOnResize(this);
+}
+
+QPointF TControl::AbsoluteOrigin() const {
+    QPointF origin(0, 0);
+    const TControl* control = this;
+    while (control && control->parentWidget() && !control->isWindow()) {
+        origin += control->FPosition->Point();
+        control = qobject_cast<const TControl*>(control->parentWidget());
+    }
+    return origin;
+}
+
+void TControl::PlaceNative() {
+    if (!parentWidget() || isWindow()) {
+        FNativeRect = QRect(pos(), QSize(std::max(0, Round(FWidth)), std::max(0, Round(FHeight))));
+        FNativeOffset = QPointF(0, 0);
+        resize(FNativeRect.size());
+        return;
+    }
+    // Rounding the absolute edges (not the sizes) keeps neighbours edge to edge in pixels.
+    const QPointF origin = AbsoluteOrigin();
+    const TControl* parent = ParentControl();
+    const QPointF parentOrigin = parent ? parent->AbsoluteOrigin() : QPointF(0, 0);
+    const int left = Round(origin.x());
+    const int top = Round(origin.y());
+    const int right = std::max(left, Round(origin.x() + FWidth));
+    const int bottom = std::max(top, Round(origin.y() + FHeight));
+    FNativeOffset = QPointF(left - origin.x(), top - origin.y());
+    FNativeRect =
+        QRect(left - Round(parentOrigin.x()), top - Round(parentOrigin.y()), right - left, bottom - top);
+    setGeometry(FNativeRect);
+}
+
+void TControl::PlaceNativeTree() {
+    PlaceNative();
+    for (TControl* child : Controls())
+        child->PlaceNativeTree();
+}
+
+void TControl::RecordAnchorOrigin() {
+    FAnchorRect = BoundsRect();
+    if (const TControl* parent = ParentControl())
+        FAnchorParentSize = QSizeF(parent->Width(), parent->Height());
+    else if (parentWidget())
+        FAnchorParentSize = parentWidget()->size();
+    else
+        FAnchorParentSize = QSizeF();
+}
+
+QPointF TControl::LocalToAbsolute(const QPointF& p) const {
+    QPointF result = p;
+    const TControl* control = this;
+    while (control->parentWidget() && !control->isWindow()) {
+        result += control->FPosition->Point();
+        const QWidget* parent = control->parentWidget();
+        control = qobject_cast<const TControl*>(parent);
+        if (!control) {
+            // A plain widget between the control and its window: add its own offset.
+            if (!parent->isWindow())
+                result += parent->mapTo(parent->window(), QPointF(0, 0));
+            break;
+        }
+    }
+    return result;
+}
+
+QPointF TControl::AbsoluteToLocal(const QPointF& p) const {
+    return p - LocalToAbsolute({0, 0});
+}
+
+QPointF TControl::LocalToScreen(const QPointF& p) const {
+    return window()->mapToGlobal(LocalToAbsolute(p));
+}
+
+QPointF TControl::ScreenToLocal(const QPointF& p) const {
+    return AbsoluteToLocal(window()->mapFromGlobal(p));
+}
+
+void TControl::SetAlign(TAlignLayout value) {
+    if (value == FAlign)
+        return;
+    FAlign = value;
+    RecordAnchorOrigin();
+    ParentRealign();
+}
+
+void TControl::SetAnchors(TAnchors value) {
+    FAnchors = value;
+    RecordAnchorOrigin();
+}
+
+void TControl::SetVisible(bool value) {
+    // A control without a parent is a template or a detached part, never a window of its own.
+    if (parentWidget() || !value)
+        setVisible(value);
+    else if (value != FVisible) {
+        FVisible = value;
+        ParentRealign();
+    }
+}
+
+void TControl::setVisible(bool visible) {
+    const bool changed = visible != FVisible;
+    FVisible = visible;
+    QWidget::setVisible(visible);
+    if (changed)
+        ParentRealign();
+}
+
+void TControl::SetOpacity(float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (value == FOpacity)
+        return;
+    FOpacity = value;
+    update();
+}
+
+float TControl::AbsoluteOpacity() const {
+    float opacity = FOpacity;
+    for (const TControl* p = ParentControl(); p; p = p->ParentControl())
+        opacity *= p->FOpacity;
+    return opacity;
+}
+
+void TControl::SetHitTest(bool value) {
+    FHitTest = value;
+    UpdateMouseTransparency();
+}
+
+void TControl::UpdateMouseTransparency() {
+    // A control that does not take taps lets them through to what lies beneath it; one that
+    // holds children stays in the way only to hand its own taps on to its parent, so that
+    // the children still receive theirs.
+    bool hasChildWidgets = false;
+    for (QObject* child : children())
+        hasChildWidgets = hasChildWidgets || child->isWidgetType();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !FHitTest && !hasChildWidgets);
+}
+
+TAction* TControl::Action() const {
+    return FAction;
+}
+
+void TControl::SetAction(TAction* value) {
+    FAction = value;
+}
+
+void TControl::ExecuteAction() {
+    if (FAction)
+        FAction->Execute(this);
+}
+
+bool TControl::IsForm() const {
+    return false;
+}
+
+qreal TControl::Scale() const {
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        const auto* control = qobject_cast<const TControl*>(w);
+        if (!control)
+            return w->window()->devicePixelRatioF();
+        if (control->FDisplayScale > 0)
+            return control->FDisplayScale;
+        if (control->IsForm())
+            return control->devicePixelRatioF();
+    }
+    return 2;
+}
+
+void TControl::SetInteractiveGestures(TInteractiveGestures value) {
+    FInteractiveGestures = value;
+    if (value)
+        TGestureManager::Install();
+    setAttribute(Qt::WA_AcceptTouchEvents, value.testFlag(Ui::igZoom));
+}
+
+void TControl::CMGesture(const TGestureEventInfo& eventInfo) {
+    if (FOnGesture) {
+        bool handled = false;
+        FOnGesture(this, eventInfo, handled);
+    }
+}
+
+void TControl::Realign() {
+    if (FUpdating > 0) {
+        FRealignPending = true;
+        return;
+    }
+    if (FRealigning) {
+        FRealignPending = true;
+        return;
+    }
+    FRealigning = true;
+    // Handlers run by the placing may ask for another pass; a few are enough to settle.
+    for (int pass = 0; pass < 4; ++pass) {
+        FRealignPending = false;
+        DoRealign();
+        if (!FRealignPending)
+            break;
+    }
+    FRealignPending = false;
+    FRealigning = false;
+}
+
+void TControl::DoRealign() {
+    TAlignment::AlignChildren(this, AlignArea(), QSizeF(FWidth, FHeight));
+}
+
+QRectF TControl::AlignArea() const {
+    return LocalRect().marginsRemoved(FPadding->Margins());
+}
+
+void TControl::EndUpdate() {
+    if (FUpdating > 0 && --FUpdating == 0) {
+        if (FRealignPending)
+            Realign();
+        update();
+    }
+}
+
+void TControl::ParentRealign() {
+    if (TControl* parent = ParentControl())
+        parent->Realign();
+    else if (parentWidget())
+        TAlignment::AlignInPlainWidget(parentWidget());
+}
+
+void TControl::BringToFront() {
+    raise();
+    ParentRealign();
+}
+
+void TControl::SendToBack() {
+    lower();
+    ParentRealign();
+}
+
+void TControl::Paint(QPainter&) {}
+
+void TControl::paintEvent(QPaintEvent*) {
+    Ui::GuardEvent([this] {
+        QPainter canvas(this);
+        canvas.setRenderHint(QPainter::Antialiasing);
+        canvas.translate(-FNativeOffset);
+        Paint(canvas);
+        if (FOnPaint)
+            FOnPaint(this, canvas, LocalRect());
+    });
+}
+
+void TControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Qt resizes windows and controls held by plain widgets' layouts; take their size over.
+    if (size() != FNativeRect.size() && (isWindow() || !ParentControl()))
+        Ui::GuardEvent([this] { SetSize(float(width()), float(height())); });
+}
+
+void TControl::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ParentChange)
+        return;
+    Ui::GuardEvent([this] {
+        // Qt hides a widget that changes parent; a control keeps its own visibility.
+        if (parentWidget())
+            QWidget::setVisible(FVisible);
+        if (parentWidget() && !ParentControl())
+            TAlignment::WatchPlainWidget(parentWidget());
+        PlaceNativeTree();
+        RecordAnchorOrigin();
+        if (FAlign != TAlignLayout::None)
+            ParentRealign();
+    });
+}
+
+void TControl::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (!event->child()->isWidgetType())
+        return;
+    if (event->added() || event->removed())
+        UpdateMouseTransparency();
+    if (event->removed())
+        Ui::GuardEvent([this] { Realign(); });
+}
+
+QPointF TControl::EventPosition(const QPointF& widgetPosition) const {
+    return widgetPosition + FNativeOffset;
+}
+
+void TControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) {
+    if (button == Qt::LeftButton)
+        FPressed = true;
+    if (FOnMouseDown)
+        FOnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(Qt::KeyboardModifiers shift, float x, float y) {
+    if (FOnMouseMove)
+        FOnMouseMove(this, Qt::NoButton, shift, x, y);
+}
+
+void TControl::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) {
+    if (FOnMouseUp)
+        FOnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::Click() {
+    if (FOnClick)
+        FOnClick(this);
+}
+
+void TControl::DblClick() {
+    if (FOnDblClick)
+        FOnDblClick(this);
+}
+
+void TControl::mousePressEvent(QMouseEvent* event) {
+    if (!FHitTest) {
+        event->ignore();
+        return;
+    }
+    const QPointF p = EventPosition(event->position());
+    Ui::GuardEvent([&] { MouseDown(event->button(), event->modifiers(), float(p.x()), float(p.y())); });
+    event->accept();
+}
+
+void TControl::mouseMoveEvent(QMouseEvent* event) {
+    if (!FHitTest) {
+        event->ignore();
+        return;
+    }
+    const QPointF p = EventPosition(event->position());
+    Ui::GuardEvent([&] { MouseMove(event->modifiers(), float(p.x()), float(p.y())); });
+}
+
+void TControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (!FHitTest) {
+        event->ignore();
+        return;
+    }
+    const QPointF p = EventPosition(event->position());
+    const bool wasPressed = FPressed && event->button() == Qt::LeftButton;
+    if (event->button() == Qt::LeftButton)
+        FPressed = false;
+    Ui::GuardEvent([&] {
+        MouseUp(event->button(), event->modifiers(), float(p.x()), float(p.y()));
+        // A finger that panned did not tap.
+        if (wasPressed && LocalRect().contains(p) && !TGestureManager::PressBecameGesture())
+            Click();
+    });
+}
+
+void TControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!FHitTest) {
+        event->ignore();
+        return;
+    }
+    const QPointF p = EventPosition(event->position());
+    Ui::GuardEvent([&] {
+        MouseDown(event->button(), event->modifiers(), float(p.x()), float(p.y()));
+        DblClick();
+    });
+}
+
+void TControl::enterEvent(QEnterEvent*) {
+    if (FOnMouseEnter)
+        Ui::GuardEvent([this] { FOnMouseEnter(this); });
+}
+
+void TControl::leaveEvent(QEvent*) {
+    if (FOnMouseLeave)
+        Ui::GuardEvent([this] { FOnMouseLeave(this); });
+}
+
+namespace {
+template <typename Handler> bool RunKeyEvent(QObject* sender, const Handler& handler, QKeyEvent* event) {
+    if (!handler)
+        return false;
+    int key = event->key();
+    QChar keyChar = event->text().isEmpty() ? QChar() : event->text().at(0);
+    Ui::GuardEvent([&] { handler(sender, key, keyChar, event->modifiers()); });
+    // A handler that clears the key has taken it.
+    return key == 0 && keyChar.isNull();
+}
+} // namespace
+
+void TControl::keyPressEvent(QKeyEvent* event) {
+    if (!RunKeyEvent(this, FOnKeyDown, event))
+        QWidget::keyPressEvent(event);
+}
+
+void TControl::keyReleaseEvent(QKeyEvent* event) {
+    if (!RunKeyEvent(this, FOnKeyUp, event))
+        QWidget::keyReleaseEvent(event);
+}

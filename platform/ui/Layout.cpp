@@ -1,0 +1,6 @@
+#include "platform/ui/Layout.h"
+
+TLayout::TLayout(QWidget* parent) : TControl(parent) {
+    SetHitTest(false);
+    SetSize(120, 100);
+}

@@ -1,0 +1,146 @@
+#include "tests/data/SincroniaFixture.h"
+
+#include "platform/sys/Exception.h"
+
+namespace {
+
+QStringList Numeros(const TNumeracao& grade) {
+    QStringList numeros;
+    for (const TNumero& n : grade)
+        numeros << n.Numero;
+    return numeros;
+}
+
+QList<int> Quantidades(const TNumeracao& grade) {
+    QList<int> quantidades;
+    for (const TNumero& n : grade)
+        quantidades << n.Quantidade;
+    return quantidades;
+}
+
+} // namespace
+
+class CatalogoTest : public SincroniaFixture {
+protected:
+    void SetUp() override {
+        SincroniaFixture::SetUp();
+        InserirReferencia("R1", "33 34 35 36 37", "34", "36", "1 2 3 2 1");
+        InserirPadronizacao(70, "R1", "007");
+        InserirPadronizacao(71, "R1", "008");
+        FBanco->ExecScript("INSERT INTO padronizacaobloqueado (padronizacao, numero) VALUES (70, '35')");
+    }
+};
+
+TEST_F(CatalogoTest, TheSizeGridLeavesOutTheVariantsBlockedSizes) {
+    const TNumeracao grade = FDM->GradePadronizacao("R1", "007", false, false);
+    EXPECT_EQ(Numeros(grade), (QStringList{"34", "36"}));
+    EXPECT_EQ(Quantidades(grade), (QList<int>{0, 0}));
+    for (const TNumero& n : grade) {
+        EXPECT_EQ(n.Grade, "G1");
+        EXPECT_FALSE(n.Bloqueado);
+    }
+    EXPECT_EQ(Numeros(FDM->GradePadronizacao("R1", "007", false, true)),
+              (QStringList{"33", "34", "36", "37"}));
+    EXPECT_EQ(Numeros(FDM->GradePadronizacao("R1", "008", false, false)), (QStringList{"34", "35", "36"}));
+    EXPECT_TRUE(FDM->GradePadronizacao("NADA", "007", false, false).isEmpty());
+}
+
+TEST_F(CatalogoTest, StandardQuantitiesFollowThePositionsOfTheSizeList) {
+    FDM->setConfiguracao("PEDVENDA", "BUSCAR_GPADRAO", "S");
+    EXPECT_EQ(Quantidades(FDM->GradePadronizacao("R1", "007", false, false)), (QList<int>{2, 2}));
+    EXPECT_EQ(Quantidades(FDM->GradePadronizacao("R1", "007", false, true)), (QList<int>{1, 2, 2, 1}));
+    EXPECT_EQ(Quantidades(FDM->GradePadronizacao("R1", "007", true, false)), (QList<int>{0, 0}));
+
+    // The reference's own switch does it too; a short list leaves the last sizes at 0.
+    FDM->setConfiguracao("PEDVENDA", "BUSCAR_GPADRAO", "N");
+    InserirReferencia("R2", "33 34 35", "33", "35", "4 5", true);
+    EXPECT_EQ(Quantidades(FDM->GradePadronizacao("R2", "x", false, false)), (QList<int>{4, 5, 0}));
+    EXPECT_TRUE(FDM->BuscarGPadrao("R2"));
+    EXPECT_FALSE(FDM->BuscarGPadrao("R1"));
+    EXPECT_FALSE(FDM->BuscarGPadrao("NADA"));
+
+    InserirReferencia("R3", "33 34", "33", "34", "", true); // no standard quantities at all
+    EXPECT_EQ(Quantidades(FDM->GradePadronizacao("R3", "x", false, false)), (QList<int>{0, 0}));
+    InserirReferencia("R4", "33 34", "33", "34", "1 x", true);
+    EXPECT_THROW(FDM->GradePadronizacao("R4", "x", false, false), EConvertError);
+}
+
+TEST_F(CatalogoTest, TheRangeBoundsOfTheSizeList) {
+    InserirReferencia("FORA", "33 34 35", "32", "34");   // first size absent: from the first
+    InserirReferencia("SEMFIM", "33 34 35", "34", "40"); // last size absent: to the last
+    InserirReferencia("INVERTIDA", "33 34 35", "35", "33");
+    InserirReferencia("REPETIDA", "33 34 33 35", "33", "35"); // the last position of a size counts
+    EXPECT_EQ(Numeros(FDM->GradePadronizacao("FORA", "x", false, false)), (QStringList{"33", "34"}));
+    EXPECT_EQ(Numeros(FDM->GradePadronizacao("SEMFIM", "x", false, false)), (QStringList{"34", "35"}));
+    EXPECT_TRUE(FDM->GradePadronizacao("INVERTIDA", "x", false, false).isEmpty());
+    EXPECT_EQ(Numeros(FDM->GradePadronizacao("REPETIDA", "x", false, false)), (QStringList{"33", "35"}));
+}
+
+TEST_F(CatalogoTest, VariantBrandAndColourLookups) {
+    EXPECT_EQ(FDM->CodigoPadronizacao("R1", "008"), 71);
+    EXPECT_EQ(FDM->CodigoPadronizacao("R1", "009"), -1);
+    EXPECT_EQ(FDM->CodigoPadronizacao("R2", "008"), -1);
+
+    FBanco->ExecScript("UPDATE padronizacao SET personalizavel = 1 WHERE codigo = 71;"
+                       "UPDATE referencia SET travargradepedido = 1;"
+                       "INSERT INTO marca (codigo, descricao) VALUES ('M1', 'Marca Um');"
+                       "INSERT INTO cores (codigo, descricao) VALUES ('2', 'Preto'), ('1', 'Azul')");
+    EXPECT_TRUE(FDM->PadronizPersonalizavel("R1", "008"));
+    EXPECT_FALSE(FDM->PadronizPersonalizavel("R1", "007"));
+    EXPECT_FALSE(FDM->PadronizPersonalizavel("R1", "009"));
+    EXPECT_TRUE(FDM->TravarGrade("R1"));
+    EXPECT_FALSE(FDM->TravarGrade("NADA"));
+    EXPECT_EQ(FDM->Marca("M1"), "Marca Um");
+    EXPECT_EQ(FDM->Marca("M2"), "");
+
+    EXPECT_TRUE(FDM->FListaCores.isEmpty());
+    FDM->PreencheCores();
+    ASSERT_EQ(FDM->FListaCores.size(), 2);
+    EXPECT_EQ(FDM->FListaCores[0].FDescricao, "Azul");
+    EXPECT_EQ(FDM->DescricaoCor("2"), "Preto");
+    EXPECT_EQ(FDM->DescricaoCor("3"), "3");
+    FBanco->ExecScript("DELETE FROM cores");
+    FDM->PreencheCores();
+    EXPECT_TRUE(FDM->FListaCores.isEmpty());
+}
+
+TEST_F(CatalogoTest, ConfigurationReaderAndWriter) {
+    EXPECT_EQ(FDM->getConfiguracao("PEDVENDA", "QTDE_NUM_GRADE_IMPR", "16"), "16");
+    FBanco->ExecScript(
+        "INSERT INTO configuracoes (grupo, parametro, valor) VALUES ('PEDVENDA', 'NULO', NULL)");
+    EXPECT_EQ(FDM->getConfiguracao("PEDVENDA", "NULO", "x"), "");
+    EXPECT_EQ(FDM->getConfiguracao("pedvenda", "NULO", "x"), "x"); // exact comparison
+
+    FDM->setConfiguracao("PEDVENDA", "NULO", "S");
+    FDM->setConfiguracao("DATABASE", "ATUALIZADO", "N");
+    FDM->setConfiguracao("DATABASE", "ATUALIZADO", "S");
+    EXPECT_EQ(FDM->getConfiguracao("PEDVENDA", "NULO", "x"), "S");
+    EXPECT_EQ(FDM->getConfiguracao("DATABASE", "ATUALIZADO", "N"), "S");
+    EXPECT_EQ(FBanco->ExecSQLScalar("SELECT COUNT(*) FROM configuracoes").toInt(), 2);
+}
+
+TEST_F(CatalogoTest, SwitchingTheConnectionMovesEveryQuery) {
+    FDM->sqlTabelaPreco.ParamByName("tabela", 1).Open();
+    auto outra = AbrirBancoEmpresa("kq123f2.db");
+    outra->ExecScript("INSERT INTO tabelapreco (id, descricao) VALUES (1, 'Da outra empresa');"
+                      "INSERT INTO configuracoes VALUES ('G', 'P', 'outra')");
+    FDM->AtualizarConexao(outra.get());
+    EXPECT_EQ(FDM->Conexao(), outra.get());
+    EXPECT_FALSE(FDM->sqlTabelaPreco.Active());
+    FDM->sqlTabelaPreco.Open();
+    EXPECT_EQ(FDM->sqlTabelaPreco.FieldByName("descricao").AsString(), "Da outra empresa");
+    EXPECT_EQ(FDM->getConfiguracao("G", "P", ""), "outra");
+    EXPECT_EQ(FDM->CodigoPadronizacao("R1", "007"), -1);
+
+    FDM->AtualizarConexao(nullptr);
+    EXPECT_THROW(FDM->getConfiguracao("G", "P", ""), Exception);
+}
+
+TEST_F(CatalogoTest, ItsOwnConnectionReloadsTheColours) {
+    FBanco->ExecScript("INSERT INTO cores (codigo, descricao) VALUES ('1', 'Azul')");
+    TdmSincronia dm;
+    dm.ConectarBanco(FBanco->Path());
+    EXPECT_NE(dm.Conexao(), FBanco.get());
+    EXPECT_EQ(dm.DescricaoCor("1"), "Azul");
+    EXPECT_EQ(dm.CodigoPadronizacao("R1", "007"), 70);
+}

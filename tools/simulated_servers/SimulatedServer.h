@@ -1,0 +1,74 @@
+#pragma once
+// The simulated central service or company gateway: a real HTTP server on 127.0.0.1 that answers each
+// route from what the test set or else from fixtures/<central|gateway>/<route>.json (a new route is one
+// fixture file or one Answer call), logs every request, and can refuse, stall or drop.
+// Set up and read from the test's thread; it answers on a thread of its own.
+
+#include "tools/simulated_servers/ReceivedRequest.h"
+
+#include <QMap>
+#include <QMutex>
+#include <functional>
+#include <memory>
+
+class TEndpointThread;
+class QTcpSocket;
+
+// How a route answers.
+struct TRouteAnswer {
+    int Status = 200;
+    QByteArray Body;
+    QByteArray ContentType = "application/json; charset=utf-8";
+    // Close the connection after the request, without an answer (or after the start of Body, which the
+    // headers announce as twice as long).
+    bool Drop = false;
+};
+
+// Builds a route's answer from the request; runs on the server's thread.
+using TRouteHandler = std::function<TRouteAnswer(const TReceivedRequest&)>;
+
+class TSimulatedServer final {
+public:
+    // Which fixture folder answers routes the test did not set.
+    enum class TService { CentralService, Gateway };
+
+    explicit TSimulatedServer(TService service, quint16 port = 0);
+    ~TSimulatedServer();
+    TSimulatedServer(const TSimulatedServer&) = delete;
+    TSimulatedServer& operator=(const TSimulatedServer&) = delete;
+
+    quint16 Port() const;
+    // "http://127.0.0.1:<port>/" followed by path.
+    QString URL(const QString& path = {}) const;
+
+    // A route is a path without its leading "/" ("login/validateuser"); it matches any request path that
+    // ends with it after a "/", so the gateway's routes answer below any "chaveconfig/<key>/" prefix.
+    void Answer(const QString& route, const QByteArray& body, int status = 200);
+    void Refuse(const QString& route, int status = 500,
+                const QByteArray& body = "{\"erro\":\"falha simulada\"}");
+    void Drop(const QString& route, const QByteArray& partialBody = {});
+    void Handle(const QString& route, TRouteHandler handler);
+    // Holds the route's answer back this long (0 answers at once again).
+    void Stall(const QString& route, int milliseconds);
+
+    // The requests received so far, oldest first; of one route only when given.
+    QList<TReceivedRequest> Requests(const QString& route = {}) const;
+    void ClearRequests();
+    // Called with each request as it arrives, on the server's thread.
+    void OnRequest(std::function<void(const TReceivedRequest&)> observer);
+
+    // The fixture folder of a service, with a trailing "/".
+    static QString FixtureFolder(TService service);
+
+private:
+    void Receive(const TReceivedRequest& request, QTcpSocket* socket);
+    TRouteAnswer AnswerFor(const TReceivedRequest& request, int& stall) const;
+
+    const QString FFixtures;
+    mutable QMutex FLock;
+    QMap<QString, TRouteHandler> FHandlers;
+    QMap<QString, int> FStalls;
+    QList<TReceivedRequest> FRequests;
+    std::function<void(const TReceivedRequest&)> FObserver;
+    std::unique_ptr<TEndpointThread> FEndpoint;
+};
