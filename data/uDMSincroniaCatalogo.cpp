@@ -2,25 +2,14 @@
 
 #include "data/uDMSincronia.h"
 
-#include "platform/sys/Exception.h"
+#include "library/uFuncoes.h"
+#include "platform/text/NumberText.h"
 
 #include <QSet>
 
-namespace {
-
-int QuantidadePadrao(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QString("'%1' não é um valor inteiro válido").arg(text));
-    return value;
-}
-
-} // namespace
-
 TNumeracao TdmSincronia::GradePadronizacao(const QString& prod, const QString& pad, bool ignorarGPadrao,
                                            bool numeracaoCompleta) {
-    const bool buscarGPadrao = getConfiguracao("PEDVENDA", "BUSCAR_GPADRAO", "N") == "S";
+    const bool buscarGPadrao = StringToBoolean(getConfiguracao("PEDVENDA", "BUSCAR_GPADRAO", "N"));
     TQuery ref(FConexao, "SELECT taminicial, tamfinal, tamanho, grade, gradepadrao, buscargrpadraopedido "
                          "FROM referencia WHERE referencia = :prod");
     ref.ParamByName("prod", prod).Open();
@@ -62,7 +51,7 @@ TNumeracao TdmSincronia::GradePadronizacao(const QString& prod, const QString& p
         TNumero numero;
         numero.Numero = tamanhos[i];
         numero.Grade = grade;
-        numero.Quantidade = i < quantidades.size() ? QuantidadePadrao(quantidades[i]) : 0;
+        numero.Quantidade = i < quantidades.size() ? StrToInt(quantidades[i]) : 0;
         result.append(numero);
     }
     return result;

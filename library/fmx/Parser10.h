@@ -85,6 +85,9 @@ public:
     EParserInternalError();
 };
 
+// A letter or "_" first, then letters, digits or "_" (ASCII only).
+bool IsValidIdent(const QString& Name);
+
 // Holds the variables and functions a formula may name, and the formula compiled last.
 // One thread only.
 class TCustomParser : public QObject {

@@ -2,7 +2,6 @@
 
 #include "platform/net/NetHTTPException.h"
 
-#include <QAuthenticator>
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -15,23 +14,12 @@
 
 namespace {
 
-// The proxy's own user and password answer its first challenge; when it challenges again they were
-// refused, and leaving the authenticator unchanged makes the reply fail with ProxyAuthenticationRequired.
-void AnswerProxyChallenge(const QNetworkProxy& proxy, QAuthenticator* authenticator) {
-    if (authenticator->user() == proxy.user() && authenticator->password() == proxy.password())
-        return;
-    authenticator->setUser(proxy.user());
-    authenticator->setPassword(proxy.password());
-}
-
 // One manager for each thread, deleted when the thread ends (the UI thread's with the application).
 QNetworkAccessManager& ThreadManager() {
     static QThreadStorage<QNetworkAccessManager*> managers;
     if (!managers.hasLocalData()) {
-        auto* manager = new QNetworkAccessManager;
-        QObject::connect(manager, &QNetworkAccessManager::proxyAuthenticationRequired, manager,
-                         &AnswerProxyChallenge);
-        managers.setLocalData(manager);
+        // Qt answers an HTTP proxy's challenge with the user and password of the QNetworkProxy itself.
+        managers.setLocalData(new QNetworkAccessManager);
     }
     return *managers.localData();
 }

@@ -175,6 +175,11 @@ TEST_F(NetHTTPClient, SendsTheProxyCredentialsToAProxyThatDemandsThem) {
     EXPECT_EQ(failure.Kind(), TNetHTTPError::ProxyAuthentication);
     EXPECT_FALSE(failure.Message().contains("errada"));
     EXPECT_EQ(FServer.Requests().size(), 1);
+
+    // A corrected password is taken at once.
+    FClient.SetProxy({"127.0.0.1", proxy.Port(), "usuario", "s3nh@:secreta"});
+    EXPECT_EQ(FRequest.Get(FServer.URL("login/validateuser")).StatusCode, 200);
+    EXPECT_EQ(FServer.Requests().size(), 2);
 }
 
 TEST_F(NetHTTPClient, ReportsProgressAndStopsWhenAsked) {
