@@ -35,6 +35,10 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
     FGerenciador->AfterConnect = [this](TConnection& db) { sqlGerenciadorAfterConnect(db); };
     FConn->BeforeConnect = [this] { sqlConnBeforeConnect(); };
     FConn->AfterConnect = [this](TConnection& db) { sqlConnAfterConnect(db); };
+    FConn->BeforeDisconnect = [this] {
+        if (FHooks.AtualizarConexao)
+            FHooks.AtualizarConexao(nullptr);
+    };
 
     FGerenciador->Open();
     if (FHooks.CriarSincronia)
@@ -47,6 +51,7 @@ TdmGlobal::~TdmGlobal() {
     if (dmGlobal == this)
         dmGlobal = nullptr;
     FSincronia.reset();
+    FConn->Close();
 }
 
 QString TdmGlobal::DBPath(const QString& fileName) const {
@@ -82,7 +87,7 @@ void TdmGlobal::sqlConnBeforeConnect() {
 
 void TdmGlobal::sqlConnAfterConnect(TConnection& db) {
     if (FHooks.AtualizarConexao)
-        FHooks.AtualizarConexao(db);
+        FHooks.AtualizarConexao(&db);
     // The configuration and the colours live in tables that the updates create.
     VerificarAtualizacoes(db);
     FAgrupar = getConfiguracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1");

@@ -24,8 +24,9 @@ public:
 
 // Services of modules built above this one, plugged in at start-up; any may stay empty.
 struct TdmGlobalHooks {
-    // Points the screens' synchronisation module at the company connection just opened.
-    std::function<void(TConnection&)> AtualizarConexao;
+    // Points the screens' synchronisation module at the company connection just opened,
+    // and at nullptr before that connection closes.
+    std::function<void(TConnection*)> AtualizarConexao;
     // Reloads the in-memory colour list once the company schema is current.
     std::function<void()> PreencheCores;
     // Creates and starts the background thread; called once the manager schema is current,

@@ -210,6 +210,10 @@ void TCustomParser::FreeExpression() {
     FFormula.reset();
 }
 
+const TOperation* TCustomParser::LinkedOperationList() const {
+    return FFormula ? FFormula->First : nullptr;
+}
+
 PParserFloat TCustomParser::VariableStorage(const QString& UpperName) const {
     const auto found = FVariables.find(UpperName);
     return found == FVariables.end() ? nullptr : found->second.Storage;

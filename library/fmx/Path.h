@@ -15,6 +15,8 @@ class TPathScript;
 void PaintPath(QPainter& canvas, const QPainterPath& path, const TBrush& fill, const TStrokeBrush& stroke,
                float opacity);
 
+// The shape that paints one script with its own fill and stroke.
+// User-interface thread only.
 class TQKPath final : public TShape {
     Q_OBJECT
     Q_PROPERTY(QStringList Path READ Path WRITE setPath)

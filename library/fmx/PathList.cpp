@@ -107,9 +107,10 @@ void TQKPathList::SetSizeVariables() {
 }
 
 void TQKPathList::Paint(QPainter& canvas) {
+    if (FPaths->Count() > 0)
+        SetSizeVariables();
     for (int i = 0; i < FPaths->Count(); ++i) {
         TQKPathItem* item = FPaths->Items(i);
-        SetSizeVariables();
         item->UpdatePath(*FVariables);
         PaintPath(canvas, item->PathData(), *item->Fill(), *item->Stroke(), AbsoluteOpacity());
     }

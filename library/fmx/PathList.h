@@ -16,6 +16,7 @@ class TQKPathList;
 class TQKVariableCollection;
 
 // One script of a path list with the brushes it is drawn with.
+// User-interface thread only.
 class TQKPathItem final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList Path READ Path WRITE setPath)
@@ -51,7 +52,8 @@ private:
     std::unique_ptr<TPathScript> FScript;
 };
 
-// The scripts of a path list, in painting order.
+// The scripts of a path list, in painting order; it owns them.
+// User-interface thread only.
 class TQKPathCollection final {
 public:
     explicit TQKPathCollection(TQKPathList* Owner) : FPathList(Owner) {}
@@ -71,6 +73,7 @@ private:
 };
 
 // A named number the scripts of a path list see.
+// User-interface thread only.
 class TQKVariable final {
 public:
     const QString& name() const { return FName; }
@@ -85,6 +88,8 @@ private:
     double FValue = 0;
 };
 
+// The variables of a path list, in order; it owns them.
+// User-interface thread only.
 class TQKVariableCollection final {
 public:
     // A new item is named "Var" and its place in the collection counted from 1, valued 0.
@@ -105,6 +110,8 @@ private:
     std::vector<std::unique_ptr<TQKVariable>> FItems;
 };
 
+// The shape that paints the scripts of its collection, first to last.
+// User-interface thread only.
 class TQKPathList final : public TShape {
     Q_OBJECT
 

@@ -56,11 +56,14 @@ private:
         }
         if (words.size() > 3)
             Complain(QStringLiteral("os argumentos não podem ter espaços"));
-        if (!IsValidIdent(words[1]))
+        // A name the evaluator cannot take would spoil every formula after it: the runs go
+        // without a loop variable then.
+        const bool named = IsValidIdent(words[1]);
+        if (!named)
             Complain(QStringLiteral("nome de variável inválido \"%1\"").arg(words[1]));
         const double count = Eval(words[2]);
         const double runs = std::trunc(count - 1) + 1;
-        return {words[1].toLower(), runs < 1 ? 0 : qint64(std::min(runs, 9.0e18))};
+        return {named ? words[1].toLower() : QString(), runs < 1 ? 0 : qint64(std::min(runs, 9.0e18))};
     }
 
     void RunLine(const QString& line, qsizetype index) {
@@ -116,7 +119,7 @@ private:
         const QString name = nameStart >= 4 && equals > nameStart
                                  ? line.mid(nameStart, equals - nameStart).trimmed().toLower()
                                  : QString();
-        if (!IsValidIdent(name))
+        if (!IsValidIdent(name)) // it would spoil every formula after it
             return Complain(QStringLiteral("nome de variável inválido \"%1\"").arg(name));
         FScript.setValue(name, Eval(upper.mid(equals + 1)));
     }

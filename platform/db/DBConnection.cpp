@@ -25,6 +25,10 @@ void TDBConnection::Open() {
 }
 
 void TDBConnection::Close() {
+    if (!Connected())
+        return;
+    if (BeforeDisconnect)
+        BeforeDisconnect();
     FConnection.reset();
 }
 

@@ -22,6 +22,8 @@ public:
     // Runs after every open, with the connection already usable; when it raises, the
     // connection is closed again and the error reaches the caller of Open.
     std::function<void(TConnection&)> AfterConnect;
+    // Runs before Close closes an open connection, while it is still usable (not on destruction).
+    std::function<void()> BeforeDisconnect;
 
     const QString& Database() const { return FDatabase; }
     void setDatabase(const QString& path) { FDatabase = path; }

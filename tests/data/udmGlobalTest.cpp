@@ -54,8 +54,8 @@ TEST(dmGlobal, ConnectsInOrderAndRegistersItselfAsTheGlobalModule) {
         calls << "sincronia " + manager.ExecSQLScalar("SELECT max(codigo) FROM atualizacoes").toString();
         return std::make_unique<FakeSincronia>();
     };
-    hooks.AtualizarConexao = [&](TConnection& db) {
-        calls << QString("conexao %1").arg(db.TableExists("cores"));
+    hooks.AtualizarConexao = [&](TConnection* db) {
+        calls << (db != nullptr ? QString("conexao %1").arg(db->TableExists("cores")) : QString("desconexao"));
     };
     hooks.PreencheCores = [&] { calls << "cores"; };
     {
@@ -77,7 +77,8 @@ TEST(dmGlobal, ConnectsInOrderAndRegistersItselfAsTheGlobalModule) {
         EXPECT_EQ(dm.Agrupar(), "2");
     }
     EXPECT_EQ(dmGlobal, nullptr);
-    EXPECT_EQ(calls, QStringList({"sincronia 26", "conexao 0", "cores", "conexao 1", "cores"}));
+    EXPECT_EQ(calls, QStringList({"sincronia 26", "conexao 0", "cores", "desconexao", "conexao 1", "cores",
+                                  "desconexao"}));
 
     TdmGlobal plain;
     EXPECT_FALSE(plain.getSincronizando());

@@ -103,6 +103,8 @@ TEST(PathScript, MalformedPiecesCountAsZeroOrArePassedOver) {
         {{"MOVE 10,20", "LINE", "LINE 30,40"}, QRectF(10, 20, 20, 20)},
         {{"MOVE 10,20", "RECT 0,0,5,5;1;1", "LINE 30,40"}, QRectF(10, 20, 20, 20)},
         {{"MOVE 10,20", "VAR Q", "LINE 30,40"}, QRectF(10, 20, 20, 20)},
+        {{"VAR MY R = 5", "MOVE 10,20", "LINE 30,40"}, QRectF(10, 20, 20, 20)}, // a name no formula could use
+        {{"REPEAT 1 2", "MOVE 10,20", "LINE 30,40"}, QRectF(10, 20, 20, 20)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Build(script, c.lines), c.bounds) << c.lines.join(" | ").toStdString();

@@ -13,14 +13,32 @@ namespace {
 
 const QStringList Outline{"MOVE 0,0", "LINE WIDTH,0;WIDTH,HEIGHT;0,HEIGHT;0,0"};
 
-QImage Shot(TForm& form, const QString& name) {
-    form.show();
-    const QImage shot = form.grab().toImage();
-    EXPECT_TRUE(shot.save(TestHome() + name));
-    if (!qEnvironmentVariableIsEmpty("SARVELINKO_SHOTS"))
-        shot.save(qEnvironmentVariable("SARVELINKO_SHOTS") + "/" + name);
-    return shot;
-}
+// A form at display scale 1, so that layout units are the pixels of its pictures.
+class PathShapesOnAForm : public ::testing::Test {
+protected:
+    PathShapesOnAForm() {
+        form.SetDisplayScale(1);
+        form.SetClientSize(240, 140);
+    }
+
+    // A 200 x 100 shape at (x, y) on the form.
+    template <typename Shape> Shape* Place(float x, float y) {
+        auto* shape = new Shape(&form);
+        shape->SetBounds(x, y, 200, 100);
+        return shape;
+    }
+
+    QImage Shot(const QString& name) {
+        form.show();
+        const QImage shot = form.grab().toImage();
+        EXPECT_TRUE(shot.save(TestHome() + name));
+        if (!qEnvironmentVariableIsEmpty("SARVELINKO_SHOTS"))
+            shot.save(qEnvironmentVariable("SARVELINKO_SHOTS") + "/" + name);
+        return shot;
+    }
+
+    TForm form;
+};
 
 } // namespace
 
@@ -54,12 +72,8 @@ TEST(PathShapes, ABadScriptIsRefusedAndTheShapeKeepsItsOwn) {
     EXPECT_EQ(shape.PathData(), before);
 }
 
-TEST(PathShapes, AShapeFillsAndStrokesItsPath) {
-    TForm form;
-    form.SetDisplayScale(1);
-    form.SetClientSize(240, 140);
-    auto* shape = new TQKPath(&form);
-    shape->SetBounds(20, 20, 200, 100);
+TEST_F(PathShapesOnAForm, AShapeFillsAndStrokesItsPath) {
+    auto* shape = Place<TQKPath>(20, 20);
     shape->Fill()->SetColor(AlphaColor(0xFF4682B4));
     shape->Stroke()->SetColor(AlphaColor(0xFFB22222));
     shape->Stroke()->SetThickness(6);
@@ -67,7 +81,7 @@ TEST(PathShapes, AShapeFillsAndStrokesItsPath) {
     shape->setPath({"VAR M = WIDTH/2", "MOVE 0,HEIGHT*0.4", "LINE M,0;WIDTH,HEIGHT*0.4;0,HEIGHT*0.4",
                     "RECT WIDTH*0.1,HEIGHT*0.4,WIDTH*0.9,HEIGHT;8;8;BOTTOMLEFT,BOTTOMRIGHT",
                     "CIRCLE M-15,HEIGHT*0.55,M+15,HEIGHT*0.85"});
-    const QImage shot = Shot(form, "path.png");
+    const QImage shot = Shot("path.png");
     EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 25), AlphaColor(0xFF4682B4)); // the roof
     EXPECT_EQ(shot.pixelColor(20 + 40, 20 + 80), AlphaColor(0xFF4682B4));  // the body
     EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 99), AlphaColor(0xFFB22222)); // its bottom edge
@@ -75,12 +89,8 @@ TEST(PathShapes, AShapeFillsAndStrokesItsPath) {
     EXPECT_EQ(shot.pixelColor(20 + 5, 20 + 90), shot.pixelColor(5, 5));    // beside the body
 }
 
-TEST(PathShapes, APathListPaintsItsItemsInOrderOverSharedVariables) {
-    TForm form;
-    form.SetDisplayScale(1);
-    form.SetClientSize(220, 120);
-    auto* list = new TQKPathList(&form);
-    list->SetBounds(10, 10, 200, 100);
+TEST_F(PathShapesOnAForm, APathListPaintsItsItemsInOrderOverSharedVariables) {
+    auto* list = Place<TQKPathList>(10, 10);
     list->Variables().setValue("Gap", 20);
     TQKPathItem* back = list->Paths().Add();
     back->setPath({"RECT 0,0,WIDTH-GAP,HEIGHT;0;0;"});
@@ -92,14 +102,14 @@ TEST(PathShapes, APathListPaintsItsItemsInOrderOverSharedVariables) {
     EXPECT_EQ(back->Fill()->Color(), AlphaColor(0xFF2E8B57));
     EXPECT_EQ(back->Stroke()->Color(), AlphaColor(0xFF000000));
 
-    const QImage shot = Shot(form, "pathlist.png");
+    const QImage shot = Shot("pathlist.png");
     EXPECT_EQ(shot.pixelColor(10 + 110, 10 + 60), AlphaColor(0xFFFFD700)); // the second over the first
     EXPECT_EQ(shot.pixelColor(10 + 10, 10 + 50), AlphaColor(0xFF2E8B57));
     EXPECT_EQ(list->Variables().getValue("WIDTH"), 200);
     EXPECT_EQ(back->PathData().boundingRect(), QRectF(0, 0, 180, 100));
 
     list->SetSize(100, 50);
-    Shot(form, "pathlist-small.png");
+    Shot("pathlist-small.png");
     EXPECT_EQ(back->PathData().boundingRect(), QRectF(0, 0, 80, 50));
     EXPECT_EQ(front->PathData().boundingRect(), QRectF(20, 20, 80, 30));
 }

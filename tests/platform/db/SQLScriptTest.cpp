@@ -23,7 +23,7 @@ TEST(SQLScript, SplitsWhereSQLiteEndsAStatement) {
 
 TEST(DBConnection, OpensOnDemandAndClosesAgainWhenAfterConnectFails) {
     TDBConnection conn;
-    int befores = 0;
+    int befores = 0, closes = 0;
     bool fail = true;
     conn.BeforeConnect = [&] {
         ++befores;
@@ -34,6 +34,10 @@ TEST(DBConnection, OpensOnDemandAndClosesAgainWhenAfterConnectFails) {
         if (fail)
             throw Exception("falhou");
     };
+    conn.BeforeDisconnect = [&] {
+        ++closes;
+        EXPECT_TRUE(conn.Connected());
+    };
     EXPECT_THROW(conn.Open(), Exception);
     EXPECT_FALSE(conn.Connected());
 
@@ -43,7 +47,9 @@ TEST(DBConnection, OpensOnDemandAndClosesAgainWhenAfterConnectFails) {
     conn.Open(); // already open: no second connect
     EXPECT_EQ(befores, 2);
     conn.Close();
+    conn.Close();
     EXPECT_FALSE(conn.Connected());
+    EXPECT_EQ(closes, 2);
     EXPECT_EQ(conn.Connection().ExecSQLScalar("SELECT count(*) FROM t").toInt(), 1);
 
     TDBConnection unnamed;
