@@ -8,6 +8,7 @@
 #include "data/uDMSincroniaConfig.h"
 #include "data/uPedidoRegistros.h"
 #include "data/uTabelaPrecoProd.h"
+#include "library/util/NetHTTPRequest.h"
 #include "platform/db/Query.h"
 
 #include <memory>
@@ -64,6 +65,10 @@ public:
     // Queries on the manager connection, for the synchronisation thread.
     TQuery sqlGerenciadorSincronia;
     TQuery sqlGerenciadorAcessos;
+
+    // The synchronisation thread's uploads and polls go through these.
+    TNetHTTPClient Cliente;
+    TQKNetHTTPRequest Request{&Cliente};
 
     QList<TCor> FListaCores;          // the colour table, ordered by description
     TTabelaPrecoProds FProdsTabPreco; // the rows of the price table last opened in sqlTabelaPreco
