@@ -18,20 +18,6 @@ EParserInternalError::EParserInternalError() : EMathParserError(QStringLiteral("
 
 namespace {
 
-bool IsValidIdent(const QString& name) {
-    if (name.isEmpty())
-        return false;
-    const auto letter = [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-    };
-    if (!letter(name.front()))
-        return false;
-    for (QChar c : name)
-        if (!letter(c) && !(c >= u'0' && c <= u'9'))
-            return false;
-    return true;
-}
-
 void AddFunction(std::map<QString, TMathProcedure>& list, const QString& name, TMathProcedure func) {
     if (!IsValidIdent(name))
         throw EBadName(name);
@@ -104,6 +90,20 @@ void _min(TOperation& op) {
 }
 
 } // namespace
+
+bool IsValidIdent(const QString& Name) {
+    if (Name.isEmpty())
+        return false;
+    const auto letter = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    if (!letter(Name.front()))
+        return false;
+    for (QChar c : Name)
+        if (!letter(c) && !(c >= u'0' && c <= u'9'))
+            return false;
+    return true;
+}
 
 TCustomParser::TCustomParser(QObject* AOwner) : QObject(AOwner) {}
 
@@ -208,6 +208,10 @@ void TCustomParser::ClearFunctions() {
 
 void TCustomParser::FreeExpression() {
     FFormula.reset();
+}
+
+const TOperation* TCustomParser::LinkedOperationList() const {
+    return FFormula ? FFormula->First : nullptr;
 }
 
 PParserFloat TCustomParser::VariableStorage(const QString& UpperName) const {

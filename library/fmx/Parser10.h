@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QString>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,12 +47,7 @@ struct TOperation {
     TToken Token = TToken::variab;
 };
 
-// The steps of one formula with the constants and intermediate results they own.
-struct TCompiledFormula {
-    std::deque<double> Storages;
-    std::deque<TOperation> Operations;
-    TOperation* First = nullptr;
-};
+struct TCompiledFormula;
 
 class EMathParserError : public Exception {
 public:
@@ -84,6 +78,9 @@ class EParserInternalError : public EMathParserError {
 public:
     EParserInternalError();
 };
+
+// A letter or "_" first, then letters, digits or "_" (ASCII only).
+bool IsValidIdent(const QString& Name);
 
 // Holds the variables and functions a formula may name, and the formula compiled last.
 // One thread only.
@@ -123,7 +120,7 @@ public:
     void SetPascalNumberformat(bool Value) { FPascalNumberformat = Value; }
     void SetOnParserError(TParserExceptionEvent Event) { FOnParserError = std::move(Event); }
     bool ParserError() const { return FParserError; }
-    const TOperation* LinkedOperationList() const { return FFormula ? FFormula->First : nullptr; }
+    const TOperation* LinkedOperationList() const;
 
     // Look-ups of the compiler; names upper case. Null when the name is not known.
     PParserFloat VariableStorage(const QString& UpperName) const;

@@ -1,0 +1,128 @@
+#include "data/schema/SchemaUpdater.h"
+
+#include "library/util/UpdateList.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SQLScript.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/Exception.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// Statements that SQLite ignores or refuses inside a transaction.
+bool RunsOutsideTransaction(const QString& statement) {
+    static const QRegularExpression outside(
+        R"(^(VACUUM\b|PRAGMA\s+(\w+\s*\.\s*)?(foreign_keys|journal_mode)\b))",
+        QRegularExpression::CaseInsensitiveOption);
+    return outside.match(statement).hasMatch();
+}
+
+// An update that only adds a column, or creates a table or an index, fails when that is
+// there already: its effect is present, so it counts as applied.
+bool AlreadyPresent(const QStringList& statements, const QString& message) {
+    static const QRegularExpression adds(
+        R"(^(ALTER\s+TABLE\s+\S+\s+ADD\b|CREATE\s+(TABLE|(UNIQUE\s+)?INDEX)\b))",
+        QRegularExpression::CaseInsensitiveOption);
+    return statements.size() == 1 && adds.match(statements.first()).hasMatch() &&
+           (message.startsWith("duplicate column name") || message.contains("already exists"));
+}
+
+[[noreturn]] void Falhou(const TConnection& db, const TQKUpdateItem& item, const QString& message) {
+    throw Exception(
+        QString("Não foi possível atualizar o banco de dados \"%1\": a atualização %2 (\"%3\") falhou: %4")
+            .arg(QFileInfo(db.Path()).fileName())
+            .arg(item.ID())
+            .arg(item.Titulo(), message));
+}
+
+void Registrar(TConnection& db, const TQKUpdateItem& item) {
+    db.ExecSQL("INSERT INTO atualizacoes (codigo, data, versao) VALUES (:codigo, CURRENT_DATE, :versao)",
+               {{"codigo", item.ID()}, {"versao", item.Versao()}});
+}
+
+// Every connection of the system keeps foreign keys on, whatever an update switched.
+struct TForeignKeysGuard {
+    TConnection& db;
+    bool active;
+    ~TForeignKeysGuard() {
+        if (!active)
+            return;
+        try {
+            db.ExecScript("PRAGMA foreign_keys = ON");
+        } catch (...) {
+            // The connection is unusable then, and its next statement reports why.
+        }
+    }
+};
+
+void Aplicar(TConnection& db, const TQKUpdateItem& item) {
+    const QStringList statements = SplitSQLScript(item.SQLText());
+    const qsizetype count = statements.size();
+    // Statements that cannot share the transaction run just before or just after it.
+    qsizetype first = 0;
+    while (first < count && RunsOutsideTransaction(statements[first]))
+        ++first;
+    qsizetype last = count;
+    while (last > first && RunsOutsideTransaction(statements[last - 1]))
+        --last;
+    for (qsizetype i = first; i < last; ++i)
+        if (RunsOutsideTransaction(statements[i]))
+            Falhou(db, item,
+                   "o comando \"" + statements[i] + "\" não pode ser executado dentro de uma transação");
+
+    const TForeignKeysGuard guard{db, first > 0 || last < count};
+    try {
+        for (qsizetype i = 0; i < first; ++i)
+            db.ExecScript(statements[i]);
+        {
+            TTransaction transaction(db);
+            for (qsizetype i = first; i < last; ++i)
+                db.ExecScript(statements[i]);
+            Registrar(db, item);
+            transaction.Commit();
+        }
+        for (qsizetype i = last; i < count; ++i)
+            db.ExecScript(statements[i]);
+    } catch (const Exception& e) {
+        if (!AlreadyPresent(statements, e.Message()))
+            Falhou(db, item, e.Message());
+        Registrar(db, item);
+    }
+}
+
+QSet<int> Registradas(TConnection& db) {
+    QSet<int> codes;
+    TQuery query(&db, "SELECT codigo FROM atualizacoes");
+    for (query.Open(); !query.Eof(); query.Next())
+        codes.insert(query.FieldByName("codigo").AsInteger());
+    return codes;
+}
+
+} // namespace
+
+void PreencherAtualizacoes(TQKUpdateList& list, std::span<const TSchemaUpdate> updates) {
+    for (const TSchemaUpdate& update : updates)
+        list.List().Add(QString::fromUtf8(update.Titulo), QString::fromUtf8(update.Versao),
+                        QString::fromUtf8(update.SQL));
+}
+
+void AplicarAtualizacoes(TConnection& db, const TQKUpdateCollection& list, int primeiro,
+                         const TQKUpdateItem& criacao) {
+    if (!db.TableExists("atualizacoes")) {
+        try {
+            db.ExecScript(criacao.SQLText());
+        } catch (const Exception& e) {
+            Falhou(db, criacao, e.Message());
+        }
+    }
+    const QSet<int> registradas = Registradas(db);
+    for (int i = primeiro; i < list.Count(); ++i) {
+        const TQKUpdateItem& item = list[i];
+        if (item.Enabled() && !registradas.contains(item.ID()))
+            Aplicar(db, item);
+    }
+}

@@ -1,0 +1,180 @@
+#include "library/uFuncoesTela.h"
+
+#include "platform/sys/Exception.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+TFormHost* RegisteredHost = nullptr;
+
+std::function<int()>& ResolutionSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+struct TButtonInfo {
+    TMsgDlgBtn Button;
+    const char* Text;
+    QMessageBox::ButtonRole Role;
+    TModalResult Result;
+};
+
+// In the order they stand in the dialog.
+const TButtonInfo Buttons[] = {
+    {mbYes, "Sim", QMessageBox::YesRole, mrYes},
+    {mbYesToAll, "Sim para todos", QMessageBox::YesRole, mrYesToAll},
+    {mbNo, "Não", QMessageBox::NoRole, mrNo},
+    {mbNoToAll, "Não para todos", QMessageBox::NoRole, mrNoToAll},
+    {mbOK, "OK", QMessageBox::AcceptRole, mrOk},
+    {mbAll, "Todos", QMessageBox::AcceptRole, mrAll},
+    {mbAbort, "Abortar", QMessageBox::RejectRole, mrAbort},
+    {mbRetry, "Repetir", QMessageBox::AcceptRole, mrRetry},
+    {mbIgnore, "Ignorar", QMessageBox::AcceptRole, mrIgnore},
+    {mbCancel, "Cancelar", QMessageBox::RejectRole, mrCancel},
+    {mbClose, "Fechar", QMessageBox::RejectRole, mrClose},
+    {mbHelp, "Ajuda", QMessageBox::HelpRole, mrHelp},
+};
+
+constexpr char ModalResultProperty[] = "ModalResult";
+
+void ApplyKind(QMessageBox& box, TMsgDlgType tipo) {
+    switch (tipo) {
+    case TMsgDlgType::mtWarning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle("Aviso");
+        break;
+    case TMsgDlgType::mtError:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle("Erro");
+        break;
+    case TMsgDlgType::mtInformation:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle("Informação");
+        break;
+    case TMsgDlgType::mtConfirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle("Confirmação");
+        break;
+    case TMsgDlgType::mtCustom:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        break;
+    }
+}
+
+// The answer reaches the caller inside an event handler: nothing it raises may leave it.
+void RunCloseProc(const TInputCloseDialogProc& closeProc, TModalResult result) {
+    try {
+        closeProc(result);
+    } catch (const Exception& e) {
+        MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
+    } catch (const std::exception& e) {
+        MessageBoxSys(QString::fromUtf8(e.what()), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+} // namespace
+
+void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
+                   TInputCloseDialogProc closeProc) {
+    if (!botoes)
+        botoes = mbOK;
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setText(msg);
+    ApplyKind(*box, tipo);
+    for (const TButtonInfo& info : Buttons) {
+        if (botoes.testFlag(info.Button))
+            box->addButton(QString::fromUtf8(info.Text), info.Role)
+                ->setProperty(ModalResultProperty, info.Result);
+    }
+    // Esc answers as the most cautious button there is.
+    for (const TModalResult cautious : {mrCancel, mrNo, mrClose, mrOk}) {
+        const auto buttons = box->buttons();
+        const auto it = std::find_if(buttons.begin(), buttons.end(), [cautious](const QAbstractButton* b) {
+            return b->property(ModalResultProperty).toInt() == cautious;
+        });
+        if (it != buttons.end()) {
+            box->setEscapeButton(*it);
+            break;
+        }
+    }
+    QObject::connect(box, &QMessageBox::finished, box, [box, closeProc = std::move(closeProc)] {
+        const QAbstractButton* clicked = box->clickedButton();
+        const TModalResult result = clicked ? clicked->property(ModalResultProperty).toInt() : mrCancel;
+        if (closeProc)
+            RunCloseProc(closeProc, result);
+    });
+    box->show();
+}
+
+void RegisterFormHost(TFormHost* host) {
+    RegisteredHost = host;
+}
+
+void RegisterDisplayResolution(std::function<int()> resolucao) {
+    ResolutionSource() = std::move(resolucao);
+}
+
+void LoadForm(QWidget* form) {
+    if (RegisteredHost) {
+        RegisteredHost->Load(form);
+        return;
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void UnloadForm(QWidget* form) {
+    if (RegisteredHost)
+        RegisteredHost->Unload(form);
+    else
+        form->close();
+}
+
+void ClearForm(const QMetaObject& formClass) {
+    QList<QPointer<QWidget>> forms;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->metaObject()->inherits(&formClass))
+            forms.append(widget);
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        try {
+            // A screen freed with an earlier one is gone already.
+            std::unique_ptr<QWidget> form(it->data());
+        } catch (...) {
+        }
+    }
+}
+
+void HideKeyboard() {
+    if (QInputMethod* keyboard = QGuiApplication::inputMethod())
+        keyboard->hide();
+}
+
+void Wait(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(std::max(0, milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int DispRes() {
+    return ResolutionSource() ? ResolutionSource()() : 0;
+}
+
+double Gap(const QWidget*) {
+    return 0;
+}
