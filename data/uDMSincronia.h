@@ -15,6 +15,7 @@
 #include <vector>
 
 class TConnection;
+struct TdmGlobalHooks;
 
 class TdmSincronia final {
 public:
@@ -138,3 +139,7 @@ private:
 
 // The module of the user-interface thread, created at start-up.
 extern TdmSincronia* dmSincronia;
+
+// Plugs a module into dmGlobal's company connection: pointed at it on every connect, detached
+// before it closes, its colour list reloaded once the schema is current.
+void LigarConexaoEmpresa(TdmGlobalHooks& hooks, TdmSincronia& sincronia);
