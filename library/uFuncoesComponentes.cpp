@@ -2,17 +2,12 @@
 
 #include "platform/sys/Exception.h"
 
-#include <QCheckBox>
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Control.h"
+
 #include <QDataStream>
-#include <QFrame>
-#include <QHash>
 #include <QIODevice>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMetaProperty>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -27,33 +22,8 @@ enum TOwnState : quint8 { osHidden = 1, osDisabled = 2 };
 enum class TPropertyKind : quint8 { Declared, Dynamic };
 enum class TChildKind : quint8 { BuiltIn, Added };
 
-using TFactory = std::function<QWidget*()>;
-
-QHash<QByteArray, TFactory>& Classes() {
-    static QHash<QByteArray, TFactory> classes = [] {
-        QHash<QByteArray, TFactory> standard;
-        const auto add = [&standard]<class T>(T*) {
-            standard.insert(T::staticMetaObject.className(), [] { return new T; });
-        };
-        add(static_cast<QWidget*>(nullptr));
-        add(static_cast<QFrame*>(nullptr));
-        add(static_cast<QLabel*>(nullptr));
-        add(static_cast<QPushButton*>(nullptr));
-        add(static_cast<QToolButton*>(nullptr));
-        add(static_cast<QLineEdit*>(nullptr));
-        add(static_cast<QCheckBox*>(nullptr));
-        add(static_cast<QRadioButton*>(nullptr));
-        return standard;
-    }();
-    return classes;
-}
-
 std::unique_ptr<QWidget> Create(const QByteArray& className) {
-    const auto factory = Classes().constFind(className);
-    if (factory == Classes().constEnd())
-        throw Exception(QString("A classe %1 não está registrada para cópia de componentes.")
-                            .arg(QString::fromLatin1(className)));
-    return std::unique_ptr<QWidget>((*factory)());
+    return std::unique_ptr<QWidget>(Ui::CreateControl(QString::fromLatin1(className)));
 }
 
 [[noreturn]] void RaiseInvalidStream() {
@@ -231,6 +201,14 @@ void ApplyProperty(QObject* control, TPropertyKind kind, const QByteArray& path,
     property.write(target, value);
 }
 
+// A control places its children itself (a scroll box puts them in its content).
+void SetParentOf(QWidget& child, QWidget* parent) {
+    if (auto* control = qobject_cast<TControl*>(&child))
+        control->SetParent(parent);
+    else
+        child.setParent(parent);
+}
+
 void ApplyOwnState(QWidget& control, quint8 state) {
     if (state & osDisabled)
         control.setEnabled(false);
@@ -259,7 +237,7 @@ void ReadChildren(QDataStream& in, QWidget& control) {
         QByteArray className;
         in >> className;
         std::unique_ptr<QWidget> child = Create(className);
-        child->setParent(&control);
+        SetParentOf(*child, &control);
         QWidget& added = *child.release();
         ApplyOwnState(added, ReadBody(in, added));
     }
@@ -282,10 +260,6 @@ quint8 ReadBody(QDataStream& in, QWidget& control) {
 }
 
 } // namespace
-
-void RegisterComponentClass(const QMetaObject& componentClass, std::function<QWidget*()> create) {
-    Classes().insert(componentClass.className(), std::move(create));
-}
 
 void ComponentToStream(QWidget* component, QIODevice& stream) {
     if (!component)
@@ -310,25 +284,18 @@ QWidget* ComponentFromStream(QIODevice& stream, QWidget* parent) {
         RaiseInvalidStream();
     std::unique_ptr<QWidget> root = Create(className);
     const quint8 state = ReadBody(in, *root);
-    root->setParent(parent);
+    SetParentOf(*root, parent);
     if (parent)
         ApplyOwnState(*root, state);
     return root.release();
 }
 
-QString StyleNameOf(const QObject* control) {
-    return control->property("StyleName").toString();
-}
-
-QWidget* FindComponentByStyle(const QWidget* parent, const QString& styleName) {
+TControl* FindComponentByStyle(QWidget* parent, const QString& styleName) {
     if (!parent)
         return nullptr;
-    for (QWidget* child : ChildControls(parent)) {
-        if (StyleNameOf(child).compare(styleName, Qt::CaseInsensitive) == 0)
-            return child;
-        if (QWidget* found = FindComponentByStyle(child, styleName))
+    for (QWidget* child : ChildControls(parent))
+        if (TControl* found = Ui::FindStyleResource(child, styleName))
             return found;
-    }
     return nullptr;
 }
 

@@ -6,22 +6,15 @@
 // (plain values, values of nested property objects such as margins, and dynamic properties)
 // that differ from a newly built control of the same class, whether it was hidden or disabled
 // on its own, and its child controls in order. Children a control builds in its constructor are
-// written as changes to those children, not as new ones. Every class written must be registered.
+// written as changes to those children, not as new ones. Every class written must be registered
+// with Ui::RegisterClass.
 
 #include <QImage>
 #include <QString>
-#include <functional>
 
 class QIODevice;
-class QMetaObject;
-class QObject;
 class QWidget;
-
-// Makes the class known for reading control trees back; a later registration replaces an earlier.
-void RegisterComponentClass(const QMetaObject& componentClass, std::function<QWidget*()> create);
-template <class TComponent> void RegisterComponentClass() {
-    RegisterComponentClass(TComponent::staticMetaObject, [] { return new TComponent; });
-}
+class TControl;
 
 // Writes the control with its children into the stream and rewinds it; no control writes nothing.
 // Raises Exception for a control of an unregistered class.
@@ -30,13 +23,11 @@ void ComponentToStream(QWidget* component, QIODevice& stream);
 // control belongs to parent. Raises Exception for an unreadable stream or an unknown class.
 QWidget* ComponentFromStream(QIODevice& stream, QWidget* parent);
 
-// The style name of a control: its "StyleName" property, declared or dynamic.
-QString StyleNameOf(const QObject* control);
-// The first control below parent, depth first in child order, whose style name equals the one
-// sought ignoring letter case; nullptr when none.
-QWidget* FindComponentByStyle(const QWidget* parent, const QString& styleName);
-template <class TControl> TControl* FindComponentByStyle(const QWidget* parent, const QString& styleName) {
-    return qobject_cast<TControl*>(FindComponentByStyle(parent, styleName));
+// The first control below parent (parent itself not included), depth first in child order,
+// whose style name equals the one sought ignoring letter case; nullptr when none.
+TControl* FindComponentByStyle(QWidget* parent, const QString& styleName);
+template <class T> T* FindComponentByStyle(QWidget* parent, const QString& styleName) {
+    return qobject_cast<T*>(FindComponentByStyle(parent, styleName));
 }
 
 // The picture kept as the resource of that name (":/" + name). With recolor, every pixel that is

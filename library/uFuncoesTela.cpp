@@ -1,6 +1,6 @@
 #include "library/uFuncoesTela.h"
 
-#include "platform/sys/Exception.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 namespace {
@@ -74,17 +73,6 @@ void ApplyKind(QMessageBox& box, TMsgDlgType tipo) {
     }
 }
 
-// The answer reaches the caller inside an event handler: nothing it raises may leave it.
-void RunCloseProc(const TInputCloseDialogProc& closeProc, TModalResult result) {
-    try {
-        closeProc(result);
-    } catch (const Exception& e) {
-        MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
-    } catch (const std::exception& e) {
-        MessageBoxSys(QString::fromUtf8(e.what()), TMsgDlgType::mtError, mbOK);
-    }
-}
-
 } // namespace
 
 void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
@@ -115,8 +103,9 @@ void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
     QObject::connect(box, &QMessageBox::finished, box, [box, closeProc = std::move(closeProc)] {
         const QAbstractButton* clicked = box->clickedButton();
         const TModalResult result = clicked ? clicked->property(ModalResultProperty).toInt() : mrCancel;
+        // The answer reaches the caller inside an event handler: nothing it raises may leave it.
         if (closeProc)
-            RunCloseProc(closeProc, result);
+            Ui::GuardEvent([&] { closeProc(result); });
     });
     box->show();
 }

@@ -1,6 +1,7 @@
 #include "library/vcl/PanelForm.h"
 
 #include "library/ModalResult.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -55,7 +56,7 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         bool canClose = true;
         TCloseAction action = TCloseAction::caHide;
-        Guard([&] {
+        Ui::GuardEvent([&] {
             if (Events.OnCloseQuery)
                 Events.OnCloseQuery(this, canClose);
             if (canClose && Events.OnClose)
@@ -93,7 +94,7 @@ private:
     // Runs the key handlers; true when a handler cleared the key, so nobody else sees it.
     bool HandleKey(const QKeyEvent& event) {
         bool consumed = false;
-        Guard([&] {
+        Ui::GuardEvent([&] {
             int key = event.key();
             const auto& handler = event.type() == QEvent::KeyPress ? OnKeyDown : OnKeyUp;
             if (handler)
@@ -110,16 +111,7 @@ private:
 
     void Run(const std::function<void(QObject*)>& handler) {
         if (handler)
-            Guard([&] { handler(this); });
-    }
-
-    // Nothing a handler raises may leave Qt's event dispatch.
-    template <class Work> static void Guard(Work&& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            qWarning("%s", e.what());
-        }
+            Ui::GuardEvent([&] { handler(this); });
     }
 
     bool FKeyPreview = false;

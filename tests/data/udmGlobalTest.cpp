@@ -26,6 +26,16 @@ QByteArray FileBytes(const QString& path) {
     return file.readAll();
 }
 
+// The message of the Exception that opening the company database raises; "" when it opens.
+QString OpenFailure(TdmGlobal& dm) {
+    try {
+        dm.sqlConn().Open();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
 class FakeSincronia final : public TSincroniaBase {
 public:
     bool Sincronizando() const override { return true; }
@@ -55,7 +65,8 @@ TEST(dmGlobal, ConnectsInOrderAndRegistersItselfAsTheGlobalModule) {
         return std::make_unique<FakeSincronia>();
     };
     hooks.AtualizarConexao = [&](TConnection* db) {
-        calls << (db != nullptr ? QString("conexao %1").arg(db->TableExists("cores")) : QString("desconexao"));
+        calls << (db != nullptr ? QString("conexao %1").arg(db->TableExists("cores"))
+                                : QString("desconexao"));
     };
     hooks.PreencheCores = [&] { calls << "cores"; };
     {
@@ -89,12 +100,8 @@ TEST(dmGlobal, AFileThatIsNoDatabaseIsRefusedAndLeftUntouched) {
     const QByteArray company = WriteJunk(DataFolder::Banco() + "kq1f2.db");
     TdmGlobal dm;
     dm.setBanco("kq1f2.db");
-    try {
-        dm.sqlConn().Open();
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains("kq1f2.db")) << e.Message().toStdString();
-    }
+    const QString message = OpenFailure(dm);
+    EXPECT_TRUE(message.contains("kq1f2.db")) << message.toStdString();
     EXPECT_FALSE(dm.sqlConn().Connected());
     EXPECT_EQ(FileBytes(DataFolder::Banco() + "kq1f2.db"), company);
 
@@ -115,13 +122,9 @@ TEST(dmGlobal, AFailingUpdateKeepsTheCompanyClosedAndNamesTheUpdate) {
     }
     TdmGlobal dm;
     dm.setBanco("kq1f3.db");
-    try {
-        dm.sqlConn().Open();
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains("Renomeia a tabela tabelaprazo")) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains("no such table: tabelaprazo")) << e.Message().toStdString();
-    }
+    const QString message = OpenFailure(dm);
+    EXPECT_TRUE(message.contains("Renomeia a tabela tabelaprazo")) << message.toStdString();
+    EXPECT_TRUE(message.contains("no such table: tabelaprazo")) << message.toStdString();
     EXPECT_FALSE(dm.sqlConn().Connected());
     TConnection db(DataFolder::Banco() + "kq1f3.db");
     EXPECT_EQ(db.ExecSQLScalar("SELECT max(codigo) FROM atualizacoes").toInt(), 127);

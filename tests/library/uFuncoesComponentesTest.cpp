@@ -1,62 +1,67 @@
 #include "library/uFuncoesComponentes.h"
 
 #include "platform/sys/Exception.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Rectangle.h"
+#include "platform/ui/Text.h"
 
 #include <QBuffer>
 #include <QDirIterator>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
 // A control that builds a part of its own, as composite controls do.
-class TCaixaTitulo final : public QFrame {
+class TCaixaTitulo final : public TControl {
     Q_OBJECT
     Q_PROPERTY(int Codigo READ Codigo WRITE SetCodigo)
 
 public:
-    TCaixaTitulo() : FTitulo(new QLabel("Título", this)) {}
+    explicit TCaixaTitulo(QWidget* parent = nullptr) : TControl(parent), FTitulo(new TLabel(this)) {
+        FTitulo->SetText("Título");
+    }
     int Codigo() const { return FCodigo; }
     void SetCodigo(int value) { FCodigo = value; }
-    QLabel* Titulo() const { return FTitulo; }
+    TLabel* Titulo() const { return FTitulo; }
 
 private:
-    QLabel* FTitulo;
+    TLabel* FTitulo;
     int FCodigo = 0;
 };
 
-class TNaoRegistrado final : public QWidget {
+class TNaoRegistrado final : public TControl {
     Q_OBJECT
 };
 
-QWidget* Styled(QWidget* control, const char* styleName) {
-    control->setProperty("StyleName", styleName);
+template <class T> T* Styled(T* control, const char* styleName) {
+    control->SetStyleName(styleName);
     return control;
 }
 
 // The template: a card with a title, a hidden note, a panel holding a disabled button, and a
 // composite control whose own part was changed.
-std::unique_ptr<QFrame> BuildTemplate() {
-    RegisterComponentClass<TCaixaTitulo>();
-    auto card = std::make_unique<QFrame>();
-    Styled(card.get(), "layItem");
-    card->setGeometry(0, 0, 300, 120);
-    card->setStyleSheet("background: white;");
-    auto* title = new QLabel("Pedido 15", card.get());
-    Styled(title, "lblTitulo")->setGeometry(5, 5, 200, 20);
-    auto* note = new QLabel("oculto", card.get());
-    Styled(note, "lblNota")->hide();
-    auto* panel = new QFrame(card.get());
-    Styled(panel, "rectButtons")->setGeometry(0, 80, 300, 40);
-    auto* button = new QPushButton("OK", panel);
-    Styled(button, "BtnOk")->setEnabled(false);
-    auto* box = new TCaixaTitulo;
-    box->setParent(card.get());
+std::unique_ptr<TRectangle> BuildTemplate() {
+    Ui::RegisterClass<TRectangle>();
+    Ui::RegisterClass<TLabel>();
+    Ui::RegisterClass<TLayout>();
+    Ui::RegisterClass<TCaixaTitulo>();
+    auto card = std::make_unique<TRectangle>();
+    Styled(card.get(), "layItem")->SetBounds(0, 0, 300.5f, 120);
+    card->Fill()->SetColor(QColor(10, 20, 30));
+    card->Margins()->SetLeft(4);
+    auto* title = Styled(new TLabel(card.get()), "lblTitulo");
+    title->SetText("Pedido 15");
+    title->SetBounds(5, 5, 200, 20);
+    Styled(new TLabel(card.get()), "lblNota")->SetVisible(false);
+    auto* panel = Styled(new TLayout(card.get()), "rectButtons");
+    panel->SetAlign(TAlignLayout::Bottom);
+    panel->SetHeight(40);
+    Styled(new TRectangle(panel), "BtnOk")->setEnabled(false);
+    auto* box = Styled(new TCaixaTitulo(card.get()), "caixa");
     box->SetCodigo(42);
-    box->Titulo()->setText("Cliente");
-    Styled(box, "caixa");
+    box->Titulo()->SetText("Cliente");
     return card;
 }
 
@@ -69,45 +74,59 @@ TEST(ComponentStream, ACloneHasTheTemplatesValuesChildrenAndStates) {
     ComponentToStream(card.get(), stream);
     EXPECT_EQ(stream.pos(), 0);
 
-    QWidget host;
-    QWidget* clone = ComponentFromStream(stream, &host);
+    TLayout host;
+    host.SetBounds(0, 0, 400, 300);
+    auto* clone = qobject_cast<TRectangle*>(ComponentFromStream(stream, &host));
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->parentWidget(), &host);
-    EXPECT_STREQ(clone->metaObject()->className(), "QFrame");
-    EXPECT_EQ(clone->geometry(), QRect(0, 0, 300, 120));
-    EXPECT_EQ(clone->styleSheet(), "background: white;");
-    EXPECT_EQ(StyleNameOf(clone), "layItem");
+    EXPECT_EQ(clone->BoundsRect(), QRectF(0, 0, 300.5f, 120));
+    EXPECT_EQ(clone->Fill()->Color(), QColor(10, 20, 30));
+    EXPECT_EQ(clone->Margins()->Left(), 4);
+    EXPECT_EQ(clone->StyleName(), "layItem");
 
-    auto* title = FindComponentByStyle<QLabel>(clone, "LBLTITULO");
+    auto* title = FindComponentByStyle<TLabel>(clone, "LBLTITULO");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), "Pedido 15");
-    EXPECT_EQ(title->geometry(), QRect(5, 5, 200, 20));
-    EXPECT_TRUE(FindComponentByStyle(clone, "lblnota")->isHidden());
+    EXPECT_EQ(title->Text(), "Pedido 15");
+    EXPECT_EQ(title->BoundsRect(), QRectF(5, 5, 200, 20));
+    EXPECT_FALSE(FindComponentByStyle(clone, "lblnota")->Visible());
     EXPECT_TRUE(clone->isVisibleTo(&host));
 
-    auto* button = FindComponentByStyle<QPushButton>(clone, "btnok"); // a grandchild, other case
+    auto* panel = FindComponentByStyle<TLayout>(clone, "rectbuttons");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Align(), TAlignLayout::Bottom);
+    auto* button = FindComponentByStyle(clone, "btnok"); // a grandchild, other case
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), "OK");
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_EQ(button->parentWidget(), FindComponentByStyle(clone, "rectbuttons"));
+    EXPECT_EQ(button->parentWidget(), panel);
 
     auto* box = FindComponentByStyle<TCaixaTitulo>(clone, "caixa");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->Codigo(), 42);
-    EXPECT_EQ(box->findChildren<QLabel*>().size(), 1); // its own part is not built twice
-    EXPECT_EQ(box->Titulo()->text(), "Cliente");
+    EXPECT_EQ(box->findChildren<TLabel*>().size(), 1); // its own part is not built twice
+    EXPECT_EQ(box->Titulo()->Text(), "Cliente");
 
-    // The template is untouched and can be cloned again.
+    // It looks like the template.
+    const QImage look = clone->grab().toImage();
+    const QImage original = card->grab().toImage();
+    if (const QString folder = qEnvironmentVariable("SARVELINKO_SNAPSHOTS"); !folder.isEmpty()) {
+        look.save(folder + "/ComponentClone.png");
+        original.save(folder + "/ComponentTemplate.png");
+    }
+    // A window is drawn opaque, a child with alpha: the pixels are what must match.
+    EXPECT_EQ(look.convertToFormat(QImage::Format_ARGB32), original.convertToFormat(QImage::Format_ARGB32));
+
+    // The same stream gives a second, separate clone.
     QWidget* second = ComponentFromStream(stream, &host);
     EXPECT_NE(second, clone);
-    EXPECT_EQ(FindComponentByStyle<QLabel>(second, "lbltitulo")->text(), "Pedido 15");
+    EXPECT_EQ(FindComponentByStyle<TLabel>(second, "lbltitulo")->Text(), "Pedido 15");
 }
 
 TEST(ComponentStream, FindComponentByStyleSearchesDepthFirstInChildOrder) {
-    QWidget root;
-    auto* first = Styled(new QWidget(&root), "a");
-    auto* deep = Styled(new QWidget(first), "alvo");
-    Styled(new QWidget(&root), "alvo");
+    TLayout root;
+    root.SetStyleName("alvo"); // the parent itself is not a candidate
+    auto* first = Styled(new TLayout(&root), "a");
+    auto* deep = Styled(new TLayout(first), "alvo");
+    Styled(new TLayout(&root), "alvo");
     EXPECT_EQ(FindComponentByStyle(&root, "Alvo"), deep);
     EXPECT_EQ(FindComponentByStyle(&root, "nenhum"), nullptr);
     EXPECT_EQ(FindComponentByStyle(&root, "alv"), nullptr);
@@ -128,7 +147,7 @@ TEST(ComponentStream, FailuresAreReported) {
         EXPECT_TRUE(e.Message().contains("TNaoRegistrado")) << e.Message().toStdString();
     }
 
-    QWidget host;
+    TLayout host;
     QBuffer garbage;
     garbage.setData("not a component stream");
     garbage.open(QIODevice::ReadOnly);

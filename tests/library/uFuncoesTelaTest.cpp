@@ -1,6 +1,7 @@
 #include "library/uFuncoesTela.h"
 
 #include "platform/sys/Exception.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,14 +93,14 @@ TEST_F(MessageBoxSysTest, InformsWithoutCallbackAndClosingWithoutAButtonIsCancel
     EXPECT_EQ(answer, mrCancel);
 }
 
-TEST_F(MessageBoxSysTest, AFailingCallbackShowsItsMessageInstead) {
+TEST_F(MessageBoxSysTest, AFailingCallbackIsReportedNotRaised) {
+    QStringList reported;
+    Ui::SetExceptionHandler([&](const QString& message) { reported << message; });
     MessageBoxSys("Salvar?", TMsgDlgType::mtConfirmation, mbYes | mbNo,
                   [](TModalResult) { throw Exception("Falha ao salvar o cliente."); });
     ButtonOf(OpenMessageBox(), "Sim")->click();
-    QMessageBox* error = OpenMessageBox();
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->text(), "Falha ao salvar o cliente.");
-    EXPECT_EQ(error->windowTitle(), "Erro");
+    Ui::SetExceptionHandler({});
+    EXPECT_EQ(reported, QStringList{"Falha ao salvar o cliente."});
 }
 
 TEST(uFuncoesTela, ScreensGoThroughTheRegisteredHost) {

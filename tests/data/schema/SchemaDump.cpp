@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QMap>
+#include <QStringList>
 #include <QTextStream>
 
 namespace {
+
+using TSchema = QMap<QString, QStringList>;
 
 QString FixtureFolder() {
     return QFileInfo(QString(__FILE__)).dir().filePath("../fixtures/");
@@ -20,8 +23,6 @@ QStringList Normalized(const QString& header, const QStringList& columns, QStrin
     others.sort();
     return QStringList{header} + columns + others;
 }
-
-} // namespace
 
 TSchema DumpSchema(TConnection& db) {
     TSchema schema;
@@ -108,7 +109,13 @@ TSchema ReadSchemaFixture(const QString& fileName) {
     return schema;
 }
 
-QString CompareSchemas(const TSchema& expected, const TSchema& actual) {
+} // namespace
+
+QString SchemaDifferences(TConnection& db, const QString& fixture) {
+    const TSchema expected = ReadSchemaFixture(fixture);
+    if (expected.isEmpty())
+        return "no expected schema in " + FixtureFolder() + fixture;
+    const TSchema actual = DumpSchema(db);
     QString differences;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         if (!actual.contains(it.key()))

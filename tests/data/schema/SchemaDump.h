@@ -1,17 +1,11 @@
 #pragma once
-// Reads a database's schema, or a hand-written expected schema, into one comparable form:
+// Compares a database's schema with a hand-written expected one, both read into one form:
 // per table its columns in order, then its foreign keys and indexes sorted. Main thread.
 
-#include <QMap>
 #include <QString>
-#include <QStringList>
 
 class TConnection;
 
-using TSchema = QMap<QString, QStringList>;
-
-TSchema DumpSchema(TConnection& db);
-// A fixture of tests/data/fixtures, by file name.
-TSchema ReadSchemaFixture(const QString& fileName);
-// The differences between two schemas, one table at a time; empty when they agree.
-QString CompareSchemas(const TSchema& expected, const TSchema& actual);
+// How the database's schema differs from the fixture of that name in tests/data/fixtures,
+// one table at a time; empty when they agree.
+QString SchemaDifferences(TConnection& db, const QString& fixture);

@@ -34,9 +34,7 @@ TEST(CompanySchema, AFreshDatabaseReceivesEveryUpdateAndMatchesTheExpectedSchema
               "agrupamentoestoque");
     EXPECT_EQ(db.ExecSQLScalar("PRAGMA foreign_keys").toInt(), 1);
 
-    const TSchema expected = ReadSchemaFixture("company-schema.txt");
-    ASSERT_EQ(expected.size(), 60);
-    const QString differences = CompareSchemas(expected, DumpSchema(db));
+    const QString differences = SchemaDifferences(db, "company-schema.txt");
     EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
 }
 
@@ -50,9 +48,7 @@ TEST(ManagerSchema, AFreshDatabaseRecordsItsUpdatesAndMatchesTheExpectedSchema) 
               "1 1 0");
     EXPECT_EQ(db.ExecSQLScalar("PRAGMA foreign_keys").toInt(), 1);
 
-    const TSchema expected = ReadSchemaFixture("manager-schema.txt");
-    ASSERT_EQ(expected.size(), 9);
-    const QString differences = CompareSchemas(expected, DumpSchema(db));
+    const QString differences = SchemaDifferences(db, "manager-schema.txt");
     EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
 }
 
@@ -86,7 +82,7 @@ TEST(CompanySchema, AnOlderDatabaseKeepsItsRowsWithTheLaterConversions) {
     TdmGlobal dm;
     TConnection& db = OpenCompany(dm, "antigo.db");
     EXPECT_EQ(Scalar(db, "SELECT count(*) FROM atualizacoes"), "147");
-    const QString differences = CompareSchemas(ReadSchemaFixture("company-schema.txt"), DumpSchema(db));
+    const QString differences = SchemaDifferences(db, "company-schema.txt");
     EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
 
     // The rebuilt payment-term table keeps its rows.

@@ -1,0 +1,111 @@
+#include "data/uPedidoItem.h"
+
+#include "data/uDMSincronia.h"
+#include "library/uFuncoes.h"
+#include "platform/sys/Exception.h"
+
+TdmSincronia& ModuloSincronia(TdmSincronia* sincronia) {
+    if (sincronia)
+        return *sincronia;
+    if (!dmSincronia)
+        throw Exception("O módulo de sincronia ainda não foi criado.");
+    return *dmSincronia;
+}
+
+int PrecisaoMascaraPreco(const QString& mascara) {
+    if (mascara.isEmpty())
+        return 2;
+    return static_cast<int>(mascara.size() - (mascara.indexOf('.') + 1));
+}
+
+int PrecisaoPreco(TdmSincronia& sincronia) {
+    return PrecisaoMascaraPreco(sincronia.getConfiguracao("ITENSPV", "MASCARA_PRECO_PROD", ""));
+}
+
+double CalcularLiquido(double x, double vrDesconto, double pDesconto, double descontoPedido,
+                       double descontoTabelaPedido) {
+    double u = x - vrDesconto;
+    // The item percent is taken on the base price and the discounted price rounded again.
+    if (pDesconto > 0)
+        u -= x - RoundHalfUp(x - RoundHalfUp(x * pDesconto / 100, 2), 2);
+    if (descontoPedido > 0 || descontoTabelaPedido > 0) {
+        const double b = RoundHalfUp(x - vrDesconto - x * pDesconto / 100, 2);
+        const double composto = CalcularDescontoComposto(descontoPedido, descontoTabelaPedido);
+        u -= b - (b - composto * b / 100);
+    }
+    return u;
+}
+
+TListaCompraItem::TListaCompraItem(TdmSincronia* sincronia) : FDMSincronia(&ModuloSincronia(sincronia)) {}
+
+double TListaCompraItem::Liquido(double x) const {
+    return CalcularLiquido(x, FVrDesconto, FPDesconto, FDescontoPedido, FDescontoTabelaPedido);
+}
+
+void TListaCompraItem::CalculaUnitario() {
+    TdmSincronia& dm = *FDMSincronia;
+    const bool precoPorPrazo =
+        StringToBoolean(dm.getConfiguracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "N"));
+    const int d = PrecisaoPreco(dm);
+    FUnitarioDesconto = FUnitarioBrutoVKT - RoundHalfUp(FUnitarioBrutoVKT * FDescontoPromocional / 100, d) -
+                        RoundHalfUp(FUnitarioBrutoVKT * FDesctoPromoProd / 100, d) - FVrAbatimento;
+    // Without a selected term there is no per-term correction to look up.
+    if (precoPorPrazo && FCodPrecoProd > 0 && dm.sqlTabelaPrazo.Active()) {
+        dm.sqlTabelaPrecoProdPrazo.ParamByName("ID_TAB_PRECO_PROD", FCodPrecoProd)
+            .ParamByName("ID_PRAZO_PAGTO", dm.sqlTabelaPrazo.FieldByName("prazopagamento").AsInteger());
+        dm.sqlTabelaPrecoProdPrazo.Open();
+        if (!dm.sqlTabelaPrecoProdPrazo.IsEmpty())
+            FUnitarioDesconto = FUnitarioDesconto -
+                                dm.sqlTabelaPrecoProdPrazo.FieldByName("VALORDESCTO").AsFloat() +
+                                dm.sqlTabelaPrecoProdPrazo.FieldByName("VALORACRESC").AsFloat();
+    }
+    FUnitario = Liquido(FUnitarioBruto);
+    FUnitarioLiqVKT = Liquido(FUnitarioDesconto);
+    Calcular();
+}
+
+void TListaCompraItem::Calcular() {
+    // 64-bit, so that no grid size times multiplier wraps around.
+    const double pares = static_cast<double>(static_cast<qint64>(FPares) * FMult);
+    FTotal = RoundHalfUp(pares * FUnitario, 4);
+    FTotalLiqVKT = RoundHalfUp(pares * FUnitarioLiqVKT, 4);
+    FTotalBruto = RoundHalfUp(pares * FUnitarioBruto, 2);
+}
+
+void TListaCompraItem::setPares(int value) {
+    FPares = value;
+    Calcular();
+}
+
+#define SETTER_REPRECIFICA(Type, Name)                                                                       \
+    void TListaCompraItem::set##Name(Type value) {                                                           \
+        F##Name = value;                                                                                     \
+        CalculaUnitario();                                                                                   \
+    }
+SETTER_REPRECIFICA(int, CodPrecoProd)
+SETTER_REPRECIFICA(double, DescontoPedido)
+SETTER_REPRECIFICA(double, DescontoPromocional)
+SETTER_REPRECIFICA(double, DesctoPromoProd)
+SETTER_REPRECIFICA(double, DescontoTabelaPedido)
+SETTER_REPRECIFICA(double, PDesconto)
+SETTER_REPRECIFICA(double, UnitarioBruto)
+SETTER_REPRECIFICA(double, UnitarioBrutoVKT)
+SETTER_REPRECIFICA(double, VrAbatimento)
+SETTER_REPRECIFICA(double, VrDesconto)
+#undef SETTER_REPRECIFICA
+
+bool TListaCompra::Exist(const QString& ref, const QString& pad) const {
+    for (const auto& item : *this)
+        if (item->FReferencia == ref && item->FPadronizacao == pad)
+            return true;
+    return false;
+}
+
+bool TListaCompra::Exist(const QString& ref, const QString& pad, int codEstoque,
+                         const QString& agrupamento) const {
+    for (const auto& item : *this)
+        if (item->FReferencia == ref && item->FPadronizacao == pad && item->FCodEstoque == codEstoque &&
+            item->FAgrupamentoEstoque == agrupamento)
+            return true;
+    return false;
+}

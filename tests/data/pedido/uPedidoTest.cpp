@@ -1,0 +1,365 @@
+#include "data/uPedido.h"
+#include "tests/data/pedido/PedidoFixture.h"
+
+#include "library/uFuncoes.h"
+#include "platform/db/Connection.h"
+
+namespace {
+
+struct CasoLiquido {
+    double base, vrDesconto, pDesconto, descontoPedido, descontoTabela, esperado;
+};
+
+TEST(PrecoLiquido, FollowsTheDiscountChain) {
+    const CasoLiquido casos[] = {
+        {100.00, 0, 10, 10, 5, 76.95},            // 100 − 10 − 90 × 14.5 %
+        {59.90, 0, 3.333, 0, 0, 57.90},           // the item percent is rounded to cents twice
+        {12.34, 0.5, 0, 0, 0, 11.84},             // no percent: only the discount per pair
+        {80.00, 2, 0, 12.5, 3, 78 - 78 * 0.1513}, // compound 12.5 % then 3 % is 15.13 %
+    };
+    for (const CasoLiquido& c : casos)
+        EXPECT_NEAR(CalcularLiquido(c.base, c.vrDesconto, c.pDesconto, c.descontoPedido, c.descontoTabela),
+                    c.esperado, 1e-9)
+            << c.base << " " << c.pDesconto;
+}
+
+TEST(PrecoLiquido, WithoutPercentsIsTheBaseLessTheDiscountExactly) {
+    EXPECT_EQ(CalcularLiquido(0.1 + 0.2, 0.1, 0, 0, 0), 0.1 + 0.2 - 0.1);
+}
+
+TEST(PrecoLiquido, PriceMaskGivesTheDecimals) {
+    EXPECT_EQ(PrecisaoMascaraPreco(""), 2);
+    EXPECT_EQ(PrecisaoMascaraPreco("0.00"), 2);
+    EXPECT_EQ(PrecisaoMascaraPreco("0.000"), 3);
+    EXPECT_EQ(PrecisaoMascaraPreco("#,##0."), 0);
+    EXPECT_EQ(PrecisaoMascaraPreco("000"), 3);
+}
+
+class Pedido : public PedidoFixture {
+protected:
+    TListaCompraItem* NovoItem(TPedido& pedido, const QString& ref, double unitario, int pares,
+                               int mult = 1) {
+        auto item = std::make_unique<TListaCompraItem>(&FDM);
+        item->FReferencia = ref;
+        item->FPadronizacao = "01";
+        item->FMult = mult;
+        item->setUnitarioBrutoVKT(unitario);
+        item->setUnitarioBruto(unitario);
+        item->setPares(pares);
+        return pedido.FListaCompra->Add(std::move(item));
+    }
+};
+
+TEST_F(Pedido, ItemTotalsDoNotWrapAround) {
+    TPedido pedido(&FDM);
+    TListaCompraItem* item = NovoItem(pedido, "R1", 300.00, 1000);
+    EXPECT_EQ(item->TotalBruto(), 300000.00);
+    EXPECT_EQ(item->Total(), 300000.00);
+    EXPECT_EQ(item->TotalLiqVKT(), 300000.00);
+    item->setPares(2'000'000);
+    item->FMult = 2'000;
+    item->Calcular();
+    EXPECT_EQ(item->TotalBruto(), 1'200'000'000'000.00);
+}
+
+TEST_F(Pedido, PromotionalPriceIsRoundedToThePriceMask) {
+    struct Caso {
+        QString mascara;
+        double vkt, promo, promoProd, abatimento, esperado;
+    };
+    const Caso casos[] = {
+        {"", 59.90, 10, 0, 0, 53.91},
+        {"0.000", 10.00, 3.3333, 0, 0, 9.667},
+        {"0.", 99.90, 10, 0, 0, 89.90}, // 9.99 brought up to 10
+        {"0.00", 100.00, 10, 5, 1.5, 83.50},
+    };
+    for (const Caso& c : casos) {
+        Configurar("ITENSPV", "MASCARA_PRECO_PROD", c.mascara);
+        TListaCompraItem item(&FDM);
+        item.setDescontoPromocional(c.promo);
+        item.setDesctoPromoProd(c.promoProd);
+        item.setVrAbatimento(c.abatimento);
+        item.setUnitarioBrutoVKT(c.vkt);
+        EXPECT_NEAR(item.UnitarioDesconto(), c.esperado, 1e-9) << c.mascara.toStdString();
+    }
+}
+
+TEST_F(Pedido, PricesByTermApplyTheTermCorrection) {
+    Exec("INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, preco) VALUES (90, 1, 'R1', 50);"
+         "INSERT INTO tabelaprecoprodsprazo (codigo, tabelapreco, tabelaprecoprod, prazopagamento, "
+         "valordescto,"
+         " valoracresc) VALUES (1, 1, 90, 3, 2.5, 0.75)");
+    TPedido pedido(&FDM);
+    pedido.FTabelaPreco->setCodigo(1);
+    pedido.FPrazoPagamento->setCodigo(3);
+    TListaCompraItem item(&FDM);
+    item.setUnitarioBrutoVKT(50);
+    item.setCodPrecoProd(90);
+    EXPECT_EQ(item.UnitarioDesconto(), 50);
+    Configurar("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S");
+    item.CalculaUnitario();
+    EXPECT_NEAR(item.UnitarioDesconto(), 48.25, 1e-9);
+}
+
+TEST_F(Pedido, TotalsCarryTheOrderDiscountsIntoEveryItem) {
+    TPedido pedido(&FDM);
+    TListaCompraItem* a = NovoItem(pedido, "R1", 100.00, 12, 2);
+    TListaCompraItem* b = NovoItem(pedido, "R2", 59.90, 6);
+    a->setPDesconto(10);
+    pedido.setDescontoTabela(5);
+    pedido.setDesconto(10);
+    EXPECT_EQ(a->DescontoPedido(), 10);
+    EXPECT_EQ(b->DescontoTabelaPedido(), 5);
+    EXPECT_NEAR(a->Unitario(), 76.95, 1e-9);
+    EXPECT_NEAR(a->Total(), 24 * 76.95, 1e-9);
+    EXPECT_NEAR(b->Unitario(), 59.90 * (1 - 0.145), 1e-9);
+    EXPECT_DOUBLE_EQ(pedido.FValorTotal, a->Total() + b->Total());
+    EXPECT_DOUBLE_EQ(pedido.FValorBruto, 2400.00 + 359.40);
+    EXPECT_EQ(pedido.FQuantidadeTotal, 0); // only CalcularQuantidade counts
+    pedido.CalcularQuantidade();
+    EXPECT_EQ(pedido.FQuantidadeTotal, 30);
+    EXPECT_DOUBLE_EQ(pedido.CalcularProporcaoDesconto(),
+                     RoundHalfUp(pedido.getValorDescto() * 100 / pedido.FValorBruto, 2));
+}
+
+TEST_F(Pedido, DiscountShareOfAnOrderWithoutValueIsZero) {
+    TPedido pedido(&FDM);
+    EXPECT_EQ(pedido.CalcularProporcaoDesconto(), 0);
+}
+
+// An order of representative 7 on table 1, one item of 100.00 × 10 pairs.
+class Comissoes : public Pedido {
+protected:
+    Comissoes() : pedido(&FDM) {
+        pedido.FRepresentante->setCodigo(7);
+        pedido.FTabelaPreco->setCodigo(1);
+        pedido.FPrazoPagamento->setCodigo(3);
+        NovoItem(pedido, "R1", 100.00, 10);
+    }
+    void TabelaReduz(bool representante, bool preposto, double percentual = 50) {
+        Exec(QString("UPDATE tabelapreco SET diminuircomissdesc = %1, diminuircomissdescprep = %2, "
+                     "pdescdiminuircomiss = %3 WHERE id = 1")
+                 .arg(int(representante))
+                 .arg(int(preposto))
+                 .arg(percentual));
+        pedido.FTabelaPreco->setCodigo(1);
+    }
+    void Comissionar(double fat, double rec, double fatP, double recP) {
+        pedido.FComissFat = fat;
+        pedido.FComissRec = rec;
+        pedido.FComisFatP = fatP;
+        pedido.FComisRecP = recP;
+    }
+    void Esperar(double fat, double rec, double fatP, double recP) {
+        EXPECT_NEAR(pedido.FComissFat, fat, 1e-9);
+        EXPECT_NEAR(pedido.FComissRec, rec, 1e-9);
+        EXPECT_NEAR(pedido.FComisFatP, fatP, 1e-9);
+        EXPECT_NEAR(pedido.FComisRecP, recP, 1e-9);
+    }
+    TPedido pedido;
+};
+
+TEST_F(Comissoes, TierOfTheDiscountGivesTheBaseCommissions) {
+    pedido.FPreposto->setCodigo(12);
+    pedido.setDesconto(4); // falls in the 10 % tier
+    Esperar(3, 2, 1, 0.5);
+    pedido.setDesconto(0);
+    Esperar(5, 4, 2, 1);
+}
+
+TEST_F(Comissoes, DiscountAboveTheLargestTierKeepsTheCommissions) {
+    Comissionar(9, 8, 7, 6);
+    pedido.setDesconto(15);
+    Esperar(9, 8, 7, 6);
+}
+
+TEST_F(Comissoes, OnlyTheDiscountTypedCountsWhenConfigured) {
+    Configurar("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "S");
+    pedido.FListaCompra->getItem(0)->setPDesconto(20); // the share is above every tier ...
+    pedido.setDesconto(4);                             // ... but only 4 % is checked
+    Esperar(3, 2, 0, 0);
+}
+
+TEST_F(Comissoes, ReducingTableStartsFromTheZeroTierAndLowersByTheDiscount) {
+    TabelaReduz(true, true);
+    pedido.FPreposto->setCodigo(12);
+    pedido.setDesconto(4); // R = 50 % of 4 = 2, split over invoicing and receipt
+    Esperar(4, 3, 1, 0);
+}
+
+TEST_F(Comissoes, ReducingTableWithoutZeroTierStartsFromThePeoplesOwnCommissions) {
+    Exec("DELETE FROM tabelaprecodescontos WHERE desconto = 0");
+    TabelaReduz(true, true, 10);
+    pedido.FPreposto->setCodigo(12);
+    FDM.sqlPreposto.ParamByName("preposto", 99).Open(); // another agent's row was open
+    pedido.setDesconto(4);                              // R = 0.4
+    Esperar(5.8, 2.8, 2.3, 1.3);
+}
+
+TEST_F(Comissoes, ReductionNeverGoesBelowZero) {
+    TabelaReduz(true, false, 100);
+    Exec("UPDATE tabelaprecodescontos SET comissrec = 0 WHERE desconto = 0");
+    pedido.setDesconto(8); // R = 8 on invoicing alone
+    Esperar(0, 0, 0, 0);
+}
+
+TEST_F(Comissoes, TableWithoutTiersOnlyReduces) {
+    Exec("DELETE FROM tabelaprecodescontos");
+    TabelaReduz(true, false, 50);
+    Comissionar(5, 0, 0, 0);
+    pedido.setDesconto(2);
+    Esperar(4, 0, 0, 0);
+}
+
+TEST_F(Comissoes, TableThatKeepsCommissionsLeavesThemAsTheyWere) {
+    pedido.FTabelaPreco->setCodigo(2);
+    Comissionar(9, 8, 7, 6);
+    pedido.setDesconto(5);
+    Esperar(9, 8, 7, 6);
+}
+
+TEST_F(Comissoes, OrderOfAnotherRepresentativeEarnsNothing) {
+    pedido.FRepresentante->setCodigo(8);
+    for (const int tabela : {1, 2}) {
+        pedido.FTabelaPreco->setCodigo(tabela);
+        Comissionar(9, 8, 7, 6);
+        pedido.setDesconto(0);
+        Esperar(0, 0, 0, 0);
+    }
+}
+
+TEST_F(Pedido, DeliveryForecastStartsAtTheCompanysEarliestDate) {
+    const QDate hoje = QDate::currentDate();
+    struct Caso {
+        QString valor;
+        QDate esperado;
+    };
+    const Caso casos[] = {
+        {"-1", hoje},
+        {hoje.addDays(-1).toString("dd/MM/yyyy"), hoje},
+        {hoje.addDays(7).toString("dd/MM/yyyy"), hoje.addDays(7)},
+        {"abc", hoje},
+    };
+    for (const Caso& c : casos) {
+        Configurar("PEDVENDA", "DTENTREGA_MIN_PEDVENDA", c.valor);
+        TPedido pedido(&FDM);
+        EXPECT_EQ(pedido.PrevisaoEntrega(), c.esperado) << c.valor.toStdString();
+        EXPECT_EQ(pedido.FEmissao, hoje);
+        EXPECT_EQ(pedido.FSituacao, "A");
+    }
+}
+
+TEST_F(Pedido, LimparMakesAFreshOrderKeepingTheRest) {
+    Configurar("PEDVENDA", "DTENTREGA_MIN_PEDVENDA", QDate::currentDate().addDays(9).toString("dd/MM/yyyy"));
+    TPedido pedido(&FDM);
+    pedido.FCliente->Load(1);
+    pedido.FRepresentante->setCodigo(7);
+    pedido.FTransportadora->setCodigo(4);
+    pedido.FTabelaPreco->setCodigo(1);
+    pedido.FPrazoPagamento->setCodigo(3);
+    pedido.FNFTriangular->setCodigo(2);
+    pedido.FParcelas->Add(std::make_unique<TParcela>());
+    NovoItem(pedido, "R1", 10, 1);
+    pedido.setDesconto(3);
+    pedido.FObservacoes = "Entregar cedo";
+    pedido.FCodigo = 44;
+    pedido.FProntaEntrega = 1;
+    pedido.FSituacao = "F";
+
+    pedido.Limpar();
+    EXPECT_EQ(pedido.FListaCompra->Count(), 0);
+    EXPECT_EQ(pedido.FParcelas->Count(), 0);
+    EXPECT_EQ(pedido.FCliente->FCodigo, 0);
+    EXPECT_EQ(pedido.FCliente->FNome, "");
+    EXPECT_EQ(pedido.FCliente->FMarca.Codigo, "");
+    EXPECT_EQ(pedido.FCliente->FRegiao, "SUL");
+    EXPECT_EQ(pedido.FTransportadora->Codigo(), 0);
+    EXPECT_EQ(pedido.FTransportadora->FNome, "");
+    EXPECT_EQ(pedido.FTabelaPreco->FDescricao, "");
+    EXPECT_EQ(pedido.FPrazoPagamento->Codigo(), 0);
+    EXPECT_EQ(pedido.FNFTriangular->FNome, "");
+    EXPECT_EQ(pedido.Desconto(), 0);
+    EXPECT_EQ(pedido.PrevisaoEntrega(), QDate::currentDate());
+    EXPECT_EQ(pedido.FSituacao, "A");
+    EXPECT_EQ(pedido.FProntaEntrega, 0);
+    EXPECT_EQ(pedido.FRepresentante->FNome, "Ana Souza");
+    EXPECT_EQ(pedido.FObservacoes, "Entregar cedo");
+    EXPECT_EQ(pedido.FCodigo, 44);
+}
+
+TEST_F(Pedido, ForecastGoesIntoEveryItem) {
+    TPedido pedido(&FDM);
+    NovoItem(pedido, "R1", 10, 1);
+    NovoItem(pedido, "R2", 10, 1);
+    const QDate data(2030, 5, 17);
+    pedido.setPrevisaoEntrega(data);
+    for (const auto& item : *pedido.FListaCompra)
+        EXPECT_EQ(item->FDataEntrega, data);
+}
+
+TEST_F(Pedido, ListsIgnoreIndexesOutsideAndFindItems) {
+    TPedido pedido(&FDM);
+    NovoItem(pedido, "R1", 10, 1)->FCodEstoque = 5;
+    NovoItem(pedido, "R2", 10, 1);
+    pedido.FListaCompra->Remove(-1);
+    pedido.FListaCompra->Remove(2);
+    ASSERT_EQ(pedido.FListaCompra->Count(), 2);
+    EXPECT_TRUE(pedido.FListaCompra->Exist("R1", "01"));
+    EXPECT_FALSE(pedido.FListaCompra->Exist("r1", "01"));
+    EXPECT_TRUE(pedido.FListaCompra->Exist("R1", "01", 5, ""));
+    EXPECT_FALSE(pedido.FListaCompra->Exist("R1", "01", 5, "G"));
+    pedido.FListaCompra->Remove(0);
+    ASSERT_EQ(pedido.FListaCompra->Count(), 1);
+    EXPECT_EQ(pedido.FListaCompra->getItem(0)->FReferencia, "R2");
+}
+
+TEST_F(Pedido, ReferencesLoadTheirTextsFromTheDatabase) {
+    TPedido pedido(&FDM);
+    pedido.FTabelaPreco->setCodigo(1);
+    EXPECT_EQ(pedido.FTabelaPreco->FDescricao, "Tabela Verão");
+    EXPECT_TRUE(pedido.FTabelaPreco->FAlterarComissao);
+    pedido.FTabelaPreco->setCodigo(7);
+    EXPECT_EQ(pedido.FTabelaPreco->Codigo(), 7);
+    EXPECT_EQ(pedido.FTabelaPreco->FDescricao, "");
+    EXPECT_FALSE(pedido.FTabelaPreco->FAlterarComissao);
+
+    pedido.FTabelaPreco->setCodigo(1);
+    for (int i = 0; i < 3; ++i)
+        pedido.FParcelas->Add(std::make_unique<TParcela>());
+    pedido.FPrazoPagamento->setCodigo(3);
+    EXPECT_EQ(pedido.FPrazoPagamento->FDescricao, "30/60/90 dias");
+    EXPECT_EQ(FDM.sqlTabelaPrazo.FieldByName("prazopagamento").AsInteger(), 3);
+    EXPECT_EQ(pedido.FParcelas->Count(), 0);
+    pedido.FParcelas->Add(std::make_unique<TParcela>());
+    pedido.FPrazoPagamento->setCodigo(0);
+    EXPECT_EQ(pedido.FParcelas->Count(), 0);
+
+    pedido.FPreposto->setCodigo(12);
+    pedido.FTransportadora->setCodigo(4);
+    pedido.FNFTriangular->setCodigo(1);
+    EXPECT_EQ(pedido.FPreposto->FNome, "Carla");
+    EXPECT_EQ(pedido.FTransportadora->FNome, "Rápido Sul");
+    EXPECT_EQ(pedido.FNFTriangular->FNome, "Calçados Dona Flor");
+    EXPECT_EQ(pedido.FNFTriangular->FCodigoFabrica, 501);
+    pedido.FNFTriangular->setCodigo(3);
+    EXPECT_EQ(pedido.FNFTriangular->FNome, "");
+    EXPECT_EQ(pedido.FNFTriangular->FCodigoFabrica, 0);
+}
+
+TEST_F(Pedido, CustomerReferenceLoadsNameCodeAndBrand) {
+    TClienteInfo cliente(&FDM);
+    cliente.Load(1);
+    EXPECT_EQ(cliente.FNome, "Calçados Dona Flor");
+    EXPECT_EQ(cliente.FCodigoFabrica, 501);
+    EXPECT_EQ(cliente.FMarca.Codigo, "M1");
+    EXPECT_EQ(cliente.FMarca.Descricao, "Marca Um");
+    EXPECT_EQ(cliente.FCNPJ, "11222333000181");
+    cliente.Load(2);
+    EXPECT_EQ(cliente.FCodigo, 2);
+    EXPECT_EQ(cliente.FCodigoFabrica, 0);
+    EXPECT_EQ(cliente.FMarca.Codigo, "");
+    EXPECT_EQ(cliente.FMarca.Descricao, "");
+    EXPECT_EQ(cliente.FRegiao, "NORTE");
+}
+
+} // namespace
