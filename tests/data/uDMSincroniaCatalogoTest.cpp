@@ -1,5 +1,6 @@
 #include "tests/data/SincroniaFixture.h"
 
+#include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -119,28 +120,36 @@ TEST_F(CatalogoTest, ConfigurationReaderAndWriter) {
     EXPECT_EQ(FBanco->ExecSQLScalar("SELECT COUNT(*) FROM configuracoes").toInt(), 2);
 }
 
-TEST_F(CatalogoTest, SwitchingTheConnectionMovesEveryQuery) {
+TEST_F(CatalogoTest, ChoosingAnotherCompanyMovesEveryQuery) {
     FDM->sqlTabelaPreco.ParamByName("tabela", 1).Open();
-    auto outra = AbrirBancoEmpresa("kq123f2.db");
-    outra->ExecScript("INSERT INTO tabelapreco (id, descricao) VALUES (1, 'Da outra empresa');"
-                      "INSERT INTO configuracoes VALUES ('G', 'P', 'outra')");
-    FDM->AtualizarConexao(outra.get());
-    EXPECT_EQ(FDM->Conexao(), outra.get());
+    TConnection* anterior = FBanco;
+    SelecionarBanco("kq123f2.db");
+    EXPECT_EQ(FDM->Conexao(), FBanco);
+    EXPECT_NE(FBanco, anterior);
     EXPECT_FALSE(FDM->sqlTabelaPreco.Active());
+    FBanco->ExecScript("INSERT INTO tabelapreco (id, descricao) VALUES (1, 'Da outra empresa');"
+                       "INSERT INTO configuracoes VALUES ('G', 'P', 'outra')");
     FDM->sqlTabelaPreco.Open();
     EXPECT_EQ(FDM->sqlTabelaPreco.FieldByName("descricao").AsString(), "Da outra empresa");
     EXPECT_EQ(FDM->getConfiguracao("G", "P", ""), "outra");
     EXPECT_EQ(FDM->CodigoPadronizacao("R1", "007"), -1);
 
-    FDM->AtualizarConexao(nullptr);
+    // Closed with no company selected, nothing runs on the old file.
+    FGlobal->sqlConn().Close();
+    EXPECT_EQ(FDM->Conexao(), nullptr);
     EXPECT_THROW(FDM->getConfiguracao("G", "P", ""), Exception);
 }
 
-TEST_F(CatalogoTest, ItsOwnConnectionReloadsTheColours) {
+TEST_F(CatalogoTest, TheColoursAreReloadedWhenACompanyOpens) {
     FBanco->ExecScript("INSERT INTO cores (codigo, descricao) VALUES ('1', 'Azul')");
+    EXPECT_EQ(FDM->DescricaoCor("1"), "1");
+    SelecionarBanco("kq123f1.db");
+    EXPECT_EQ(FDM->DescricaoCor("1"), "Azul");
+
+    // The synchronisation thread's module opens the file on its own connection.
     TdmSincronia dm;
     dm.ConectarBanco(FBanco->Path());
-    EXPECT_NE(dm.Conexao(), FBanco.get());
+    EXPECT_NE(dm.Conexao(), FBanco);
     EXPECT_EQ(dm.DescricaoCor("1"), "Azul");
     EXPECT_EQ(dm.CodigoPadronizacao("R1", "007"), 70);
 }
