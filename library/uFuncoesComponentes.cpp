@@ -1,7 +1,6 @@
 #include "library/uFuncoesComponentes.h"
 
 #include "platform/sys/Exception.h"
-
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Control.h"
 

@@ -40,7 +40,8 @@ using TInputCloseDialogProc = std::function<void(TModalResult result)>;
 void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
                    TInputCloseDialogProc closeProc = {});
 
-// The desktop window that hosts the screens; the shell registers it at start-up.
+// The desktop window that hosts the screens; the shell registers it at start-up. A hosted screen
+// may be freed while hosted (ClearForm), so the host keeps its screens by QPointer.
 class TFormHost {
 public:
     virtual ~TFormHost() = default;

@@ -109,7 +109,7 @@ private:
         return consumed;
     }
 
-    void Run(const std::function<void(QObject*)>& handler) {
+    void Run(const TNotifyEvent& handler) {
         if (handler)
             Ui::GuardEvent([&] { handler(this); });
     }

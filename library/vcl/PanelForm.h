@@ -3,6 +3,8 @@
 // settings of a TFormConfig: the host's settings, database download and download progress windows.
 // User-interface thread only.
 
+#include "platform/ui/UiTypes.h"
+
 #include <QColor>
 #include <QFlags>
 #include <QFrame>

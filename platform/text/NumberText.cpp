@@ -3,10 +3,12 @@
 #include "platform/text/TextReading.h"
 
 #include <QList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -398,6 +400,70 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     return {};
 }
 
+void AppendFixed(QString& out, double value, int decimals, QChar decimalSeparator) {
+    if (!std::isfinite(value)) {
+        out += SpecialText(value);
+        return;
+    }
+    decimals = std::clamp(decimals, 0, 18);
+    // The 15 significant digits of the value and the power of ten of the first one.
+    char scientific[32];
+    const auto converted = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                                         std::chars_format::scientific, 14);
+    const char* exponentText = std::find(scientific, converted.ptr, 'e') + 1;
+    if (*exponentText == '+')
+        ++exponentText; // from_chars takes no plus sign
+    int exponent = 0;
+    std::from_chars(exponentText, converted.ptr, exponent);
+    if (exponent >= 18) {
+        TFormatSettings settings = TFormatSettings::Invariant();
+        settings.DecimalSeparator = decimalSeparator;
+        out += FloatToStr(value, settings);
+        return;
+    }
+    char digits[16] = {};
+    digits[0] = '0'; // room for a carry out of the first digit
+    digits[1] = scientific[0];
+    std::copy(scientific + 2, scientific + 16, digits + 2);
+    int first = 1;
+    // Round half away from zero at the last decimal kept.
+    const int kept = exponent + 1 + decimals;
+    if (value == 0 || kept < 0) {
+        std::fill(digits + 1, digits + 16, '0');
+    } else if (kept < 15) {
+        const bool up = digits[1 + kept] >= '5';
+        std::fill(digits + 1 + kept, digits + 16, '0');
+        for (int i = kept; up; --i) {
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                digits[i] = char(digits[i] + 1);
+                break;
+            }
+        }
+        if (digits[0] != '0') {
+            first = 0;
+            ++exponent;
+        }
+    }
+    const auto digitAt = [&](int position) { // position 0 is the first significant digit
+        return position >= 0 && first + position < 16 ? digits[first + position] : '0';
+    };
+    char16_t text[64];
+    int length = 0;
+    if (std::signbit(value) && std::any_of(digits, digits + 16, [](char c) { return c > '0'; }))
+        text[length++] = '-';
+    if (exponent < 0)
+        text[length++] = '0';
+    for (int i = 0; i <= exponent; ++i)
+        text[length++] = digitAt(i);
+    if (decimals > 0)
+        text[length++] = decimalSeparator.unicode();
+    for (int i = 1; i <= decimals; ++i)
+        text[length++] = digitAt(exponent + i);
+    out.append(reinterpret_cast<const QChar*>(text), length);
+}
+
 QString FormatCurr(const QString& format, double value, const TFormatSettings& settings) {
     return FormatFloat(format, CurrencyValue(value), settings);
 }
@@ -414,21 +480,29 @@ QString CurrencyText(double value, const TFormatSettings& settings) {
     return CurrToStrF(value, TFloatFormat::ffCurrency, settings.CurrencyDecimals, settings);
 }
 
-bool TryStrToFloat(const QString& text, double& value, QChar decimalSeparator) {
-    const QString t = text.trimmed();
-    QByteArray plain;
-    int i = 0;
+bool TryStrToFloat(QStringView text, double& value, QChar decimalSeparator) {
+    const QStringView t = text.trimmed();
+    // Numbers are short: the plain form is built on the stack unless the text is unusually long.
+    char stackBuffer[64];
+    std::string heapBuffer;
+    char* plain = stackBuffer;
+    if (t.size() >= qsizetype(sizeof stackBuffer)) {
+        heapBuffer.resize(t.size() + 1);
+        plain = heapBuffer.data();
+    }
+    int length = 0;
+    qsizetype i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        plain += char(t[i++].unicode());
+        plain[length++] = char(t[i++].unicode());
     int digits = 0;
     bool point = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c >= '0' && c <= '9') {
-            plain += char(c.unicode());
+            plain[length++] = char(c.unicode());
             ++digits;
         } else if (c == decimalSeparator && !point) {
-            plain += '.';
+            plain[length++] = '.';
             point = true;
         } else {
             break;
@@ -437,25 +511,29 @@ bool TryStrToFloat(const QString& text, double& value, QChar decimalSeparator) {
     if (digits == 0)
         return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        plain += 'e';
+        plain[length++] = 'e';
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            plain += char(t[i++].unicode());
+            plain[length++] = char(t[i++].unicode());
         int exponentDigits = 0;
         for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++exponentDigits)
-            plain += char(t[i].unicode());
+            plain[length++] = char(t[i].unicode());
         if (exponentDigits == 0)
             return false;
     }
     if (i != t.size())
         return false;
-    const char* begin = plain.constData() + (plain.startsWith('+') ? 1 : 0);
+    const char* begin = plain + (plain[0] == '+' ? 1 : 0);
     double parsed = 0;
-    const auto [end, error] = std::from_chars(begin, plain.constData() + plain.size(), parsed);
-    if (error != std::errc() || end != plain.constData() + plain.size())
+    const auto [end, error] = std::from_chars(begin, plain + length, parsed);
+    if (error != std::errc() || end != plain + length)
         return false;
     value = parsed;
     return true;
+}
+
+bool TryStrToFloat(const QString& text, double& value, QChar decimalSeparator) {
+    return TryStrToFloat(QStringView(text), value, decimalSeparator);
 }
 
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings) {

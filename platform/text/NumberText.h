@@ -20,6 +20,10 @@ QString FloatToStr(double value, const TFormatSettings& settings = FormatSetting
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& settings = FormatSettings());
 
+// Appends FormatFloat("0.00…", value) with `decimals` zeros and the given decimal separator, without
+// building intermediate texts: for writers of large documents.
+void AppendFixed(QString& out, double value, int decimals, QChar decimalSeparator);
+
 // Money: the value is first brought to four decimals, as a currency amount holds.
 QString FormatCurr(const QString& format, double value, const TFormatSettings& settings = FormatSettings());
 QString CurrToStr(double value, const TFormatSettings& settings = FormatSettings());
@@ -37,6 +41,7 @@ double StrToFloatDef(const QString& text, double defaultValue,
 double StrToFloatDef(const QString& text, double defaultValue, QChar decimalSeparator);
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings = FormatSettings());
 bool TryStrToFloat(const QString& text, double& value, QChar decimalSeparator);
+bool TryStrToFloat(QStringView text, double& value, QChar decimalSeparator);
 
 // Decimal integers with an optional sign, or hexadecimal after "$" or "0x" (which may fill every bit,
 // so "$FFFFFFFF" is -1).

@@ -1,0 +1,946 @@
+#include "library/fmx/JSON.h"
+
+#include "library/fmx/JSONTokener.h"
+#include "platform/text/DateText.h"
+#include "platform/text/DayNumber.h"
+#include "platform/text/NumberText.h"
+
+#include <QHash>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+constinit _Boolean CONST_FALSE(false);
+constinit _Boolean CONST_TRUE(true);
+constinit _Null CNULL;
+
+namespace {
+
+bool isShared(const TZAbstractObject* value) {
+    return value == &CONST_FALSE || value == &CONST_TRUE || value == &CNULL;
+}
+
+[[noreturn]] void newNotImplmentedFeature() {
+    throw NotImplmentedFeature(QStringLiteral("Rotina Não Implementada"));
+}
+
+// A whole number within the 32-bit range, or nothing.
+std::optional<int> toInt(double value) {
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(value);
+}
+
+const _Number* asNumber(const TZAbstractObject* value) {
+    if (value && (value->kind() == ZKind::Integer || value->kind() == ZKind::Double))
+        return static_cast<const _Number*>(value);
+    return nullptr;
+}
+
+template <class T, ZKind K> T* as(TZAbstractObject* value) {
+    return value && value->kind() == K ? static_cast<T*>(value) : nullptr;
+}
+
+// The number a value stands for: a number's own value, a text read with "." for decimals
+// (EConvertError when the text is no number); nothing for any other value.
+std::optional<double> doubleOf(const TZAbstractObject& value) {
+    if (const _Number* number = asNumber(&value))
+        return number->doubleValue();
+    if (value.kind() == ZKind::String)
+        return StrToFloat(static_cast<const _String&>(value).value(), QChar('.'));
+    return std::nullopt;
+}
+
+// The shared true and false values and the texts "true" and "false" in any letter case.
+std::optional<bool> booleanOf(const TZAbstractObject* value) {
+    if (!value)
+        return std::nullopt;
+    if (value->kind() == ZKind::Boolean)
+        return static_cast<const _Boolean*>(value)->boolValue();
+    if (value->kind() == ZKind::String) {
+        const _String* text = static_cast<const _String*>(value);
+        if (text->equalsIgnoreCase(QStringLiteral("false")))
+            return false;
+        if (text->equalsIgnoreCase(QStringLiteral("true")))
+            return true;
+    }
+    return std::nullopt;
+}
+
+int optIntOf(const TZAbstractObject* value, int defaultValue) {
+    if (!value || value->kind() == ZKind::Null)
+        return defaultValue;
+    if (const _Number* number = asNumber(value))
+        return number->intValue();
+    int result = 0;
+    return TryStrToInt(value->toString(), result) ? result : defaultValue;
+}
+
+double optDoubleOf(const TZAbstractObject* value, double defaultValue) {
+    if (!value)
+        return defaultValue;
+    if (const _Number* number = asNumber(value))
+        return number->doubleValue();
+    double result = 0;
+    return TryStrToFloat(value->toString(), result, QChar('.')) ? result : defaultValue;
+}
+
+bool isNullValue(const TZAbstractObject* value) {
+    return !value || value->kind() == ZKind::Null;
+}
+
+// The value's compact text, null for an absent one.
+void writeValue(QString& out, const TZAbstractObject* value) {
+    if (value)
+        value->writeTo(out);
+    else
+        out += QLatin1String("null");
+}
+
+void writeValueIndented(QString& out, const TZAbstractObject* value, int indentFactor, int indent) {
+    if (value && (value->kind() == ZKind::Object || value->kind() == ZKind::Array))
+        static_cast<const TJSONContainer*>(value)->writeIndented(out, indentFactor, indent);
+    else
+        writeValue(out, value);
+}
+
+void writeLineBreak(QString& out, int indent) {
+    out += QChar('\n');
+    out += QString(indent, QChar(' '));
+}
+
+// The indented layout of both containers: a single item stays on the opening line, more items each
+// take a line one level in. writeItem(i, indent) writes item i at that indent.
+template <class WriteItem>
+void writeIndentedItems(QString& out, QChar open, QChar close, std::size_t count, int indentFactor,
+                        int indent, WriteItem writeItem) {
+    out += open;
+    if (count == 1) {
+        writeItem(0, indent);
+    } else if (count > 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                out += QChar(',');
+            writeLineBreak(out, indent + indentFactor);
+            writeItem(i, indent + indentFactor);
+        }
+        writeLineBreak(out, indent);
+    }
+    out += close;
+}
+
+// Replaces the value in slot with value, freeing the old one unless it is the very same instance.
+void replaceValue(ZValue& slot, ZValue value) {
+    if (slot.get() == value.get())
+        (void)value.release();
+    else
+        slot = std::move(value);
+}
+
+} // namespace
+
+void ZValueDeleter::operator()(TZAbstractObject* value) const noexcept {
+    if (!isShared(value))
+        delete value;
+}
+
+ParseException::ParseException(const QString& message, int index)
+    : Exception(message + QStringLiteral("\n\r erro no caracter : ") + QString::number(index)) {}
+
+int HexToInt(const QString& text) {
+    QString digits = text.toUpper();
+    if (digits.startsWith(QChar('$')))
+        digits.remove(0, 1);
+    if (digits.size() > 1 && digits[1] == 'X')
+        digits.remove(0, 2);
+    quint32 sum = 0;
+    for (const QChar c : std::as_const(digits)) {
+        const char16_t u = c.unicode();
+        quint32 digit = 0;
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (u >= 'A' && u <= 'F')
+            digit = u - 'A' + 10;
+        else
+            throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+        sum = sum * 16 + digit;
+    }
+    return int(sum);
+}
+
+// ---- TZAbstractObject and the value classes ----
+
+QString TZAbstractObject::className() const {
+    return QStringLiteral("TZAbstractObject");
+}
+
+bool TZAbstractObject::equals(const TZAbstractObject* value) const {
+    return value == this;
+}
+
+ZValue TZAbstractObject::Clone() const {
+    newNotImplmentedFeature();
+}
+
+QString TZAbstractObject::toString() const {
+    return className() + QLatin1Char('<') + QString::number(quintptr(this), 16) + QLatin1Char('>');
+}
+
+void TZAbstractObject::writeTo(QString& out) const {
+    TJSONObject::quoteTo(out, toString());
+}
+
+_Integer::_Integer(const QString& text)
+    : fvalue(toInt(std::trunc(StrToFloat(text, QChar('.')))).value_or(0)) {}
+
+int _Integer::parseInt(const QString& text, int radix) {
+    switch (radix) {
+    case 10:
+        return StrToInt(text);
+    case 16:
+        return HexToInt(text);
+    case 8:
+        if (text == QLatin1String("0"))
+            return 0;
+        newNotImplmentedFeature();
+    default:
+        return 0;
+    }
+}
+
+int _Integer::parseInt(const _String& text) {
+    return parseInt(text.value(), 10);
+}
+
+QString _Integer::toHexString(int c) {
+    return QString::number(quint32(c), 16).toUpper().rightJustified(2, QChar('0'));
+}
+
+QString _Integer::className() const {
+    return QStringLiteral("_Integer");
+}
+ZValue _Integer::Clone() const {
+    return ZValue(new _Integer(fvalue));
+}
+QString _Integer::toString() const {
+    return QString::number(fvalue);
+}
+void _Integer::writeTo(QString& out) const {
+    out += QString::number(fvalue);
+}
+
+_Double::_Double(const QString& text) : fvalue(StrToFloat(text, QChar('.'))) {}
+_Double::_Double(const _String& text) : _Double(text.value()) {}
+
+QString _Double::className() const {
+    return QStringLiteral("_Double");
+}
+ZValue _Double::Clone() const {
+    return ZValue(new _Double(fvalue));
+}
+
+QString _Double::toString() const {
+    QString text;
+    writeTo(text);
+    return text;
+}
+
+void _Double::writeTo(QString& out) const {
+    out += QChar('"');
+    AppendFixed(out, fvalue, 2, QChar('.'));
+    out += QChar('"');
+}
+
+int _Double::intValue() const {
+    if (std::isnan(fvalue))
+        return 0;
+    return int(std::clamp(std::trunc(fvalue), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+_Boolean* _Boolean::_TRUE() {
+    return &CONST_TRUE;
+}
+_Boolean* _Boolean::_FALSE() {
+    return &CONST_FALSE;
+}
+QString _Boolean::className() const {
+    return QStringLiteral("_Boolean");
+}
+ZValue _Boolean::Clone() const {
+    return ZValue(valueOf(fvalue));
+}
+QString _Boolean::toString() const {
+    return fvalue ? QStringLiteral("true") : QStringLiteral("false");
+}
+void _Boolean::writeTo(QString& out) const {
+    out += fvalue ? QLatin1String("true") : QLatin1String("false");
+}
+
+bool _String::equalsIgnoreCase(const QString& text) const {
+    return fvalue.toLower() == text.toLower();
+}
+QString _String::className() const {
+    return QStringLiteral("_String");
+}
+
+bool _String::equals(const TZAbstractObject* value) const {
+    return value && value->kind() == ZKind::String && static_cast<const _String*>(value)->fvalue == fvalue;
+}
+
+ZValue _String::Clone() const {
+    return ZValue(new _String(fvalue));
+}
+void _String::writeTo(QString& out) const {
+    TJSONObject::quoteTo(out, fvalue);
+}
+
+QString _Null::className() const {
+    return QStringLiteral("NULL");
+}
+bool _Null::equals(const TZAbstractObject* value) const {
+    return isNullValue(value);
+}
+QString _Null::toString() const {
+    return QStringLiteral("null");
+}
+void _Null::writeTo(QString& out) const {
+    out += QLatin1String("null");
+}
+
+// ---- TJSONObject ----
+
+// Case-folded names of a big object, each giving the position of its first entry.
+class TJSONObject::NameIndex {
+public:
+    // Keeps the first position of a repeated name.
+    void add(const QString& name, int position) {
+        const QString folded = name.toCaseFolded();
+        if (!positions.contains(folded))
+            positions.insert(folded, position);
+    }
+
+    QHash<QString, int> positions;
+};
+
+namespace {
+// Below this many entries a scan is faster than keeping an index.
+constexpr int IndexThreshold = 16;
+} // namespace
+
+TJSONObject::TJSONObject() = default;
+
+TJSONObject::TJSONObject(const QString& text) {
+    JSONTokener x(text);
+    readFrom(x);
+}
+
+TJSONObject::TJSONObject(JSONTokener& tokener) {
+    readFrom(tokener);
+}
+
+TJSONObject::TJSONObject(const TJSONObject& source, const QStringList& names) {
+    for (const QString& name : names)
+        if (source.has(name))
+            put(name, source.opt(name)->Clone());
+}
+
+TJSONObject::~TJSONObject() = default;
+
+void TJSONObject::readFrom(JSONTokener& x) {
+    if (x.nextClean() != '{')
+        throw x.syntaxError(QStringLiteral("A TJSONObject must begin with \"{\""));
+    myHashMap.reserve(x.openContainer());
+    readEntries(x);
+    x.closeContainer(myHashMap.size());
+}
+
+void TJSONObject::readEntries(JSONTokener& x) {
+    for (;;) {
+        QChar c = x.nextClean();
+        if (c == QChar(0))
+            throw x.syntaxError(QStringLiteral("A TJSONObject must end with \"}\""));
+        if (c == '}')
+            return;
+        x.back();
+        QString key = x.nextName();
+        c = x.nextClean();
+        if (c == '=') {
+            if (x.next() != '>')
+                x.back();
+        } else if (c != ':') {
+            throw x.syntaxError(QStringLiteral("Expected a \":\" after a key"));
+        }
+        // Parsed text may repeat a name: both entries stay, lookups find the first.
+        append(std::move(key), x.nextValue());
+        switch (x.nextClean().unicode()) {
+        case ';':
+        case ',':
+            if (x.nextClean() == '}')
+                return;
+            x.back();
+            break;
+        case '}':
+            return;
+        default:
+            throw x.syntaxError(QStringLiteral("Expected a \",\" or \"}\""));
+        }
+    }
+}
+
+int TJSONObject::indexOf(const QString& key) const {
+    const int count = length();
+    if (count < IndexThreshold) {
+        for (int i = 0; i < count; ++i) {
+            const QString& name = myHashMap[i].name;
+            if (name.size() == key.size() && QString::compare(name, key, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+    if (!FIndex) {
+        FIndex = std::make_unique<NameIndex>();
+        FIndex->positions.reserve(count);
+        for (int i = 0; i < count; ++i)
+            FIndex->add(myHashMap[i].name, i);
+    }
+    return FIndex->positions.value(key.toCaseFolded(), -1);
+}
+
+void TJSONObject::append(QString name, ZValue value) {
+    if (FIndex)
+        FIndex->add(name, length());
+    myHashMap.push_back(Entry{std::move(name), std::move(value)});
+}
+
+QString TJSONObject::label(const QString& key) const {
+    return QStringLiteral("TJSONObject[") + quote(key);
+}
+
+bool TJSONObject::has(const QString& key) const {
+    return !key.isEmpty() && indexOf(key) >= 0;
+}
+
+TZAbstractObject* TJSONObject::opt(const QString& key) const {
+    if (key.isEmpty())
+        throw NullPointerException(QStringLiteral("Null key"));
+    const int i = indexOf(key);
+    return i < 0 ? nullptr : myHashMap[i].value.get();
+}
+
+TZAbstractObject* TJSONObject::get(const QString& key) const {
+    TZAbstractObject* value = opt(key);
+    if (!value)
+        throw NoSuchElementException(label(key) + QStringLiteral("] not found."));
+    return value;
+}
+
+QString TJSONObject::getString(const QString& key) const {
+    return get(key)->toString();
+}
+
+double TJSONObject::getDouble(const QString& key) const {
+    if (const std::optional<double> number = doubleOf(*get(key)))
+        return *number;
+    throw NumberFormatException(label(key) + QStringLiteral("] is not a number."));
+}
+
+bool TJSONObject::getBoolean(const QString& key) const {
+    if (const std::optional<bool> value = booleanOf(get(key)))
+        return *value;
+    throw ClassCastException(label(key) + QStringLiteral("] is not a Boolean."));
+}
+
+int TJSONObject::getInt(const QString& key) const {
+    try {
+        const TZAbstractObject* value = get(key);
+        if (const _Number* number = asNumber(value))
+            return number->intValue();
+        // Text is rounded, halves to the even neighbour.
+        if (const std::optional<double> number = doubleOf(*value))
+            return toInt(std::nearbyint(*number)).value_or(0);
+    } catch (const Exception&) {
+        // Any failure reads as 0.
+    }
+    return 0;
+}
+
+QDateTime TJSONObject::getDateTime(const QString& key) const {
+    const QString text = getString(key);
+    TFormatSettings settings = TFormatSettings::Brazilian();
+    if (text.size() > 2 && text[2] == '.') {
+        settings.DateSeparator = '.';
+        settings.ShortDateFormat = QStringLiteral("dd.mm.yyyy");
+    }
+    QDateTime value;
+    return TryStrToDateTime(text, value, settings) ? value : DayNumber::Zero();
+}
+
+QString TJSONObject::getQuoted(const QString& key) const {
+    QString text = getString(key);
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+TJSONObject* TJSONObject::getJSONObject(const QString& key) const {
+    if (TJSONObject* object = as<TJSONObject, ZKind::Object>(get(key)))
+        return object;
+    throw NoSuchElementException(label(key) + QStringLiteral("] is not a TJSONObject."));
+}
+
+TJSONArray* TJSONObject::getJSONArray(const QString& key) const {
+    if (TJSONArray* array = optJSONArray(key))
+        return array;
+    throw NoSuchElementException(label(key) + QStringLiteral("] is not a TJSONArray."));
+}
+
+bool TJSONObject::isNull(const QString& key) const {
+    return isNullValue(opt(key));
+}
+
+QString TJSONObject::optString(const QString& key, const QString& defaultValue) const {
+    const TZAbstractObject* value = opt(key);
+    return value ? value->toString() : defaultValue;
+}
+
+int TJSONObject::optInt(const QString& key, int defaultValue) const {
+    return optIntOf(opt(key), defaultValue);
+}
+
+double TJSONObject::optDouble(const QString& key, double defaultValue) const {
+    return optDoubleOf(opt(key), defaultValue);
+}
+
+bool TJSONObject::optBoolean(const QString& key, bool defaultValue) const {
+    return booleanOf(opt(key)).value_or(defaultValue);
+}
+
+TJSONObject* TJSONObject::optJSONObject(const QString& key) const {
+    return as<TJSONObject, ZKind::Object>(opt(key));
+}
+
+TJSONArray* TJSONObject::optJSONArray(const QString& key) const {
+    return as<TJSONArray, ZKind::Array>(opt(key));
+}
+
+TJSONObject& TJSONObject::put(const QString& key, ZValue value) {
+    if (key.isEmpty())
+        throw NullPointerException(QStringLiteral("Null key."));
+    if (!value) {
+        remove(key);
+        return *this;
+    }
+    const int i = indexOf(key);
+    if (i >= 0)
+        replaceValue(myHashMap[i].value, std::move(value));
+    else
+        append(key, std::move(value));
+    return *this;
+}
+
+TJSONObject& TJSONObject::put(const QString& key, bool value) {
+    return put(key, ZValue(_Boolean::valueOf(value)));
+}
+TJSONObject& TJSONObject::put(const QString& key, double value) {
+    return put(key, ZValue(new _Double(value)));
+}
+TJSONObject& TJSONObject::put(const QString& key, int value) {
+    return put(key, ZValue(new _Integer(value)));
+}
+
+TJSONObject& TJSONObject::put(const QString& key, const QString& value) {
+    return put(key, ZValue(new _String(value)));
+}
+
+TJSONObject& TJSONObject::put(const QString& key, const char* value) {
+    return put(key, QString::fromUtf8(value));
+}
+
+TJSONObject& TJSONObject::putOpt(const QString& key, ZValue value) {
+    if (value)
+        put(key, std::move(value));
+    return *this;
+}
+
+TJSONObject& TJSONObject::accumulate(const QString& key, ZValue value) {
+    TZAbstractObject* current = opt(key);
+    if (!current)
+        return put(key, std::move(value));
+    if (current->kind() == ZKind::Array) {
+        static_cast<TJSONArray*>(current)->put(std::move(value));
+        return *this;
+    }
+    auto both = std::make_unique<TJSONArray>();
+    both->put(current->Clone());
+    both->put(std::move(value));
+    return put(key, std::move(both));
+}
+
+ZValue TJSONObject::remove(const QString& key) {
+    const int i = key.isEmpty() ? -1 : indexOf(key);
+    if (i < 0)
+        return nullptr;
+    ZValue value = std::move(myHashMap[i].value);
+    myHashMap.erase(myHashMap.begin() + i);
+    FIndex.reset();
+    return value;
+}
+
+void TJSONObject::assignTo(TJSONObject& target) const {
+    for (const Entry& entry : myHashMap)
+        target.put(entry.name, entry.value->Clone());
+}
+
+QStringList TJSONObject::keys() const {
+    QStringList result;
+    result.reserve(length());
+    for (const Entry& entry : myHashMap)
+        result.append(entry.name);
+    return result;
+}
+
+std::unique_ptr<TJSONArray> TJSONObject::names() const {
+    if (myHashMap.empty())
+        return nullptr;
+    auto result = std::make_unique<TJSONArray>();
+    for (const Entry& entry : myHashMap)
+        result->put(entry.name);
+    return result;
+}
+
+void TJSONObject::clean() {
+    FIndex.reset();
+    myHashMap.clear();
+}
+
+QString TJSONObject::className() const {
+    return QStringLiteral("TJSONObject");
+}
+
+ZValue TJSONObject::Clone() const {
+    return ZValue(new TJSONObject(toString()));
+}
+
+QString TJSONContainer::toString() const {
+    QString out;
+    writeTo(out);
+    return out;
+}
+
+QString TJSONContainer::toString(int indentFactor, int indent) const {
+    QString out;
+    writeIndented(out, indentFactor, indent);
+    return out;
+}
+
+void TJSONObject::writeTo(QString& out) const {
+    out += QChar('{');
+    bool first = true;
+    for (const Entry& entry : myHashMap) {
+        if (!first)
+            out += QChar(',');
+        first = false;
+        quoteTo(out, entry.name);
+        out += QChar(':');
+        entry.value->writeTo(out);
+    }
+    out += QChar('}');
+}
+
+void TJSONObject::writeIndented(QString& out, int indentFactor, int indent) const {
+    writeIndentedItems(out, '{', '}', myHashMap.size(), indentFactor, indent,
+                       [&](std::size_t i, int itemIndent) {
+                           quoteTo(out, myHashMap[i].name);
+                           out += QLatin1String(": ");
+                           writeValueIndented(out, myHashMap[i].value.get(), indentFactor, itemIndent);
+                       });
+}
+
+QString TJSONObject::quote(const QString& text) {
+    QString out;
+    quoteTo(out, text);
+    return out;
+}
+
+void TJSONObject::quoteTo(QString& out, QStringView text) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    out += QChar('"');
+    char16_t previous = 0;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        switch (c) {
+        case '\b':
+            out += QLatin1String("\\b");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\f':
+            out += QLatin1String("\\f");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '/':
+            // Keeps "</" out of the text, so it can sit inside an HTML script block.
+            if (previous == '<')
+                out += QChar('\\');
+            out += QChar('/');
+            break;
+        default:
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!' ||
+                c == '$' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '-' || c == '.' ||
+                c == '@' || c == '_') {
+                out += qc;
+            } else {
+                const char escape[] = {'\\',
+                                       'u',
+                                       hexDigits[c >> 12],
+                                       hexDigits[(c >> 8) & 15],
+                                       hexDigits[(c >> 4) & 15],
+                                       hexDigits[c & 15]};
+                out += QLatin1String(escape, 6);
+            }
+        }
+        previous = c;
+    }
+    out += QChar('"');
+}
+
+QString TJSONObject::valueToString(const TZAbstractObject* value) {
+    QString out;
+    writeValue(out, value);
+    return out;
+}
+
+QString TJSONObject::valueToString(const TZAbstractObject* value, int indentFactor, int indent) {
+    QString out;
+    writeValueIndented(out, value, indentFactor, indent);
+    return out;
+}
+
+QString TJSONObject::numberToString(const _Number* number) {
+    return number ? number->toString() : QString();
+}
+
+// ---- TJSONArray ----
+
+TJSONArray::TJSONArray() = default;
+
+TJSONArray::TJSONArray(const QString& text) {
+    JSONTokener x(text);
+    readFrom(x);
+}
+
+TJSONArray::TJSONArray(JSONTokener& tokener) {
+    readFrom(tokener);
+}
+
+TJSONArray::~TJSONArray() = default;
+
+void TJSONArray::readFrom(JSONTokener& x) {
+    if (x.nextClean() != '[')
+        throw x.syntaxError(QStringLiteral("A TJSONArray must start with \"[\""));
+    myArrayList.reserve(x.openContainer());
+    readEntries(x);
+    x.closeContainer(myArrayList.size());
+}
+
+void TJSONArray::readEntries(JSONTokener& x) {
+    if (x.nextClean() == ']')
+        return;
+    x.back();
+    for (;;) {
+        const bool empty = x.nextClean() == ',';
+        x.back();
+        myArrayList.push_back(empty ? nullptr : x.nextValue());
+        switch (x.nextClean().unicode()) {
+        case ';':
+        case ',':
+            if (x.nextClean() == ']')
+                return;
+            x.back();
+            break;
+        case ']':
+            return;
+        default:
+            throw x.syntaxError(QStringLiteral("Expected a \",\" or \"]\""));
+        }
+    }
+}
+
+QString TJSONArray::label(int index) const {
+    return QStringLiteral("TJSONArray[") + QString::number(index);
+}
+
+TZAbstractObject* TJSONArray::opt(int index) const {
+    return index >= 0 && index < length() ? myArrayList[index].get() : nullptr;
+}
+
+TZAbstractObject* TJSONArray::get(int index) const {
+    TZAbstractObject* value = opt(index);
+    if (!value)
+        throw NoSuchElementException(label(index) + QStringLiteral("] not found."));
+    return value;
+}
+
+QString TJSONArray::getString(int index) const {
+    return get(index)->toString();
+}
+
+double TJSONArray::getDouble(int index) const {
+    if (const std::optional<double> number = doubleOf(*get(index)))
+        return *number;
+    throw NumberFormatException(label(index) + QStringLiteral("] is not a number."));
+}
+
+bool TJSONArray::getBoolean(int index) const {
+    if (const std::optional<bool> value = booleanOf(get(index)))
+        return *value;
+    throw ClassCastException(label(index) + QStringLiteral("] not a Boolean."));
+}
+
+int TJSONArray::getInt(int index) const {
+    try {
+        const TZAbstractObject* value = get(index);
+        if (const _Number* number = asNumber(value))
+            return number->intValue();
+        // Text is truncated toward zero.
+        if (const std::optional<double> number = doubleOf(*value))
+            return toInt(std::trunc(*number)).value_or(0);
+    } catch (const Exception&) {
+        // Any failure reads as 0.
+    }
+    return 0;
+}
+
+TJSONObject* TJSONArray::getJSONObject(int index) const {
+    TZAbstractObject* value = get(index);
+    if (TJSONObject* object = as<TJSONObject, ZKind::Object>(value))
+        return object;
+    throw NoSuchElementException(label(index) + QStringLiteral("] is not a TJSONObject is ") +
+                                 value->className());
+}
+
+TJSONArray* TJSONArray::getJSONArray(int index) const {
+    if (TJSONArray* array = as<TJSONArray, ZKind::Array>(get(index)))
+        return array;
+    throw NoSuchElementException(label(index) + QStringLiteral("] is not a TJSONArray."));
+}
+
+bool TJSONArray::isNull(int index) const {
+    return isNullValue(opt(index));
+}
+
+QString TJSONArray::optString(int index, const QString& defaultValue) const {
+    const TZAbstractObject* value = opt(index);
+    return value ? value->toString() : defaultValue;
+}
+
+int TJSONArray::optInt(int index, int defaultValue) const {
+    return optIntOf(opt(index), defaultValue);
+}
+double TJSONArray::optDouble(int index, double defaultValue) const {
+    return optDoubleOf(opt(index), defaultValue);
+}
+bool TJSONArray::optBoolean(int index, bool defaultValue) const {
+    return booleanOf(opt(index)).value_or(defaultValue);
+}
+TJSONObject* TJSONArray::optJSONObject(int index) const {
+    return as<TJSONObject, ZKind::Object>(opt(index));
+}
+TJSONArray* TJSONArray::optJSONArray(int index) const {
+    return as<TJSONArray, ZKind::Array>(opt(index));
+}
+
+TJSONArray& TJSONArray::put(ZValue value) {
+    myArrayList.push_back(std::move(value));
+    return *this;
+}
+
+TJSONArray& TJSONArray::put(bool value) {
+    return put(ZValue(_Boolean::valueOf(value)));
+}
+TJSONArray& TJSONArray::put(double value) {
+    return put(ZValue(new _Double(value)));
+}
+TJSONArray& TJSONArray::put(int value) {
+    return put(ZValue(new _Integer(value)));
+}
+TJSONArray& TJSONArray::put(const QString& value) {
+    return put(ZValue(new _String(value)));
+}
+TJSONArray& TJSONArray::put(const char* value) {
+    return put(QString::fromUtf8(value));
+}
+
+TJSONArray& TJSONArray::put(int index, ZValue value) {
+    if (index < 0)
+        throw NoSuchElementException(label(index) + QStringLiteral("] not found."));
+    if (!value)
+        throw NullPointerException(QString());
+    if (index < length()) {
+        replaceValue(myArrayList[index], std::move(value));
+    } else {
+        myArrayList.resize(index);
+        myArrayList.push_back(std::move(value));
+    }
+    return *this;
+}
+
+TJSONArray& TJSONArray::put(int index, bool value) {
+    return put(index, ZValue(_Boolean::valueOf(value)));
+}
+TJSONArray& TJSONArray::put(int index, double value) {
+    return put(index, ZValue(new _Double(value)));
+}
+TJSONArray& TJSONArray::put(int index, int value) {
+    return put(index, ZValue(new _Integer(value)));
+}
+TJSONArray& TJSONArray::put(int index, const QString& value) {
+    return put(index, ZValue(new _String(value)));
+}
+TJSONArray& TJSONArray::put(int index, const char* value) {
+    return put(index, QString::fromUtf8(value));
+}
+
+QString TJSONArray::join(const QString& separator) const {
+    QString out;
+    writeJoined(out, separator);
+    return out;
+}
+
+void TJSONArray::writeJoined(QString& out, QStringView separator) const {
+    bool first = true;
+    for (const ZValue& value : myArrayList) {
+        if (!first)
+            out += separator;
+        first = false;
+        writeValue(out, value.get());
+    }
+}
+
+QString TJSONArray::className() const {
+    return QStringLiteral("TJSONArray");
+}
+
+void TJSONArray::writeTo(QString& out) const {
+    out += QChar('[');
+    writeJoined(out, u",");
+    out += QChar(']');
+}
+
+void TJSONArray::writeIndented(QString& out, int indentFactor, int indent) const {
+    writeIndentedItems(out, '[', ']', myArrayList.size(), indentFactor, indent,
+                       [&](std::size_t i, int itemIndent) {
+                           writeValueIndented(out, myArrayList[i].get(), indentFactor, itemIndent);
+                       });
+}
