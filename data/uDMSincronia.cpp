@@ -1,5 +1,6 @@
 #include "data/uDMSincronia.h"
 
+#include "data/udmGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/DataFolder.h"
 
@@ -100,4 +101,9 @@ void TdmSincronia::setConfiguracao(const QString& grupo, const QString& parametr
 int TdmSincronia::UltimoID() {
     sqlUltimoID.Open();
     return sqlUltimoID.IsEmpty() ? 0 : sqlUltimoID.FieldByName("id").AsInteger();
+}
+
+void LigarConexaoEmpresa(TdmGlobalHooks& hooks, TdmSincronia& sincronia) {
+    hooks.AtualizarConexao = [&sincronia](TConnection* conexao) { sincronia.AtualizarConexao(conexao); };
+    hooks.PreencheCores = [&sincronia] { sincronia.PreencheCores(); };
 }

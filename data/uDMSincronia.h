@@ -8,12 +8,14 @@
 #include "data/uDMSincroniaConfig.h"
 #include "data/uPedidoRegistros.h"
 #include "data/uTabelaPrecoProd.h"
+#include "library/util/NetHTTPRequest.h"
 #include "platform/db/Query.h"
 
 #include <memory>
 #include <vector>
 
 class TConnection;
+struct TdmGlobalHooks;
 
 class TdmSincronia final {
 public:
@@ -64,6 +66,10 @@ public:
     // Queries on the manager connection, for the synchronisation thread.
     TQuery sqlGerenciadorSincronia;
     TQuery sqlGerenciadorAcessos;
+
+    // The synchronisation thread's uploads and polls go through these.
+    TNetHTTPClient Cliente;
+    TQKNetHTTPRequest Request{&Cliente};
 
     QList<TCor> FListaCores;          // the colour table, ordered by description
     TTabelaPrecoProds FProdsTabPreco; // the rows of the price table last opened in sqlTabelaPreco
@@ -133,3 +139,7 @@ private:
 
 // The module of the user-interface thread, created at start-up.
 extern TdmSincronia* dmSincronia;
+
+// Plugs a module into dmGlobal's company connection: pointed at it on every connect, detached
+// before it closes, its colour list reloaded once the schema is current.
+void LigarConexaoEmpresa(TdmGlobalHooks& hooks, TdmSincronia& sincronia);

@@ -2,6 +2,7 @@
 
 #include "data/uDMSincronia.h"
 
+#include "library/fmx/JSON.h"
 #include "library/uFuncoes.h"
 #include "platform/text/NumberText.h"
 
@@ -73,6 +74,42 @@ bool TdmSincronia::PadronizPersonalizavel(const QString& prod, const QString& pa
     TQuery q(FConexao, "SELECT personalizavel FROM padronizacao WHERE produto = :prod AND padroniz = :pad");
     q.ParamByName("prod", prod).ParamByName("pad", pad).Open();
     return q.FieldByName("personalizavel").AsBoolean();
+}
+
+TPersonalizacoes TdmSincronia::PersonalizacoesPadroniz(const QString& prod, const QString& pad) {
+    TQuery q(FConexao, "SELECT personalizacoes FROM padronizacao WHERE produto = :prod AND padroniz = :pad");
+    q.ParamByName("prod", prod).ParamByName("pad", pad).Open();
+    const QString texto = q.FieldByName("personalizacoes").AsString();
+    TPersonalizacoes result;
+    if (texto.isEmpty())
+        return result;
+    const TJSONArray definicoes(texto);
+    for (int i = 0; i < definicoes.length(); ++i) {
+        const TJSONObject* definicao = definicoes.getJSONObject(i);
+        TPersonalizacao personalizacao;
+        personalizacao.FTipo = definicao->getString("TIPO");
+        personalizacao.FIdentif = definicao->getString("IDENTIFICACAO");
+        personalizacao.FIdentif_Desc = definicao->getString("IDENTIFICACAO_DESC");
+        // The chosen material comes as a number or as text; empty text means none.
+        if (!definicao->getString("MATERIAL").isEmpty())
+            personalizacao.FMaterial = definicao->getInt("MATERIAL");
+        personalizacao.FCor = definicao->getString("COR");
+        const TJSONArray* materiais = definicao->getJSONArray("MATERIAIS");
+        for (int m = 0; m < materiais->length(); ++m) {
+            const TJSONObject* item = materiais->getJSONObject(m);
+            TMaterial material;
+            material.FCodigo = item->getInt("CODIGO");
+            material.FDescricao = item->getString("DESCRICAO");
+            const TJSONArray* cores = item->getJSONArray("CORES");
+            for (int c = 0; c < cores->length(); ++c) {
+                const QString codigo = cores->getJSONObject(c)->getString("CODIGO");
+                material.FCores.append({DescricaoCor(codigo), codigo});
+            }
+            personalizacao.FMateriais.append(material);
+        }
+        result.append(personalizacao);
+    }
+    return result;
 }
 
 int TdmSincronia::CodigoPadronizacao(const QString& prod, const QString& padroniz) {

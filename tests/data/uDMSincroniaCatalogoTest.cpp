@@ -1,5 +1,6 @@
 #include "tests/data/SincroniaFixture.h"
 
+#include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -119,28 +120,73 @@ TEST_F(CatalogoTest, ConfigurationReaderAndWriter) {
     EXPECT_EQ(FBanco->ExecSQLScalar("SELECT COUNT(*) FROM configuracoes").toInt(), 2);
 }
 
-TEST_F(CatalogoTest, SwitchingTheConnectionMovesEveryQuery) {
+TEST_F(CatalogoTest, ChoosingAnotherCompanyMovesEveryQuery) {
     FDM->sqlTabelaPreco.ParamByName("tabela", 1).Open();
-    auto outra = AbrirBancoEmpresa("kq123f2.db");
-    outra->ExecScript("INSERT INTO tabelapreco (id, descricao) VALUES (1, 'Da outra empresa');"
-                      "INSERT INTO configuracoes VALUES ('G', 'P', 'outra')");
-    FDM->AtualizarConexao(outra.get());
-    EXPECT_EQ(FDM->Conexao(), outra.get());
+    TConnection* anterior = FBanco;
+    SelecionarBanco("kq123f2.db");
+    EXPECT_EQ(FDM->Conexao(), FBanco);
+    EXPECT_NE(FBanco, anterior);
     EXPECT_FALSE(FDM->sqlTabelaPreco.Active());
+    FBanco->ExecScript("INSERT INTO tabelapreco (id, descricao) VALUES (1, 'Da outra empresa');"
+                       "INSERT INTO configuracoes VALUES ('G', 'P', 'outra')");
     FDM->sqlTabelaPreco.Open();
     EXPECT_EQ(FDM->sqlTabelaPreco.FieldByName("descricao").AsString(), "Da outra empresa");
     EXPECT_EQ(FDM->getConfiguracao("G", "P", ""), "outra");
     EXPECT_EQ(FDM->CodigoPadronizacao("R1", "007"), -1);
 
-    FDM->AtualizarConexao(nullptr);
+    // Closed with no company selected, nothing runs on the old file.
+    FGlobal->sqlConn().Close();
+    EXPECT_EQ(FDM->Conexao(), nullptr);
     EXPECT_THROW(FDM->getConfiguracao("G", "P", ""), Exception);
 }
 
-TEST_F(CatalogoTest, ItsOwnConnectionReloadsTheColours) {
+TEST_F(CatalogoTest, TheColoursAreReloadedWhenACompanyOpens) {
     FBanco->ExecScript("INSERT INTO cores (codigo, descricao) VALUES ('1', 'Azul')");
+    EXPECT_EQ(FDM->DescricaoCor("1"), "1");
+    SelecionarBanco("kq123f1.db");
+    EXPECT_EQ(FDM->DescricaoCor("1"), "Azul");
+
+    // The synchronisation thread's module opens the file on its own connection.
     TdmSincronia dm;
     dm.ConectarBanco(FBanco->Path());
-    EXPECT_NE(dm.Conexao(), FBanco.get());
+    EXPECT_NE(dm.Conexao(), FBanco);
     EXPECT_EQ(dm.DescricaoCor("1"), "Azul");
     EXPECT_EQ(dm.CodigoPadronizacao("R1", "007"), 70);
+}
+
+TEST_F(CatalogoTest, PersonalisationDefinitionsComeFromTheVariantsJson) {
+    FBanco->ExecScript("INSERT INTO cores (codigo, descricao) VALUES ('10', 'Vermelho'), ('11', 'Ouro')");
+    FDM->PreencheCores();
+    FBanco->ExecSQL(
+        "UPDATE padronizacao SET personalizavel = 1, personalizacoes = :json WHERE codigo = 70",
+        {{"json", R"([{"TIPO":"B","IDENTIFICACAO":"01","IDENTIFICACAO_DESC":"Bico","MATERIAL":5,"COR":"10",
+                      "MATERIAIS":[{"CODIGO":5,"DESCRICAO":"Couro","CORES":[{"CODIGO":"10"},{"CODIGO":"99"}]},
+                                   {"CODIGO":"6","DESCRICAO":"Verniz","CORES":[]}]},
+                     {"TIPO":"S","IDENTIFICACAO":"02","IDENTIFICACAO_DESC":"Salto","MATERIAL":"","COR":"",
+                      "MATERIAIS":[]},
+                     {"TIPO":"S","IDENTIFICACAO":"03","IDENTIFICACAO_DESC":"Sola","MATERIAL":"7","COR":"11",
+                      "MATERIAIS":[]}])"}});
+    const TPersonalizacoes lista = FDM->PersonalizacoesPadroniz("R1", "007");
+    ASSERT_EQ(lista.size(), 3);
+    EXPECT_EQ(lista[0].FTipo, "B");
+    EXPECT_EQ(lista[0].FIdentif, "01");
+    EXPECT_EQ(lista[0].FIdentif_Desc, "Bico");
+    EXPECT_EQ(lista[0].FMaterial, 5);
+    EXPECT_EQ(lista[0].FCor, "10");
+    ASSERT_EQ(lista[0].FMateriais.size(), 2);
+    EXPECT_EQ(lista[0].FMateriais[0].FDescricao, "Couro");
+    ASSERT_EQ(lista[0].FMateriais[0].FCores.size(), 2);
+    EXPECT_EQ(lista[0].FMateriais[0].FCores[0].FDescricao, "Vermelho");
+    EXPECT_EQ(lista[0].FMateriais[0].FCores[1].FDescricao, "99"); // not in the colour list
+    EXPECT_EQ(lista[0].FMateriais[1].FCodigo, 6);
+    EXPECT_EQ(lista[1].FMaterial, 0);
+    EXPECT_EQ(lista[2].FMaterial, 7);
+
+    EXPECT_TRUE(FDM->PersonalizacoesPadroniz("R1", "008").isEmpty()); // empty text
+    EXPECT_TRUE(FDM->PersonalizacoesPadroniz("R1", "999").isEmpty()); // no such variant
+
+    FBanco->ExecScript("UPDATE padronizacao SET personalizacoes = '{\"TIPO\":\"B\"}' WHERE codigo = 71");
+    EXPECT_THROW(FDM->PersonalizacoesPadroniz("R1", "008"), Exception);
+    FBanco->ExecScript("UPDATE padronizacao SET personalizacoes = '[{\"TIPO\":\"B\"}]' WHERE codigo = 71");
+    EXPECT_THROW(FDM->PersonalizacoesPadroniz("R1", "008"), Exception);
 }
