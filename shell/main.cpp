@@ -1,15 +1,35 @@
-// The main block: fixes the process for Brazil and opens what the application has so far.
+// The main block: fixes the process for Brazil, creates the data modules and opens what the
+// application has so far.
 
+#include "data/uDMSincronia.h"
+#include "data/udmGlobal.h"
 #include "platform/sys/DataFolder.h"
+#include "platform/sys/Exception.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sarvelinko");
+
+    // The data modules, in the order the system creates them: the screens' synchronisation
+    // module first, then the global module, which follows it to every company database.
+    auto sincronia = std::make_unique<TdmSincronia>();
+    dmSincronia = sincronia.get();
+    std::unique_ptr<TdmGlobal> global;
+    try {
+        TdmGlobalHooks hooks;
+        LigarConexaoEmpresa(hooks, *sincronia);
+        global = std::make_unique<TdmGlobal>(hooks);
+    } catch (const Exception& e) {
+        QMessageBox::critical(nullptr, "Sarvelinko", e.Message());
+        return 1;
+    }
 
     QWidget window;
     window.setWindowTitle("Sarvelinko");
@@ -21,5 +41,8 @@ int main(int argc, char** argv) {
     layout->addWidget(text);
     window.resize(640, 400);
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    global.reset();
+    dmSincronia = nullptr;
+    return result;
 }

@@ -98,10 +98,8 @@ void writeValue(QString& out, const TZAbstractObject* value) {
 }
 
 void writeValueIndented(QString& out, const TZAbstractObject* value, int indentFactor, int indent) {
-    if (value && value->kind() == ZKind::Object)
-        static_cast<const TJSONObject*>(value)->writeIndented(out, indentFactor, indent);
-    else if (value && value->kind() == ZKind::Array)
-        static_cast<const TJSONArray*>(value)->writeIndented(out, indentFactor, indent);
+    if (value && (value->kind() == ZKind::Object || value->kind() == ZKind::Array))
+        static_cast<const TJSONContainer*>(value)->writeIndented(out, indentFactor, indent);
     else
         writeValue(out, value);
 }
@@ -109,6 +107,26 @@ void writeValueIndented(QString& out, const TZAbstractObject* value, int indentF
 void writeLineBreak(QString& out, int indent) {
     out += QChar('\n');
     out += QString(indent, QChar(' '));
+}
+
+// The indented layout of both containers: a single item stays on the opening line, more items each
+// take a line one level in. writeItem(i, indent) writes item i at that indent.
+template <class WriteItem>
+void writeIndentedItems(QString& out, QChar open, QChar close, std::size_t count, int indentFactor,
+                        int indent, WriteItem writeItem) {
+    out += open;
+    if (count == 1) {
+        writeItem(0, indent);
+    } else if (count > 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                out += QChar(',');
+            writeLineBreak(out, indent + indentFactor);
+            writeItem(i, indent + indentFactor);
+        }
+        writeLineBreak(out, indent);
+    }
+    out += close;
 }
 
 // Replaces the value in slot with value, freeing the old one unless it is the very same instance.
@@ -602,13 +620,13 @@ ZValue TJSONObject::Clone() const {
     return ZValue(new TJSONObject(toString()));
 }
 
-QString TJSONObject::toString() const {
+QString TJSONContainer::toString() const {
     QString out;
     writeTo(out);
     return out;
 }
 
-QString TJSONObject::toString(int indentFactor, int indent) const {
+QString TJSONContainer::toString(int indentFactor, int indent) const {
     QString out;
     writeIndented(out, indentFactor, indent);
     return out;
@@ -629,28 +647,12 @@ void TJSONObject::writeTo(QString& out) const {
 }
 
 void TJSONObject::writeIndented(QString& out, int indentFactor, int indent) const {
-    if (myHashMap.size() == 1) {
-        out += QChar('{');
-        quoteTo(out, myHashMap[0].name);
-        out += QLatin1String(": ");
-        writeValueIndented(out, myHashMap[0].value.get(), indentFactor, indent);
-        out += QChar('}');
-        return;
-    }
-    out += QChar('{');
-    bool first = true;
-    for (const Entry& entry : myHashMap) {
-        if (!first)
-            out += QChar(',');
-        first = false;
-        writeLineBreak(out, indent + indentFactor);
-        quoteTo(out, entry.name);
-        out += QLatin1String(": ");
-        writeValueIndented(out, entry.value.get(), indentFactor, indent + indentFactor);
-    }
-    if (!first)
-        writeLineBreak(out, indent);
-    out += QChar('}');
+    writeIndentedItems(out, '{', '}', myHashMap.size(), indentFactor, indent,
+                       [&](std::size_t i, int itemIndent) {
+                           quoteTo(out, myHashMap[i].name);
+                           out += QLatin1String(": ");
+                           writeValueIndented(out, myHashMap[i].value.get(), indentFactor, itemIndent);
+                       });
 }
 
 QString TJSONObject::quote(const QString& text) {
@@ -930,18 +932,6 @@ QString TJSONArray::className() const {
     return QStringLiteral("TJSONArray");
 }
 
-QString TJSONArray::toString() const {
-    QString out;
-    writeTo(out);
-    return out;
-}
-
-QString TJSONArray::toString(int indentFactor, int indent) const {
-    QString out;
-    writeIndented(out, indentFactor, indent);
-    return out;
-}
-
 void TJSONArray::writeTo(QString& out) const {
     out += QChar('[');
     writeJoined(out, u",");
@@ -949,22 +939,8 @@ void TJSONArray::writeTo(QString& out) const {
 }
 
 void TJSONArray::writeIndented(QString& out, int indentFactor, int indent) const {
-    if (myArrayList.size() == 1) {
-        out += QChar('[');
-        writeValueIndented(out, myArrayList[0].get(), indentFactor, indent);
-        out += QChar(']');
-        return;
-    }
-    out += QChar('[');
-    bool first = true;
-    for (const ZValue& value : myArrayList) {
-        if (!first)
-            out += QChar(',');
-        first = false;
-        writeLineBreak(out, indent + indentFactor);
-        writeValueIndented(out, value.get(), indentFactor, indent + indentFactor);
-    }
-    if (!first)
-        writeLineBreak(out, indent);
-    out += QChar(']');
+    writeIndentedItems(out, '[', ']', myArrayList.size(), indentFactor, indent,
+                       [&](std::size_t i, int itemIndent) {
+                           writeValueIndented(out, myArrayList[i].get(), indentFactor, itemIndent);
+                       });
 }

@@ -189,10 +189,20 @@ extern _Boolean CONST_FALSE;
 extern _Boolean CONST_TRUE;
 extern _Null CNULL;
 
+// What objects and arrays share: their compact and indented texts.
+// Any thread, for containers of trees that thread owns.
+class TJSONContainer : public TZAbstractObject {
+public:
+    QString toString() const override;
+    QString toString(int indentFactor, int indent = 0) const;
+    // Appends the text with nested containers on lines of their own, indented by indentFactor a level.
+    virtual void writeIndented(QString& out, int indentFactor, int indent) const = 0;
+};
+
 // An object: entries in insertion order, names compared ignoring letter case, the first match wins.
 // The object owns its values; getters and opt hand out references it keeps.
 // Any thread, for objects of trees that thread owns.
-class TJSONObject final : public TZAbstractObject {
+class TJSONObject final : public TJSONContainer {
 public:
     TJSONObject();
     // Parses the text; raises ParseException on a syntax error.
@@ -253,10 +263,8 @@ public:
     QString className() const override;
     // The object read back from its own compact text.
     ZValue Clone() const override;
-    QString toString() const override;
-    QString toString(int indentFactor, int indent = 0) const;
     void writeTo(QString& out) const override;
-    void writeIndented(QString& out, int indentFactor, int indent) const;
+    void writeIndented(QString& out, int indentFactor, int indent) const override;
 
     static QString quote(const QString& text);
     static void quoteTo(QString& out, QStringView text);
@@ -284,7 +292,7 @@ private:
 
 // An array of values, where an entry may be empty (written as null).
 // Any thread, for arrays of trees that thread owns.
-class TJSONArray final : public TZAbstractObject {
+class TJSONArray final : public TJSONContainer {
 public:
     TJSONArray();
     // Parses the text; raises ParseException on a syntax error.
@@ -335,10 +343,8 @@ public:
 
     ZKind kind() const override { return ZKind::Array; }
     QString className() const override;
-    QString toString() const override;
-    QString toString(int indentFactor, int indent = 0) const;
     void writeTo(QString& out) const override;
-    void writeIndented(QString& out, int indentFactor, int indent) const;
+    void writeIndented(QString& out, int indentFactor, int indent) const override;
 
 private:
     void readFrom(JSONTokener& x);
