@@ -60,7 +60,7 @@ TSchema DumpSchema(TConnection& db) {
                                keys.FieldByName("to").AsString(), keys.FieldByName("on_update").AsString(),
                                keys.FieldByName("on_delete").AsString());
 
-        TQuery indexes(&db, "SELECT name FROM pragma_index_list(:t) WHERE origin = 'c'");
+        TQuery indexes(&db, "SELECT name, \"unique\" FROM pragma_index_list(:t) WHERE origin = 'c'");
         indexes.ParamByName("t", table);
         for (indexes.Open(); !indexes.Eof(); indexes.Next()) {
             const QString index = indexes.FieldByName("name").AsString();
@@ -69,7 +69,8 @@ TSchema DumpSchema(TConnection& db) {
             QStringList names;
             for (parts.Open(); !parts.Eof(); parts.Next())
                 names << parts.FieldByName("name").AsString();
-            others << QString("index %1 (%2)").arg(index, names.join(", "));
+            const bool unique = indexes.FieldByName("unique").AsInteger() != 0;
+            others << QString("%1index %2 (%3)").arg(unique ? "unique " : "", index, names.join(", "));
         }
         schema[table] =
             Normalized("table " + table + (autoincrement ? " autoincrement" : ""), columns, others);

@@ -52,18 +52,44 @@ TEST(ManagerSchema, AFreshDatabaseRecordsItsUpdatesAndMatchesTheExpectedSchema) 
     EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
 }
 
+TEST(ManagerSchema, AnOlderDatabaseKeepsItsCompaniesAndDownloadsTheirListsAgain) {
+    // A manager database as release 2.0.0 left it: the first 3 updates.
+    {
+        TQKUpdateList company, partial;
+        PreencherAtualizacoes(company, CompanyUpdates().first(1));
+        PreencherAtualizacoes(partial, ManagerUpdates().first(3));
+        TConnection db(DataFolder::Banco() + "gerenciador.db");
+        AplicarAtualizacoes(db, partial.List(), 0, company.List()[0]);
+        db.ExecScript(R"(
+            INSERT INTO fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, tipo, caminhobanco, inativo)
+                VALUES (1, 'Calçados Um', 10, 'R10', 'R', 'kq1f1.db', 0), (2, 'Dois', 20, 'R20', 'P', 'kq1f2.db', 0);
+            INSERT INTO representante (codigo, nome, cnpj, senha, vupdate) VALUES (5, 'Ana', '1', 'x', 'v7');)");
+    }
+
+    TdmGlobal dm;
+    TConnection& db = dm.sqlGerenciador().Connection();
+    const QString differences = SchemaDifferences(db, "manager-schema.txt");
+    EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
+    EXPECT_EQ(Scalar(db, "SELECT group_concat(codigo || ':' || download || ':' || caminhobanco) FROM "
+                         "(SELECT * FROM fabrica ORDER BY codigo)"),
+              "1:1:kq1f1.db,2:1:kq1f2.db");
+    EXPECT_EQ(Scalar(db, "SELECT nome || '[' || vupdate || ']' FROM representante"), "Ana[]");
+    EXPECT_EQ(Scalar(db, "SELECT count(*) FROM config"), "1");
+}
+
 TEST(CompanySchema, AnOlderDatabaseKeepsItsRowsWithTheLaterConversions) {
-    // A database as release 2.0.25 left it: the first 91 updates.
+    // A database as release 2.0.17 left it: the first 73 updates.
     const QString path = DataFolder::Banco() + "antigo.db";
     {
         TQKUpdateList partial;
-        PreencherAtualizacoes(partial, CompanyUpdates().first(91));
+        PreencherAtualizacoes(partial, CompanyUpdates().first(73));
         TConnection db(path);
         AplicarAtualizacoes(db, partial.List(), 1, partial.List()[0]);
         db.ExecScript(R"(
             INSERT INTO configuracoes VALUES ('DATABASE', 'ATUALIZADO', 'S'), ('PEDVENDA', 'X', 'S');
             INSERT INTO atualizacao (tabela, dataatualizacao) VALUES ('tabelapreco', '2020-01-01'),
-                ('cliente', '2020-01-01');
+                ('cliente', '2020-01-01'), ('referencia', '2020-01-01'), ('clientesatualizar', '2020-01-01'),
+                ('detalhe_informacao', '2020-01-01');
             INSERT INTO tabelapreco (id, codigo) VALUES (7, 'T7');
             INSERT INTO tabelaprazo VALUES (3, 7, 5, 2.5, 10, 150.75, 1.25);
             INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, preco) VALUES (1, 7, 'R1', 99.9);
@@ -106,10 +132,16 @@ TEST(CompanySchema, AnOlderDatabaseKeepsItsRowsWithTheLaterConversions) {
     EXPECT_EQ(Scalar(db, "SELECT group_concat(s, ',') FROM (SELECT semimagem || imgprincipalprod AS s "
                          "FROM padronizacao ORDER BY codigo)"),
               "00,10");
+    EXPECT_EQ(Scalar(db,
+                     "SELECT group_concat(s, ',') FROM (SELECT personalizavel || '[' || personalizacoes || "
+                     "']' AS s FROM padronizacao ORDER BY codigo)"),
+              "0[],0[]");
     EXPECT_EQ(Scalar(db, "SELECT buscargrpadraopedido || travargradepedido FROM referencia"), "00");
     // Prices are emptied and fetched whole again; the database asks for a full update.
     EXPECT_EQ(Scalar(db, "SELECT count(*) FROM tabelaprecoprods"), "0");
-    EXPECT_EQ(Scalar(db, "SELECT group_concat(tabela) FROM atualizacao"), "cliente");
+    // Kinds whose rows gained columns since are fetched whole; the others only from their last date.
+    EXPECT_EQ(Scalar(db, "SELECT group_concat(tabela) FROM (SELECT tabela FROM atualizacao ORDER BY tabela)"),
+              "cliente,referencia");
     EXPECT_EQ(dm.getConfiguracao("DATABASE", "ATUALIZADO", "S"), "N");
     EXPECT_EQ(dm.getConfiguracao("PEDVENDA", "X", ""), "S");
 }
