@@ -22,6 +22,78 @@ int PrecisaoPreco(TdmSincronia& sincronia) {
     return PrecisaoMascaraPreco(sincronia.getConfiguracao("ITENSPV", "MASCARA_PRECO_PROD", ""));
 }
 
+bool PrecoPorPrazo(TdmSincronia& sincronia) {
+    return StringToBoolean(sincronia.getConfiguracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "N"));
+}
+
+double AjustePrecoPrazo(TdmSincronia& sincronia, int codPrecoProd) {
+    // Without a selected term there is no per-term correction to look up.
+    if (codPrecoProd <= 0 || !sincronia.sqlTabelaPrazo.Active())
+        return 0;
+    TQuery& q = sincronia.sqlTabelaPrecoProdPrazo;
+    q.ParamByName("ID_TAB_PRECO_PROD", codPrecoProd)
+        .ParamByName("ID_PRAZO_PAGTO", sincronia.sqlTabelaPrazo.FieldByName("prazopagamento").AsInteger());
+    q.Open();
+    if (q.IsEmpty())
+        return 0;
+    return -q.FieldByName("VALORDESCTO").AsFloat() + q.FieldByName("VALORACRESC").AsFloat();
+}
+
+TPrecoItem BuscarPrecoItem(TdmSincronia& sincronia, const QString& ref, const QString& pad,
+                           const QString& marca) {
+    TPrecoItem preco;
+    const TTabelaPrecoProd* row =
+        sincronia.BuscarPrecoProd(ref, QString::number(sincronia.CodigoPadronizacao(ref, pad)), marca);
+    if (!row)
+        return preco;
+    preco.ProdCli = row->ProdCli.isEmpty() ? row->Referencia : row->ProdCli;
+    preco.pComis = row->PComis;
+    preco.VrComis = row->VrComis;
+    preco.VrAbatimento = row->VrAbatimento;
+    preco.VrDesconto = row->VrDesconto;
+    preco.TpComis = row->TpComis;
+    preco.PrecoMin = row->PrecoMin;
+    preco.PrecoMax = row->PrecoMax;
+    preco.PrecoSugerido = row->PrecoSugerido;
+    preco.pDesconto = row->PDescto;
+    preco.DescontoPromocional = row->DesctoPromo;
+    preco.DesctoPromocionalProd = row->DesctoPromoProd;
+    preco.CodPrecoProd = row->Codigo;
+    // The term's row: its cash discount flag and its surcharge on the price.
+    const TQuery& prazo = sincronia.sqlTabelaPrazo;
+    const bool ativo = prazo.Active();
+    const double base =
+        row->Preco -
+        (ativo && prazo.FieldByName("aplicardesctoavista").AsBoolean() ? row->VrDesctoAVista : 0);
+    const double acrescimo = ativo ? prazo.FieldByName("percacrescimo").AsFloat() : 0;
+    preco.UnitarioBrutoVKT = RoundHalfUp(base / ((100 - acrescimo) / 100), PrecisaoPreco(sincronia));
+    preco.UnitarioBruto = preco.UnitarioBrutoVKT;
+    if (PrecoPorPrazo(sincronia))
+        preco.UnitarioBruto += AjustePrecoPrazo(sincronia, preco.CodPrecoProd);
+    return preco;
+}
+
+void TListaCompraItem::AplicarPreco(const TPrecoItem& preco, bool manterDescontos) {
+    FTpComis = preco.TpComis;
+    FProdCli = preco.ProdCli;
+    FPComis = preco.pComis;
+    FVrComis = preco.VrComis;
+    FPrecoMin = preco.PrecoMin;
+    FPrecoMax = preco.PrecoMax;
+    // Stored together and priced once: the setters one after another would end the same.
+    FVrAbatimento = preco.VrAbatimento;
+    if (!manterDescontos) {
+        FVrDesconto = preco.VrDesconto;
+        FPDesconto = preco.pDesconto;
+    }
+    FDescontoPromocional = preco.DescontoPromocional;
+    FDesctoPromoProd = preco.DesctoPromocionalProd;
+    FUnitarioBruto = preco.UnitarioBruto;
+    FUnitarioBrutoVKT = preco.UnitarioBrutoVKT;
+    FCodPrecoProd = preco.CodPrecoProd;
+    CalculaUnitario();
+}
+
 double CalcularLiquido(double x, double vrDesconto, double pDesconto, double descontoPedido,
                        double descontoTabelaPedido) {
     double u = x - vrDesconto;
@@ -44,21 +116,12 @@ double TListaCompraItem::Liquido(double x) const {
 
 void TListaCompraItem::CalculaUnitario() {
     TdmSincronia& dm = *FDMSincronia;
-    const bool precoPorPrazo =
-        StringToBoolean(dm.getConfiguracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "N"));
+    const bool precoPorPrazo = PrecoPorPrazo(dm);
     const int d = PrecisaoPreco(dm);
     FUnitarioDesconto = FUnitarioBrutoVKT - RoundHalfUp(FUnitarioBrutoVKT * FDescontoPromocional / 100, d) -
                         RoundHalfUp(FUnitarioBrutoVKT * FDesctoPromoProd / 100, d) - FVrAbatimento;
-    // Without a selected term there is no per-term correction to look up.
-    if (precoPorPrazo && FCodPrecoProd > 0 && dm.sqlTabelaPrazo.Active()) {
-        dm.sqlTabelaPrecoProdPrazo.ParamByName("ID_TAB_PRECO_PROD", FCodPrecoProd)
-            .ParamByName("ID_PRAZO_PAGTO", dm.sqlTabelaPrazo.FieldByName("prazopagamento").AsInteger());
-        dm.sqlTabelaPrecoProdPrazo.Open();
-        if (!dm.sqlTabelaPrecoProdPrazo.IsEmpty())
-            FUnitarioDesconto = FUnitarioDesconto -
-                                dm.sqlTabelaPrecoProdPrazo.FieldByName("VALORDESCTO").AsFloat() +
-                                dm.sqlTabelaPrecoProdPrazo.FieldByName("VALORACRESC").AsFloat();
-    }
+    if (precoPorPrazo)
+        FUnitarioDesconto += AjustePrecoPrazo(dm, FCodPrecoProd);
     FUnitario = Liquido(FUnitarioBruto);
     FUnitarioLiqVKT = Liquido(FUnitarioDesconto);
     Calcular();

@@ -19,6 +19,17 @@ TdmSincronia& ModuloSincronia(TdmSincronia* sincronia);
 int PrecisaoPreco(TdmSincronia& sincronia);
 int PrecisaoMascaraPreco(const QString& mascara);
 
+// Prices by payment term switched on in the company configuration.
+bool PrecoPorPrazo(TdmSincronia& sincronia);
+// The per-term correction (surcharge less discount) of a price row under the selected term;
+// 0 when the row has none or no term is selected.
+double AjustePrecoPrazo(TdmSincronia& sincronia, int codPrecoProd);
+
+// The prices of a reference in a colour variant (text code) and brand under the selected
+// price table and payment term, from the price row that applies; zeros when none does.
+TPrecoItem BuscarPrecoItem(TdmSincronia& sincronia, const QString& ref, const QString& pad,
+                           const QString& marca);
+
 // The net price of base price `x` after the discount per pair, the item percent and the
 // order's compound percent of order and table discounts; left unrounded. The summary screen's
 // preview uses it too, so that preview and item agree to the last digit.
@@ -42,6 +53,9 @@ public:
     void setUnitarioBrutoVKT(double value);
     void setVrAbatimento(double value);
     void setVrDesconto(double value);
+    // Takes the prices of a price answer (all but the suggested price, which is only shown);
+    // `manterDescontos` keeps the user's discount per pair and item percent.
+    void AplicarPreco(const TPrecoItem& preco, bool manterDescontos);
     // Stores the pairs of one grid and recomputes the totals only.
     void setPares(int value);
 

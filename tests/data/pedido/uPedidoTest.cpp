@@ -363,3 +363,73 @@ TEST_F(Pedido, CustomerReferenceLoadsNameCodeAndBrand) {
 }
 
 } // namespace
+
+namespace {
+
+// Reference R1 in variants AZ (70) and PR (71); table 1 prices every variant at 100.00 and
+// AZ at 120.00 with a cash discount of 10.00; term 3 adds 20 % and applies cash discounts.
+class PrecoItem : public PedidoFixture {
+protected:
+    PrecoItem() {
+        Exec("UPDATE tabelapreco SET descontopromocional = 4 WHERE id = 1;"
+             "UPDATE tabelaprazo SET percacrescimo = 20, aplicardesctoavista = 1 WHERE codigo = 1;"
+             "INSERT INTO referencia (referencia, taminicial, tamfinal, tamanho) VALUES ('R1', '34', '39', "
+             "'34');"
+             "INSERT INTO padronizacao (codigo, ativo, descricao, produto, padroniz) VALUES"
+             " (70, 1, 'Azul', 'R1', 'AZ'), (71, 1, 'Preto', 'R1', 'PR');"
+             "INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, padronizacao, preco, prodcli,"
+             " prontaentrega) VALUES (91, 1, 'R1', NULL, 100, '', 'N');"
+             "INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, padronizacao, preco, prodcli, "
+             "pcomis,"
+             " pdescto, vrdesconto, desctopromocional, vrdesctoavista, precomin, precomax, precosugerido,"
+             " prontaentrega) VALUES (92, 1, 'R1', 70, 120, 'CLI-1', 5, 2, 0.5, 3, 10, 100, 150, 199.9, 'N');"
+             "INSERT INTO tabelaprecoprodsprazo (codigo, tabelapreco, tabelaprecoprod, prazopagamento,"
+             " valordescto, valoracresc) VALUES (1, 1, 92, 3, 1, 0.25)");
+        pedido.FTabelaPreco->setCodigo(1);
+        pedido.FPrazoPagamento->setCodigo(3);
+    }
+    TPedido pedido{&FDM};
+};
+
+TEST_F(PrecoItem, PriceRowOfTheVariantUnderTheTerm) {
+    const TPrecoItem azul = BuscarPrecoItem(FDM, "R1", "AZ", "");
+    EXPECT_EQ(azul.CodPrecoProd, 92);
+    EXPECT_EQ(azul.ProdCli, "CLI-1");
+    EXPECT_EQ(azul.pComis, 5);
+    EXPECT_EQ(azul.pDesconto, 2);
+    EXPECT_EQ(azul.DescontoPromocional, 4);
+    EXPECT_EQ(azul.DesctoPromocionalProd, 3);
+    EXPECT_EQ(azul.PrecoSugerido, 199.9);
+    EXPECT_DOUBLE_EQ(azul.UnitarioBrutoVKT, 137.50); // (120 − 10) / 0.8
+    EXPECT_DOUBLE_EQ(azul.UnitarioBruto, 137.50);
+    Configurar("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S");
+    EXPECT_DOUBLE_EQ(BuscarPrecoItem(FDM, "R1", "AZ", "").UnitarioBruto, 136.75);
+
+    const TPrecoItem preto = BuscarPrecoItem(FDM, "R1", "PR", "M1");
+    EXPECT_EQ(preto.CodPrecoProd, 91);
+    EXPECT_EQ(preto.ProdCli, "R1");
+    EXPECT_DOUBLE_EQ(preto.UnitarioBrutoVKT, 125.00);
+    const TPrecoItem nenhum = BuscarPrecoItem(FDM, "R9", "AZ", "");
+    EXPECT_EQ(nenhum.CodPrecoProd, 0);
+    EXPECT_EQ(nenhum.UnitarioBruto, 0);
+}
+
+TEST_F(PrecoItem, ApplyingPricesCanKeepTheUsersDiscounts) {
+    TListaCompraItem item(&FDM);
+    item.setPares(10);
+    item.AplicarPreco(BuscarPrecoItem(FDM, "R1", "AZ", ""), false);
+    EXPECT_EQ(item.PDesconto(), 2);
+    EXPECT_EQ(item.VrDesconto(), 0.5);
+    EXPECT_EQ(item.FPrecoMax, 150);
+    EXPECT_DOUBLE_EQ(item.UnitarioDesconto(), 137.50 - 5.50 - 4.13); // 4 % and 3 % of 137.50
+    EXPECT_NEAR(item.Unitario(), CalcularLiquido(137.50, 0.5, 2, 0, 0), 1e-12);
+    EXPECT_NEAR(item.Total(), RoundHalfUp(10 * item.Unitario(), 4), 1e-12);
+
+    item.setPDesconto(7);
+    item.AplicarPreco(BuscarPrecoItem(FDM, "R1", "PR", ""), true);
+    EXPECT_EQ(item.PDesconto(), 7);
+    EXPECT_EQ(item.CodPrecoProd(), 91);
+    EXPECT_NEAR(item.Unitario(), CalcularLiquido(125.00, 0.5, 7, 0, 0), 1e-12);
+}
+
+} // namespace
