@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/DeviceServices.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QCloseEvent>
@@ -7,6 +8,15 @@
 
 TForm::TForm(QWidget* parent) : TControl(parent) {
     SetSize(640, 480);
+    TDeviceEvents* events = &DeviceServices::Events();
+    connect(events, &TDeviceEvents::VirtualKeyboardShown, this, [this](const QRectF& bounds) {
+        if (FOnVirtualKeyboardShown)
+            Ui::GuardEvent([&] { FOnVirtualKeyboardShown(this, true, bounds); });
+    });
+    connect(events, &TDeviceEvents::VirtualKeyboardHidden, this, [this](const QRectF& bounds) {
+        if (FOnVirtualKeyboardHidden)
+            Ui::GuardEvent([&] { FOnVirtualKeyboardHidden(this, false, bounds); });
+    });
 }
 
 bool TForm::IsForm() const {

@@ -15,6 +15,9 @@ public:
     // What closing does with the form: nothing, hide it, or free it.
     enum class TCloseAction { None, Hide, Free };
     using TCloseEvent = std::function<void(QObject* Sender, TCloseAction& Action)>;
+    // The on-screen keyboard came up or went away; Bounds is its rectangle on the screen.
+    using TVirtualKeyboardEvent =
+        std::function<void(QObject* Sender, bool KeyboardVisible, const QRectF& Bounds)>;
 
     explicit TForm(QWidget* parent = nullptr);
 
@@ -27,6 +30,10 @@ public:
     void SetOnShow(TNotifyEvent h) { FOnShow = std::move(h); }
     const TCloseEvent& OnClose() const { return FOnClose; }
     void SetOnClose(TCloseEvent h) { FOnClose = std::move(h); }
+    const TVirtualKeyboardEvent& OnVirtualKeyboardShown() const { return FOnVirtualKeyboardShown; }
+    void SetOnVirtualKeyboardShown(TVirtualKeyboardEvent h) { FOnVirtualKeyboardShown = std::move(h); }
+    const TVirtualKeyboardEvent& OnVirtualKeyboardHidden() const { return FOnVirtualKeyboardHidden; }
+    void SetOnVirtualKeyboardHidden(TVirtualKeyboardEvent h) { FOnVirtualKeyboardHidden = std::move(h); }
 
 protected:
     bool IsForm() const override;
@@ -36,4 +43,6 @@ protected:
 private:
     TNotifyEvent FOnShow;
     TCloseEvent FOnClose;
+    TVirtualKeyboardEvent FOnVirtualKeyboardShown;
+    TVirtualKeyboardEvent FOnVirtualKeyboardHidden;
 };
