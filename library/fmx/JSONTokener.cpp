@@ -215,6 +215,11 @@ QString JSONTokener::nextName() {
 }
 
 std::size_t JSONTokener::openContainer() {
+    // Answers are never nested this deep; the limit keeps a malformed or hostile text from
+    // exhausting the stack of the thread that reads it.
+    constexpr std::size_t maxNesting = 512;
+    if (FDepth >= maxNesting)
+        throw syntaxError(QStringLiteral("Texto JSON com aninhamento excessivo."));
     if (FSizes.size() <= FDepth)
         FSizes.resize(FDepth + 1);
     return FSizes[FDepth++];

@@ -149,6 +149,13 @@ TEST(JSONTokener, PositionsAndEndOfText) {
     EXPECT_EQ(x.toString(), " at character 3 of ab");
 }
 
+TEST(JSONTokener, DeepNestingIsASyntaxErrorNotACrash) {
+    const QString deep = "{\"a\":" + QString("[").repeated(200000);
+    EXPECT_THROW(TJSONObject{deep}, ParseException);
+    const QString fine = "{\"a\":" + QString("[").repeated(400) + QString("]").repeated(400) + "}";
+    EXPECT_EQ(Written(fine), fine);
+}
+
 TEST(JSONTokener, CatalogueOfTenMegabytesRoundTrips) {
     // The document as the server sends it, and the text the writer must give back for it.
     QString text = "{\"REFERENCIAS\":[";
