@@ -3,6 +3,8 @@
 
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
+#include "library/fmx/PathList.h"
+#include "library/uFuncoes.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
 
@@ -16,6 +18,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Sarvelinko");
+
+    // Pictures are produced at this size everywhere; set before any module reads it.
+    ImageSize = QPoint(1200, 900);
+    RegisterPathShapes();
 
     // The data modules, in the order the system creates them: the screens' synchronisation
     // module first, then the global module, which follows it to every company database.
