@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,18 @@ Pass PassOf(TAlignLayout align) {
     default:
         return Pass::Rest;
     }
+}
+
+// Start and length on one axis after the parent grew by delta: anchored to both edges the
+// length follows, to the far edge only the start follows, to neither it keeps centred.
+std::pair<qreal, qreal> AnchorAxis(qreal start, qreal length, qreal delta, bool nearEdge, bool farEdge) {
+    if (nearEdge && farEdge)
+        return {start, length + delta};
+    if (farEdge)
+        return {start + delta, length};
+    if (!nearEdge)
+        return {start + delta / 2, length};
+    return {start, length};
 }
 
 QRectF Shrink(const QRectF& r, const QMarginsF& m) {
@@ -158,27 +171,13 @@ QRectF TAlignment::Anchored(TControl* child, const QSizeF& parentSize) {
         origin.setWidth(parentSize.width());
     if (origin.height() <= 0)
         origin.setHeight(parentSize.height());
-    QRectF r = child->FAnchorRect;
+    const QRectF r = child->FAnchorRect;
     const TAnchors a = child->Anchors();
-    {
-        const qreal dx = parentSize.width() - origin.width();
-        if ((a & Ui::akLeft) && (a & Ui::akRight))
-            r.setWidth(r.width() + dx);
-        else if (a & Ui::akRight)
-            r.moveLeft(r.left() + dx);
-        else if (!(a & Ui::akLeft))
-            r.moveLeft(r.left() + dx / 2);
-    }
-    {
-        const qreal dy = parentSize.height() - origin.height();
-        if ((a & Ui::akTop) && (a & Ui::akBottom))
-            r.setHeight(r.height() + dy);
-        else if (a & Ui::akBottom)
-            r.moveTop(r.top() + dy);
-        else if (!(a & Ui::akTop))
-            r.moveTop(r.top() + dy / 2);
-    }
-    return r;
+    const auto [left, width] = AnchorAxis(r.left(), r.width(), parentSize.width() - origin.width(),
+                                          a.testFlag(Ui::akLeft), a.testFlag(Ui::akRight));
+    const auto [top, height] = AnchorAxis(r.top(), r.height(), parentSize.height() - origin.height(),
+                                          a.testFlag(Ui::akTop), a.testFlag(Ui::akBottom));
+    return {left, top, width, height};
 }
 
 QRectF TAlignment::Scaled(const TControl* child, const QSizeF& parentSize) {

@@ -111,28 +111,26 @@ void SetShare(std::unique_ptr<TShareService> service) {
     Services().share = service ? std::move(service) : std::make_unique<TDesktopShare>();
 }
 
+namespace {
+// The installed service, the desktop one until another is installed.
+template <typename T> T& Current(std::unique_ptr<T>& slot, void (*install)(std::unique_ptr<T>)) {
+    if (!slot)
+        install(nullptr);
+    return *slot;
+}
+} // namespace
+
 TVirtualKeyboardService& Keyboard() {
-    if (!Services().keyboard)
-        SetKeyboard(nullptr);
-    return *Services().keyboard;
+    return Current(Services().keyboard, &SetKeyboard);
 }
-
 TOrientationService& Orientation() {
-    if (!Services().orientation)
-        SetOrientation(nullptr);
-    return *Services().orientation;
+    return Current(Services().orientation, &SetOrientation);
 }
-
 TShellService& Shell() {
-    if (!Services().shell)
-        SetShell(nullptr);
-    return *Services().shell;
+    return Current(Services().shell, &SetShell);
 }
-
 TShareService& Share() {
-    if (!Services().share)
-        SetShare(nullptr);
-    return *Services().share;
+    return Current(Services().share, &SetShare);
 }
 
 } // namespace DeviceServices
