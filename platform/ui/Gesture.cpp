@@ -7,11 +7,25 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QTouchEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Finger distances a desktop zoom starts from and moves by, per wheel notch and per unit of a
+// touchpad's pinch.
+constexpr int DesktopZoomStartDistance = 1000;
+constexpr qreal WheelZoomStep = 40;
+constexpr qreal PinchZoomStep = 400;
+} // namespace
 
 TGestureManager::TGestureManager() {
     FLongTapTimer.setSingleShot(true);
     FLongTapTimer.setInterval(LongTapMilliseconds);
     connect(&FLongTapTimer, &QTimer::timeout, this, [this] { Ui::GuardEvent([this] { LongTap(); }); });
+    FDesktopZoomEnd.setSingleShot(true);
+    FDesktopZoomEnd.setInterval(WheelZoomRestMilliseconds);
+    connect(&FDesktopZoomEnd, &QTimer::timeout, this, [this] { EndDesktopZoom(); });
 }
 
 TGestureManager& TGestureManager::Instance() {
@@ -69,6 +83,18 @@ bool TGestureManager::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         return false;
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            return false;
+        return DesktopZoom(widget, wheel->globalPosition(), wheel->angleDelta().y() / 120.0 * WheelZoomStep);
+    }
+    case QEvent::NativeGesture: {
+        auto* native = static_cast<QNativeGestureEvent*>(event);
+        if (native->gestureType() != Qt::ZoomNativeGesture)
+            return false;
+        return DesktopZoom(widget, native->globalPosition(), native->value() * PinchZoomStep);
     }
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -171,6 +197,28 @@ bool TGestureManager::Touch(QWidget* widget, QEvent* event) {
     if (ending)
         FTouchTracking = false;
     return true;
+}
+
+bool TGestureManager::DesktopZoom(QWidget* widget, const QPointF& global, qreal step) {
+    if (!FDesktopZoomTarget) {
+        FDesktopZoomTarget = TargetFor(widget, Ui::igZoom);
+        if (!FDesktopZoomTarget)
+            return false;
+        FDesktopZoomDistance = DesktopZoomStartDistance;
+        FDesktopZoomAt = global;
+        Deliver(FDesktopZoomTarget, igiZoom, gfBegin, global, FDesktopZoomDistance);
+    }
+    // The fingers of a pinch move apart by the step.
+    FDesktopZoomDistance = std::max(0, FDesktopZoomDistance + int(std::lround(step)));
+    Deliver(FDesktopZoomTarget, igiZoom, 0, FDesktopZoomAt, FDesktopZoomDistance);
+    FDesktopZoomEnd.start();
+    return true;
+}
+
+void TGestureManager::EndDesktopZoom() {
+    if (FDesktopZoomTarget)
+        Deliver(FDesktopZoomTarget, igiZoom, gfEnd, FDesktopZoomAt, FDesktopZoomDistance);
+    FDesktopZoomTarget = nullptr;
 }
 
 void TGestureManager::Deliver(TControl* target, int gestureId, int flags, const QPointF& global,

@@ -25,6 +25,8 @@ public:
     static bool PressBecameGesture();
     // How long a finger must rest to make a long tap.
     static constexpr int LongTapMilliseconds = 500;
+    // A wheel zoom ends when the wheel has rested this long.
+    static constexpr int WheelZoomRestMilliseconds = 300;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -38,6 +40,9 @@ private:
     void DoubleTap(QWidget* widget, const QPointF& global);
     void LongTap();
     bool Touch(QWidget* widget, QEvent* event);
+    // A desktop has no pinch: Ctrl with the wheel, or a touchpad's pinch, zooms instead.
+    bool DesktopZoom(QWidget* widget, const QPointF& global, qreal step);
+    void EndDesktopZoom();
     void Deliver(TControl* target, int gestureId, int flags, const QPointF& global, int distance = 0);
     static TControl* TargetFor(QWidget* widget, Ui::TInteractiveGesture gesture);
 
@@ -48,6 +53,10 @@ private:
     QTimer FLongTapTimer;
     QPointer<TControl> FZoomTarget;
     bool FTouchTracking = false;
+    QPointer<TControl> FDesktopZoomTarget;
+    int FDesktopZoomDistance = 0;
+    QPointF FDesktopZoomAt;
+    QTimer FDesktopZoomEnd;
     // The last mouse event seen: Qt hands one event to each parent in turn.
     int FLastType = 0;
     quint64 FLastTimestamp = 0;

@@ -7,7 +7,9 @@
 #include "platform/ui/Text.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -135,4 +137,29 @@ TEST(Gesture, DragMakesOnePanWithBeginAndEndAndNoClick) {
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].GestureID, igiDoubleTap);
     EXPECT_GE(clicks, 1);
+}
+
+TEST(Gesture, CtrlWheelZoomsLikeAPinchAndEndsWhenTheWheelRests) {
+    TForm form;
+    auto* image = new TRectangle(&form);
+    image->SetBounds(0, 0, 100, 100);
+    image->SetInteractiveGestures(Ui::igZoom);
+    form.show();
+    QList<TGestureEventInfo> seen;
+    image->SetOnGesture([&](QObject*, const TGestureEventInfo& info, bool&) { seen.append(info); });
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel({50, 50}, image->mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(image, &wheel);
+    }
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen[0].IsBegin());
+    EXPECT_EQ(seen[0].GestureID, igiZoom);
+    EXPECT_EQ(seen[2].Distance - seen[0].Distance, 80);
+    QElapsedTimer waited;
+    waited.start();
+    while (seen.size() < 4 && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_TRUE(seen[3].IsEnd());
 }
