@@ -108,7 +108,7 @@ TEST(ComponentStream, ACloneHasTheTemplatesValuesChildrenAndStates) {
     // It looks like the template.
     const QImage look = clone->grab().toImage();
     const QImage original = card->grab().toImage();
-    if (const QString folder = qEnvironmentVariable("SARVELINKO_SNAPSHOTS"); !folder.isEmpty()) {
+    if (const QString folder = qEnvironmentVariable("SARVELINKO_SHOTS"); !folder.isEmpty()) {
         look.save(folder + "/ComponentClone.png");
         original.save(folder + "/ComponentTemplate.png");
     }

@@ -63,7 +63,7 @@ TEST_F(MessageBoxSysTest, ReturnsAtOnceAndHandsThePressedButtonToTheCallback) {
     EXPECT_EQ(box->buttons().size(), 2);
     const QPixmap picture = box->grab();
     EXPECT_FALSE(picture.isNull());
-    if (const QString folder = qEnvironmentVariable("SARVELINKO_SNAPSHOTS"); !folder.isEmpty())
+    if (const QString folder = qEnvironmentVariable("SARVELINKO_SHOTS"); !folder.isEmpty())
         picture.save(folder + "/MessageBoxSys.png");
 
     ButtonOf(box, "Sim")->click();
