@@ -6,6 +6,7 @@
 #include "platform/text/NumberText.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -24,11 +25,13 @@ bool isShared(const TZAbstractObject* value) {
     throw NotImplmentedFeature(QStringLiteral("Rotina Não Implementada"));
 }
 
-// A whole number within the 32-bit range, or nothing.
-std::optional<int> toInt(double value) {
-    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return int(value);
+// A whole number held within the 32-bit range, so that an oversized value reads as the nearest
+// integer the field can hold rather than as a wrapped or zero one.
+int clampedInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    return int(
+        std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 const _Number* asNumber(const TZAbstractObject* value) {
@@ -190,8 +193,7 @@ void TZAbstractObject::writeTo(QString& out) const {
     TJSONObject::quoteTo(out, toString());
 }
 
-_Integer::_Integer(const QString& text)
-    : fvalue(toInt(std::trunc(StrToFloat(text, QChar('.')))).value_or(0)) {}
+_Integer::_Integer(const QString& text) : fvalue(clampedInt(std::trunc(StrToFloat(text, QChar('.'))))) {}
 
 int _Integer::parseInt(const QString& text, int radix) {
     switch (radix) {
@@ -252,10 +254,7 @@ void _Double::writeTo(QString& out) const {
 }
 
 int _Double::intValue() const {
-    if (std::isnan(fvalue))
-        return 0;
-    return int(std::clamp(std::trunc(fvalue), double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
+    return clampedInt(std::trunc(fvalue));
 }
 
 _Boolean* _Boolean::_TRUE() {
@@ -458,7 +457,7 @@ int TJSONObject::getInt(const QString& key) const {
             return number->intValue();
         // Text is rounded, halves to the even neighbour.
         if (const std::optional<double> number = doubleOf(*value))
-            return toInt(std::nearbyint(*number)).value_or(0);
+            return clampedInt(std::nearbyint(*number));
     } catch (const Exception&) {
         // Any failure reads as 0.
     }
@@ -815,7 +814,7 @@ int TJSONArray::getInt(int index) const {
             return number->intValue();
         // Text is truncated toward zero.
         if (const std::optional<double> number = doubleOf(*value))
-            return toInt(std::trunc(*number)).value_or(0);
+            return clampedInt(std::trunc(*number));
     } catch (const Exception&) {
         // Any failure reads as 0.
     }

@@ -41,6 +41,14 @@ TEST(JSONObject, GetIntReadsNumbersTruncatedAndTextRoundedHalfToEven) {
     EXPECT_EQ(array->getInt(0), 1);
     EXPECT_EQ(array->getInt(1), 12);
     EXPECT_EQ(array->getInt(9), 0);
+
+    // Text beyond 32 bits holds at the nearest end, as numbers do.
+    const TJSONObject big(R"({"N": 3e9, "S": "3000000000", "M": "-3e9", "A": ["3000000000.7", "-3e9"]})");
+    for (const char* key : {"N", "S"})
+        EXPECT_EQ(big.getInt(key), 2147483647) << key;
+    EXPECT_EQ(big.getInt("M"), -2147483647 - 1);
+    EXPECT_EQ(big.getJSONArray("A")->getInt(0), 2147483647);
+    EXPECT_EQ(big.getJSONArray("A")->getInt(1), -2147483647 - 1);
 }
 
 TEST(JSONObject, GetDoubleAndGetBooleanRaiseTheirOwnErrors) {
@@ -268,6 +276,7 @@ TEST(JSONValues, ConversionsAndComparisons) {
     EXPECT_THROW(_Integer::parseInt("1.5", 10), EConvertError);
     EXPECT_EQ(_Integer::toHexString(10), "0A");
     EXPECT_EQ(_Integer("-12.9").intValue(), -12);
+    EXPECT_EQ(_Integer("1e12").intValue(), 2147483647);
     EXPECT_EQ(_Double(-12.9).intValue(), -12);
     EXPECT_EQ(_Double(1e12).intValue(), 2147483647);
     EXPECT_THROW(_Double("1,5"), EConvertError);
