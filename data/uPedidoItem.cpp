@@ -26,17 +26,17 @@ bool PrecoPorPrazo(TdmSincronia& sincronia) {
     return StringToBoolean(sincronia.getConfiguracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "N"));
 }
 
-double AjustePrecoPrazo(TdmSincronia& sincronia, int codPrecoProd) {
+double CorrigirPrecoPrazo(TdmSincronia& sincronia, int codPrecoProd, double preco) {
     // Without a selected term there is no per-term correction to look up.
     if (codPrecoProd <= 0 || !sincronia.sqlTabelaPrazo.Active())
-        return 0;
+        return preco;
     TQuery& q = sincronia.sqlTabelaPrecoProdPrazo;
     q.ParamByName("ID_TAB_PRECO_PROD", codPrecoProd)
         .ParamByName("ID_PRAZO_PAGTO", sincronia.sqlTabelaPrazo.FieldByName("prazopagamento").AsInteger());
     q.Open();
     if (q.IsEmpty())
-        return 0;
-    return -q.FieldByName("VALORDESCTO").AsFloat() + q.FieldByName("VALORACRESC").AsFloat();
+        return preco;
+    return preco - q.FieldByName("VALORDESCTO").AsFloat() + q.FieldByName("VALORACRESC").AsFloat();
 }
 
 TPrecoItem BuscarPrecoItem(TdmSincronia& sincronia, const QString& ref, const QString& pad,
@@ -69,7 +69,7 @@ TPrecoItem BuscarPrecoItem(TdmSincronia& sincronia, const QString& ref, const QS
     preco.UnitarioBrutoVKT = RoundHalfUp(base / ((100 - acrescimo) / 100), PrecisaoPreco(sincronia));
     preco.UnitarioBruto = preco.UnitarioBrutoVKT;
     if (PrecoPorPrazo(sincronia))
-        preco.UnitarioBruto += AjustePrecoPrazo(sincronia, preco.CodPrecoProd);
+        preco.UnitarioBruto = CorrigirPrecoPrazo(sincronia, preco.CodPrecoProd, preco.UnitarioBruto);
     return preco;
 }
 
@@ -121,7 +121,7 @@ void TListaCompraItem::CalculaUnitario() {
     FUnitarioDesconto = FUnitarioBrutoVKT - RoundHalfUp(FUnitarioBrutoVKT * FDescontoPromocional / 100, d) -
                         RoundHalfUp(FUnitarioBrutoVKT * FDesctoPromoProd / 100, d) - FVrAbatimento;
     if (precoPorPrazo)
-        FUnitarioDesconto += AjustePrecoPrazo(dm, FCodPrecoProd);
+        FUnitarioDesconto = CorrigirPrecoPrazo(dm, FCodPrecoProd, FUnitarioDesconto);
     FUnitario = Liquido(FUnitarioBruto);
     FUnitarioLiqVKT = Liquido(FUnitarioDesconto);
     Calcular();

@@ -21,9 +21,10 @@ int PrecisaoMascaraPreco(const QString& mascara);
 
 // Prices by payment term switched on in the company configuration.
 bool PrecoPorPrazo(TdmSincronia& sincronia);
-// The per-term correction (surcharge less discount) of a price row under the selected term;
-// 0 when the row has none or no term is selected.
-double AjustePrecoPrazo(TdmSincronia& sincronia, int codPrecoProd);
+// `preco` corrected by the price row's per-term values under the selected term: less its
+// discount, then plus its surcharge, in that order so every place gets the same last digit;
+// unchanged when the row has none or no term is selected.
+double CorrigirPrecoPrazo(TdmSincronia& sincronia, int codPrecoProd, double preco);
 
 // The prices of a reference in a colour variant (text code) and brand under the selected
 // price table and payment term, from the price row that applies; zeros when none does.

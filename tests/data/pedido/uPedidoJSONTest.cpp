@@ -81,6 +81,37 @@ TEST_F(PedidoJSON, ShortFormLeavesOutTheComputedMembers) {
     EXPECT_EQ(itemCurto.indexOf("PRECO_IT"), itemCurto.indexOf("MARCA_IT") + 1);
 }
 
+TEST_F(PedidoJSON, CompleteDocumentHasEveryMemberInItsPlace) {
+    auto pedido = NovoPedido();
+    pedido->FPreposto->setCodigo(12);
+    const TJSONObject json(pedido->toJSON(true));
+    EXPECT_EQ(
+        json.keys(),
+        QStringList({"CODIGO",       "NUM_PV",        "CODCLI_PV",     "CODCLITAB_PV",     "NUMPEDCLI_PV",
+                     "EMISSAO_PV",   "DTDIGIT_PV",    "TIPO_PV",       "DESCTO_PV",        "PDESCTO_TAB_PV",
+                     "REPRES_PV",    "PREPOSTO_PV",   "COMISSFAT_PV",  "COMISSREC_PV",     "COMISFATP_PV",
+                     "COMISRECP_PV", "OBS_PV",        "TPFRETE_PV",    "TABELA_PRECOS_PV", "PRAZOPAGTO_PV",
+                     "TOTAL",        "BLOQUEIO_PV",   "QTDE_TOTAL_PV", "SITUACAO_PV",      "GERENTE",
+                     "LATITUDE",     "LONGITUDE",     "TRANSP_PV",     "CODCLI_REM_PV",    "CODCLIREMTAB_PV",
+                     "MARCA_PV",     "PRONTAENTREGA", "PRIORIDADE_PV", "TIPOLOGIN",        "VERSAO_APP",
+                     "ITENS",        "PARCELAS"}));
+    EXPECT_EQ(json.getString("DTDIGIT_PV"), pedido->FDigitacao.toString("dd/MM/yyyy hh:mm:ss"));
+    EXPECT_EQ(json.getString("BLOQUEIO_PV"), "R");
+    const TJSONObject& item = *json.getJSONArray("ITENS")->getJSONObject(0);
+    EXPECT_EQ(item.keys(),
+              QStringList({"PEDIDO_IT",      "ITEM_IT",          "PROD_IT",        "PADRON_IT",
+                           "DTENTREGA_IT",   "SIT_IT",           "MARCA_IT",       "UNIT_IT",
+                           "TOTAL_IT",       "QTDE_IT",          "VRABAT_IT",      "PROMO_IT",
+                           "PROMOPROD_IT",   "DESCTOPED_IT",     "DESCTABPED_IT",  "CODPRECOPROD_IT",
+                           "PRECO_IT",       "MULTGRADE_IT",     "PRECO_BRUTO_IT", "PRECO_BRUTO_WEB_IT",
+                           "VALOR_BRUTO_IT", "PDESCTO_IT",       "VRDESCTO_IT",    "TP_COMIS_IT",
+                           "PERC_COMIS_IT",  "VR_COMIS_IT",      "PRLIQ_IT",       "PRODCLI_IT",
+                           "CODESTOQUE_IT",  "AVULSO",           "DTRESERVADO_IT", "AGRUPAMENTOESTOQUE",
+                           "GRADE_IT",       "PERSONALIZACAO_IT"}));
+    EXPECT_EQ(item.getInt("VALOR_BRUTO_IT"), 0);
+    EXPECT_EQ(item.getInt("QTDE_IT"), 12);
+}
+
 TEST_F(PedidoJSON, HeaderAndItemsInTheirOrderAndForm) {
     auto pedido = NovoPedido();
     pedido->FPreposto->setCodigo(12);

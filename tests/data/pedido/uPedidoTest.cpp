@@ -85,20 +85,32 @@ TEST_F(Pedido, PromotionalPriceIsRoundedToThePriceMask) {
 }
 
 TEST_F(Pedido, PricesByTermApplyTheTermCorrection) {
-    Exec("INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, preco) VALUES (90, 1, 'R1', 50);"
-         "INSERT INTO tabelaprecoprodsprazo (codigo, tabelapreco, tabelaprecoprod, prazopagamento, "
-         "valordescto,"
-         " valoracresc) VALUES (1, 1, 90, 3, 2.5, 0.75)");
+    struct Caso {
+        double vkt, descto, acresc;
+    };
+    // The second case tells "less the discount, then plus the surcharge" apart from adding the
+    // net correction: they differ in the last binary digit.
+    const Caso casos[] = {{50, 2.5, 0.75}, {10, 0.05, 0.1}};
+    Exec("INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, preco) VALUES (90, 1, 'R1', 50)");
     TPedido pedido(&FDM);
     pedido.FTabelaPreco->setCodigo(1);
-    pedido.FPrazoPagamento->setCodigo(3);
-    TListaCompraItem item(&FDM);
-    item.setUnitarioBrutoVKT(50);
-    item.setCodPrecoProd(90);
-    EXPECT_EQ(item.UnitarioDesconto(), 50);
-    Configurar("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S");
-    item.CalculaUnitario();
-    EXPECT_NEAR(item.UnitarioDesconto(), 48.25, 1e-9);
+    for (const Caso& c : casos) {
+        Exec(
+            QString("DELETE FROM tabelaprecoprodsprazo;"
+                    "INSERT INTO tabelaprecoprodsprazo (codigo, tabelapreco, tabelaprecoprod, prazopagamento,"
+                    " valordescto, valoracresc) VALUES (1, 1, 90, 3, %1, %2)")
+                .arg(c.descto)
+                .arg(c.acresc));
+        pedido.FPrazoPagamento->setCodigo(3);
+        Configurar("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "N");
+        TListaCompraItem item(&FDM);
+        item.setUnitarioBrutoVKT(c.vkt);
+        item.setCodPrecoProd(90);
+        EXPECT_EQ(item.UnitarioDesconto(), c.vkt);
+        Configurar("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S");
+        item.CalculaUnitario();
+        EXPECT_EQ(item.UnitarioDesconto(), c.vkt - c.descto + c.acresc) << c.vkt;
+    }
 }
 
 TEST_F(Pedido, TotalsCarryTheOrderDiscountsIntoEveryItem) {
