@@ -78,9 +78,8 @@ public:
     // The device-information JSON sent with the company list request; empty when anything fails.
     QString DevInfo(const QString& cnpj);
 
-    // The databases of the last "-4" answer, and what the log-in window does to offer them.
+    // The databases of the last "-4" answer, which the log-in window offers in its picker.
     const QList<TBancoOferecido>& BancosOferecidos() const { return FBancosOferecidos; }
-    std::function<void(const QList<TBancoOferecido>& bancos)> OnOferecerBancos;
     // Downloads the chosen databases into the database folder, behind the progress pop-up over parent.
     // A name that is not a database of the system is refused; a failed download raises and leaves the
     // file it would have replaced as it was.
