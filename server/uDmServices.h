@@ -112,6 +112,14 @@ private:
     void FalhaUpdateLogin();
     void BaixarBanco(const QString& nome);
     void IniciarImportacaoRepres(int represLogado, const QString& tipo, QWidget* progressParent);
+    // A list of the representative import: its path and its count and page methods.
+    struct TListaRepres {
+        QString Caminho;
+        QString Contar;
+        QString Listar;
+    };
+    void CarregarLista(const TListaRepres& lista, int pageSize);
+    void PrepararAtualizacaoLogin(const QStringList& params);
     void OnLoginRepres(TWebservice* sender);
     void OnLoginPrep(TWebservice* sender);
     void RepresLoginCount(int count, const QString& tabela);

@@ -7,6 +7,7 @@
 #include "platform/sys/DataFolder.h"
 #include "server/DeviceInfo.h"
 #include "server/uDmServices.h"
+#include "server/uJSONValor.h"
 #include "server/uTempos.h"
 #include "server/uWebservice.h"
 
@@ -26,15 +27,6 @@ QString EnderecoDownload(const QString& central, const QString& nome) {
     QString base = central;
     base.remove("index.php/");
     return base + "download.php?filename=" + UrlEncoding::Encode(nome);
-}
-
-// A member the service may send as a number or as a text.
-QString TextoDe(const TZAbstractObject* value) {
-    if (value == nullptr)
-        return {};
-    if (value->kind() == ZKind::Integer || value->kind() == ZKind::Double)
-        return QString::number(static_cast<const _Number*>(value)->doubleValue(), 'g', 15);
-    return value->toString();
 }
 
 } // namespace
@@ -63,11 +55,11 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
     }
     try {
         const TJSONObject answer(response.ContentAsString());
-        if (answer.has("COD_RE") && TextoDe(answer.get("COD_RE")) == "-111") {
+        if (answer.has("COD_RE") && TextoDoValor(answer, "COD_RE") == "-111") {
             const TJSONArray* bancos = answer.getJSONArray("DATABASE");
             for (int i = 0; i < bancos->length(); ++i) {
                 const TJSONObject* banco = bancos->getJSONObject(i);
-                FBancosOferecidos.append({TextoDe(banco->get("codigo")), banco->getString("nome")});
+                FBancosOferecidos.append({TextoDoValor(*banco, "codigo"), banco->getString("nome")});
             }
             return QStringLiteral("-4");
         }
@@ -114,17 +106,10 @@ void TdmServices::OnUpdateLogin(TWebservice* sender, const QString& data) {
         FSenhaEnviada.clear();
         FCookie = sender->Cookie;
         const QString deviceInfo = DevInfo(answer.getString("CNPJ_RE"));
+        PrepararAtualizacaoLogin({"pid=" + token, "sarvelinko=2", "deviceinfo=" + deviceInfo});
         TWebservice& service = Service();
-        service.Clear(ConfigAtual().FFabricaGateway);
-        service.setTimeOut(TemposServidor.AtualizacaoLogin);
         service.Cookie = FCookie;
-        service.Params = {"pid=" + token, "sarvelinko=2", "deviceinfo=" + deviceInfo};
         service.OnExecuted = [this](TWebservice* s, const QString& d) { OnFabricaUpdate(s, d); };
-        service.OnFail = [this](TWebservice*) {
-            MessageBoxSys("Falha na atualização. Verifique a conexão com a internet.", TMsgDlgType::mtError,
-                          mbOK);
-            FalhaUpdateLogin();
-        };
         service.post(ConfigAtual().FZundorGateway + "fabricas/listar_mobile");
     } catch (const std::exception&) {
         FSenhaEnviada.clear();

@@ -89,32 +89,34 @@ void TdmServices::OnLoginRepres(TWebservice* sender) {
     GuardarSessaoDoCookie(sender);
     if (FProgress)
         FProgress->setProgress("Carregando o representante");
-    TConsulta& consulta = *FConsulta;
-    consulta.Method = "representante";
-    consulta.MethodCount = "contarrepres";
-    consulta.MethodLoad = "listarrepres";
-    consulta.PageParams = consulta.CountParams;
-    consulta.OnCountExecute = [this](TConsulta*, int count, const QString&) {
-        RepresLoginCount(count, "representante");
-    };
-    consulta.OnPageLoaded = [this](TConsulta*, const QString& data) { RepresLoginLoad(data); };
-    consulta.run(200);
+    FConsulta->PageParams = FConsulta->CountParams;
+    CarregarLista({"representante", "contarrepres", "listarrepres"}, 200);
 }
 
 void TdmServices::OnLoginPrep(TWebservice* sender) {
     GuardarSessaoDoCookie(sender);
     if (FProgress)
         FProgress->setProgress("Carregando os prepostos");
+    FConsulta->PageParams = FConsulta->CountParams;
+    CarregarLista({"prepostos", "contar", "listar"}, 200);
+}
+
+void TdmServices::CarregarLista(const TListaRepres& lista, int pageSize) {
     TConsulta& consulta = *FConsulta;
-    consulta.Method = "prepostos";
-    consulta.MethodCount = "contar";
-    consulta.MethodLoad = "listar";
-    consulta.PageParams = consulta.CountParams;
-    consulta.OnCountExecute = [this](TConsulta*, int count, const QString&) {
-        RepresLoginCount(count, "preposto");
+    consulta.Method = lista.Caminho;
+    consulta.MethodCount = lista.Contar;
+    consulta.MethodLoad = lista.Listar;
+    const bool prepostos = lista.Caminho == "prepostos";
+    consulta.OnCountExecute = [this, prepostos](TConsulta*, int count, const QString&) {
+        RepresLoginCount(count, prepostos ? "preposto" : "representante");
     };
-    consulta.OnPageLoaded = [this](TConsulta*, const QString& data) { PrepostoLoginLoad(data); };
-    consulta.run(200);
+    consulta.OnPageLoaded = [this, prepostos](TConsulta*, const QString& data) {
+        if (prepostos)
+            PrepostoLoginLoad(data);
+        else
+            RepresLoginLoad(data);
+    };
+    consulta.run(pageSize);
 }
 
 void TdmServices::RepresLoginCount(int count, const QString& tabela) {
@@ -131,9 +133,6 @@ void TdmServices::PrepostoLoginLoad(const QString& data) {
         return;
     if (FProgress)
         FProgress->setProgress("Representantes");
-    consulta.Method = "representante";
-    consulta.MethodCount = "contarrepres";
-    consulta.MethodLoad = "listarrepres";
     const QString prep = ValorParam(consulta.CountParams, "repres");
     const auto preposto = LinhaPorCodigo("preposto", prep);
     DefinirParam(consulta.CountParams, "prep", prep);
@@ -141,11 +140,7 @@ void TdmServices::PrepostoLoginLoad(const QString& data) {
                  preposto->IsEmpty() ? QString() : preposto->FieldByName("representante").AsString());
     DefinirParam(consulta.CountParams, "tipo", "R");
     consulta.PageParams = consulta.CountParams;
-    consulta.OnCountExecute = [this](TConsulta*, int count, const QString&) {
-        RepresLoginCount(count, "representante");
-    };
-    consulta.OnPageLoaded = [this](TConsulta*, const QString& page) { RepresLoginLoad(page); };
-    consulta.run(10);
+    CarregarLista({"representante", "contarrepres", "listarrepres"}, 10);
 }
 
 void TdmServices::RepresLoginLoad(const QString& data) {
