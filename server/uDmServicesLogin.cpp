@@ -74,18 +74,23 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
 
 void TdmServices::UpdateLogin(const QString& usuario, const QString& senha) {
     FSenhaEnviada = MD5(senha);
+    PrepararAtualizacaoLogin({"cnpj=" + usuario, "senha=" + FSenhaEnviada});
+    Service().OnExecuted = [this](TWebservice* sender, const QString& data) { OnUpdateLogin(sender, data); };
+    Service().post(ConfigAtual().FZundorGateway + "login/validateuser");
+}
+
+void TdmServices::PrepararAtualizacaoLogin(const QStringList& params) {
     TWebservice& service = Service();
     service.Clear(ConfigAtual().FFabricaGateway);
     service.setReceiver(this);
     service.setTimeOut(TemposServidor.AtualizacaoLogin);
-    service.Params = {"cnpj=" + usuario, "senha=" + FSenhaEnviada};
-    service.OnExecuted = [this](TWebservice* sender, const QString& data) { OnUpdateLogin(sender, data); };
+    service.Params = params;
+    // Without this the log-in window would wait for an end that never comes.
     service.OnFail = [this](TWebservice*) {
         MessageBoxSys("Falha na atualização. Verifique a conexão com a internet.", TMsgDlgType::mtError,
                       mbOK);
         FalhaUpdateLogin();
     };
-    service.post(ConfigAtual().FZundorGateway + "login/validateuser");
 }
 
 void TdmServices::FalhaUpdateLogin() {
