@@ -123,6 +123,8 @@ private:
     void OnLoginRepres(TWebservice* sender);
     void OnLoginPrep(TWebservice* sender);
     void RepresLoginCount(int count, const QString& tabela);
+    // Imports one page and moves the bar; true once every record has arrived.
+    bool ImportarPagina(const std::function<void(const TJSONArray&)>& importar, const QString& data);
     void RepresLoginLoad(const QString& data);
     void PrepostoLoginLoad(const QString& data);
     void PreencherConfigRepres();

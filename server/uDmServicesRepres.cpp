@@ -124,13 +124,19 @@ void TdmServices::RepresLoginCount(int count, const QString& tabela) {
     TarefaAtualizar(count, 0, false);
 }
 
-void TdmServices::PrepostoLoginLoad(const QString& data) {
-    TConsulta& consulta = *FConsulta;
-    if (Importadores.ImportarPreposto)
-        Importadores.ImportarPreposto(TJSONArray(data));
+bool TdmServices::ImportarPagina(const std::function<void(const TJSONArray&)>& importar,
+                                 const QString& data) {
+    const TConsulta& consulta = *FConsulta;
+    if (importar)
+        importar(TJSONArray(data));
     TarefaAtualizar(consulta.RecordCount(), consulta.RecordLoaded(), false);
-    if (consulta.RecordLoaded() < consulta.RecordCount())
+    return consulta.RecordLoaded() >= consulta.RecordCount();
+}
+
+void TdmServices::PrepostoLoginLoad(const QString& data) {
+    if (!ImportarPagina(Importadores.ImportarPreposto, data))
         return;
+    TConsulta& consulta = *FConsulta;
     if (FProgress)
         FProgress->setProgress("Representantes");
     const QString prep = ValorParam(consulta.CountParams, "repres");
@@ -144,11 +150,7 @@ void TdmServices::PrepostoLoginLoad(const QString& data) {
 }
 
 void TdmServices::RepresLoginLoad(const QString& data) {
-    TConsulta& consulta = *FConsulta;
-    if (Importadores.ImportarRepresentante)
-        Importadores.ImportarRepresentante(TJSONArray(data));
-    TarefaAtualizar(consulta.RecordCount(), consulta.RecordLoaded(), false);
-    if (consulta.RecordLoaded() < consulta.RecordCount())
+    if (!ImportarPagina(Importadores.ImportarRepresentante, data))
         return;
     PreencherConfigRepres();
     if (Importadores.ImportarCatalogo)

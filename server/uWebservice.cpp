@@ -19,18 +19,6 @@ constexpr int TimeOutInicial = 15000;
 constexpr int Tentativas = 3;
 constexpr char ChaveConfig[] = "/chaveconfig/";
 
-UrlEncoding::TFields LinesToFields(const QStringList& lines) {
-    UrlEncoding::TFields fields;
-    for (const QString& line : lines) {
-        const qsizetype equal = line.indexOf('=');
-        if (equal < 0)
-            fields.append({line, QString()});
-        else
-            fields.append({line.left(equal), line.mid(equal + 1)});
-    }
-    return fields;
-}
-
 // "name=value" of a Set-Cookie header, without its attributes.
 QString CookieOf(const THTTPResponse& response) {
     const QByteArray header = response.Header("Set-Cookie");
