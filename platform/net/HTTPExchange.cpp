@@ -68,10 +68,9 @@ QByteArray ProxyAuthorization(const TProxySettings& proxy) {
 
 [[noreturn]] void Raise(TNetHTTPError kind, const char* text, const QString& name,
                         const QString& detail = {}) {
-    QString message = QString::fromUtf8(text).arg(name);
-    if (!detail.isEmpty())
-        message = message.arg(detail);
-    throw ENetHTTPException(kind, message);
+    const QString pattern = QString::fromUtf8(text);
+    // Both at once, so a "%" inside a name is never taken for a place-holder.
+    throw ENetHTTPException(kind, detail.isEmpty() ? pattern.arg(name) : pattern.arg(name, detail));
 }
 
 [[noreturn]] void RaiseSocketFailure(const QAbstractSocket& socket, bool atProxy, const TPeer& peer) {
