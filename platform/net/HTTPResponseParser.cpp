@@ -1,5 +1,6 @@
 #include "platform/net/HTTPResponseParser.h"
 
+#include "platform/net/NetHTTPClient.h"
 #include "platform/net/NetHTTPException.h"
 
 namespace {
@@ -37,10 +38,7 @@ THTTPResponseParser::THTTPResponseParser(bool headRequest, TBodySink sink)
     : FHeadRequest(headRequest), FSink(std::move(sink)) {}
 
 QByteArray THTTPResponseParser::Header(const QByteArray& name) const {
-    for (const auto& [key, value] : FHeaders)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
+    return HeaderValue(FHeaders, name);
 }
 
 qsizetype THTTPResponseParser::Feed(QByteArrayView data) {
