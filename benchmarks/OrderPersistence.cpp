@@ -95,7 +95,7 @@ void InstrucoesPreparadas(benchmark::State& state) {
         db.exec(
             "INSERT INTO pedido (tipo, tabelapreco, prazopagamento, cliente, quantidadetotal, valortotal) "
             "VALUES ('', 1, 3, 1, 0, 0)");
-        const long long pedido = db.getLastInsertRowid();
+        const int64_t pedido = db.getLastInsertRowid();
         SQLite::Statement item(db, "INSERT INTO pedidoitem (pedido, referencia, padronizacao, mult, pares) "
                                    "VALUES (?, ?, ?, 1, 24)");
         SQLite::Statement grade(
@@ -107,7 +107,7 @@ void InstrucoesPreparadas(benchmark::State& state) {
             item.bind(3, i + 1);
             item.exec();
             item.reset();
-            const long long codigo = db.getLastInsertRowid();
+            const int64_t codigo = db.getLastInsertRowid();
             for (const QString& tamanho : Tamanhos) {
                 grade.bind(1, codigo);
                 grade.bind(2, tamanho.toStdString());
