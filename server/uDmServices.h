@@ -19,6 +19,7 @@ class TConfig;
 class TConsulta;
 class TJSONArray;
 class TJSONObject;
+class TPedido;
 class TWebservice;
 class QWidget;
 
@@ -85,6 +86,12 @@ public:
     // file it would have replaced as it was.
     void OKPesquisarBancoClick(const QStringList& nomes, QWidget* parent);
 
+    // Sends a completed ready-stock order at once and waits for its confirmation behind the busy overlay
+    // over layout; true when the gateway accepted it and did not refuse it meanwhile. Shows every outcome
+    // itself and never raises. Runs on a pool thread; its database work is handed to the user-interface
+    // thread, which owns the company connection.
+    bool InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout);
+
     // Asks, then imports the logged user's representatives or agents page by page from the gateway.
     void ImportarRepres(int represLogado, const QString& tipo, QWidget* progressParent);
     TConsulta* Consulta() const { return FConsulta.get(); }
@@ -129,6 +136,8 @@ private:
     void PrepostoLoginLoad(const QString& data);
     void PreencherConfigRepres();
     void GuardarSessaoDoCookie(TWebservice* sender);
+    void Esperar(int milissegundos);
+    QString PostProtocolo(const QString& url, const UrlEncoding::TFields& campos);
 
     std::unique_ptr<TProgressView> FProgress;
     std::unique_ptr<TConsulta> FConsulta;

@@ -5,12 +5,18 @@
 #include <atomic>
 
 struct TTemposServidor {
-    std::atomic<int> EsperaTentativa{1000};   // before every try of an HTTP worker
-    std::atomic<int> EsperaFalha{2000};       // after a failed try of an HTTP worker
-    std::atomic<int> AtualizacaoLogin{10000}; // time-out of the log-in refresh requests
-    std::atomic<int> LoginConexao{2000};      // connection time-out of the log-in check
-    std::atomic<int> LoginResposta{5000};     // response time-out of the log-in check
-    std::atomic<int> Sessao{5000};            // both time-outs of a gateway session request
+    std::atomic<int> EsperaTentativa{1000};        // before every try of an HTTP worker
+    std::atomic<int> EsperaFalha{2000};            // after a failed try of an HTTP worker
+    std::atomic<int> AtualizacaoLogin{10000};      // time-out of the log-in refresh requests
+    std::atomic<int> LoginConexao{2000};           // connection time-out of the log-in check
+    std::atomic<int> LoginResposta{5000};          // response time-out of the log-in check
+    std::atomic<int> Sessao{5000};                 // both time-outs of a gateway session request
+    std::atomic<int> IntervaloSincronia{60000};    // between two sweeps of the synchronisation thread
+    std::atomic<int> MinutoSincronia{60000};       // one minute of a company's synchronisation interval
+    std::atomic<int> EsperaResposta{1000};         // after every answer of a protocol exchange
+    std::atomic<int> ValidadeSessao{600000};       // a gateway session of the thread is renewed after this
+    std::atomic<int> ProntaEntregaTimeOut{15000};  // both time-outs of the ready-stock protocol request
+    std::atomic<int> ProntaEntregaConsulta{10000}; // between two polls of a ready-stock order
 };
 
 extern TTemposServidor TemposServidor;

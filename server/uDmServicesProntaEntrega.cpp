@@ -1,0 +1,194 @@
+#include "data/uDMSincronia.h"
+#include "data/uPedido.h"
+#include "data/uPedidoItem.h"
+#include "data/udmGlobal.h"
+#include "library/uFuncoesTela.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/UiThread.h"
+#include "server/uAvisoOcupado.h"
+#include "server/uDmServices.h"
+#include "server/uProtocolo.h"
+#include "server/uTempos.h"
+
+#include <QThread>
+#include <optional>
+
+namespace {
+
+constexpr int TentativasProtocolo = 4;
+constexpr int ConsultasProntaEntrega = 13;
+
+void Mensagem(const QString& texto, TMsgDlgType tipo) {
+    UiThread::Synchronize([&] { MessageBoxSys(texto, tipo, mbOK); });
+}
+
+// The company database of the screens; its statements run on the user-interface thread, which owns it.
+void NoBanco(const std::function<void(TConnection&)>& trabalho) {
+    UiThread::Synchronize([&] { trabalho(dmGlobal->sqlConn().Connection()); });
+}
+
+// Ready-stock orders stored by an earlier call that never obtained a protocol, with every child row.
+void ExcluirProntaEntregaSemProtocolo(TConnection& banco) {
+    static const QString SemProtocolo =
+        "SELECT codigo FROM pedido WHERE prontaentrega = 1 AND codigo NOT IN "
+        "(SELECT DISTINCT chave FROM protocolo WHERE tipo = 'E' AND chave IS NOT NULL)";
+    TTransaction transacao(banco);
+    banco.ExecSQL(
+        "DELETE FROM pedidopersonalizacoes WHERE item IN (SELECT codigo FROM pedidoitem WHERE pedido IN (" +
+        SemProtocolo + "))");
+    banco.ExecSQL(
+        "DELETE FROM pedidoitemgrade WHERE pedidoitem IN (SELECT codigo FROM pedidoitem WHERE pedido IN (" +
+        SemProtocolo + "))");
+    banco.ExecSQL("DELETE FROM pedidoitem WHERE pedido IN (" + SemProtocolo + ")");
+    banco.ExecSQL("DELETE FROM pedidoparcelas WHERE pedido IN (" + SemProtocolo + ")");
+    banco.ExecSQL("DELETE FROM pedido WHERE codigo IN (" + SemProtocolo + ")");
+    transacao.Commit();
+}
+
+} // namespace
+
+void TdmServices::Esperar(int milissegundos) {
+    QThread::msleep(std::max(0, milissegundos));
+}
+
+QString TdmServices::PostProtocolo(const QString& url, const UrlEncoding::TFields& campos) {
+    return Request.Post(url, campos).ContentAsString();
+}
+
+bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout) {
+    bool resultado = false;
+    try {
+        TConfig config;
+        UiThread::Synchronize([&] { config = ConfigAtual(); });
+        const QString gateway = config.getGatewayUtilizar();
+        NoBanco(ExcluirProntaEntregaSemProtocolo);
+        QString envio;
+        UiThread::Synchronize([&] {
+            pedido.FCodigo = 0;
+            for (int i = 0; i < pedido.FListaCompra->Count(); ++i)
+                pedido.FListaCompra->getItem(i)->FCodigo = 0;
+            dmSincronia->GravarPedido(pedido);
+            envio = pedido.toJSON(false);
+        });
+
+        QString sessao;
+        try {
+            const QString resposta = Request.Get(gateway + "sistema/login").ContentAsString();
+            Esperar(TemposServidor.EsperaResposta);
+            sessao = resposta.size() >= 2 ? resposta.mid(1, resposta.size() - 2) : QString();
+        } catch (const std::exception&) {
+            EsconderOcupado();
+            Mensagem("Falha ao conectar ao servidor da empresa, verifique sua conexão com a internet.",
+                     TMsgDlgType::mtError);
+            return false;
+        }
+        const QString sufixoSessao = "?sessao=" + UrlEncoding::Encode(sessao);
+
+        const UrlEncoding::TFields campos{{"repres", QString::number(config.FRepresentante.FCodigo)},
+                                          {"operacao", "INCLUIRPRONTAENTREGA_MOBILE"},
+                                          {"envio", envio},
+                                          {"versao", config.FVersaoApp}};
+        std::optional<TRespostaProtocolo> aceite;
+        for (int tentativa = 0; tentativa < TentativasProtocolo && !aceite; ++tentativa) {
+            try {
+                Request.UpdateTimeOut(TemposServidor.ProntaEntregaTimeOut,
+                                      TemposServidor.ProntaEntregaTimeOut);
+                const QString texto =
+                    PostProtocolo(gateway + "protocolo/novoprotocolo" + sufixoSessao, campos);
+                Esperar(TemposServidor.EsperaResposta);
+                TRespostaProtocolo resposta = LerRespostaProtocolo(texto);
+                if (resposta.CodErro == 0)
+                    NumeroProtocolo(resposta);
+                aceite = std::move(resposta);
+            } catch (const std::exception&) {
+            }
+        }
+        if (!aceite) {
+            EsconderOcupado();
+            Mensagem("Falha na geração do protocolo de pronta entrega, verifique sua conexão com a internet.",
+                     TMsgDlgType::mtError);
+            return false;
+        }
+        if (aceite->CodErro != 0) {
+            Mensagem(aceite->Erro, TMsgDlgType::mtError);
+            EsconderOcupado();
+            return false;
+        }
+        TLinhaProtocolo linha;
+        linha.Tipo = "E";
+        linha.Chave = pedido.FCodigo;
+        linha.Protocolo = NumeroProtocolo(*aceite);
+        resultado = true;
+        NoBanco([&](TConnection& banco) {
+            banco.ExecSQL("INSERT INTO protocolo (tipo, data, chave, situacao, nome, lido, msg_notificacao, "
+                          "titulo_notificacao, protocolo) VALUES ('E', :data, :chave, 'P', :nome, 0, "
+                          "'Enviado. Aguardando confirmação.', :titulo, :protocolo)",
+                          {{"data", Protocolo::Agora()},
+                           {"chave", linha.Chave},
+                           {"nome", pedido.FCliente->FNome + " (" + pedido.FCliente->FCNPJ + ")"},
+                           {"titulo", Protocolo::Titulo("E", linha.Chave)},
+                           {"protocolo", linha.Protocolo}});
+            linha.Codigo = int(banco.LastInsertRowId());
+        });
+        MostrarOcupado(layout,
+                       "Aguarde. Consultando protocolo de pronta entrega. Este processo pode demorar.");
+
+        const UrlEncoding::TFields consulta{{"repres", QString::number(config.FRepresentante.FCodigo)},
+                                            {"protocolo", QString::number(linha.Protocolo)}};
+        std::optional<TRespostaProtocolo> ultima;
+        for (int vez = 1; vez <= ConsultasProntaEntrega; ++vez) {
+            if (vez > 1)
+                Esperar(TemposServidor.ProntaEntregaConsulta);
+            try {
+                const QString texto =
+                    PostProtocolo(gateway + "pedidos/consultarprotocolo" + sufixoSessao, consulta);
+                Esperar(TemposServidor.EsperaResposta);
+                ultima = LerRespostaProtocolo(texto);
+                if (ultima->CodErro != -1)
+                    break;
+            } catch (const std::exception&) {
+                if (vez == ConsultasProntaEntrega)
+                    Mensagem(
+                        "Falha na confirmação do protocolo de pronta entrega, verifique sua conexão com a "
+                        "internet.",
+                        TMsgDlgType::mtError);
+            }
+        }
+
+        // A confirmation without its number is no decision: the background thread polls again.
+        QString numero;
+        if (ultima && ultima->CodErro == 0) {
+            try {
+                numero = Protocolo::ValorConfirmado(linha, *ultima);
+            } catch (const std::exception&) {
+                ultima.reset();
+            }
+        }
+        if (ultima && ultima->CodErro > 0) {
+            resultado = false;
+            NoBanco([&](TConnection& banco) { Protocolo::Recusar(banco, linha, *ultima, true); });
+            Mensagem("Falha ao gravar o pedido de Pronta entrega.\n\r" + ultima->Erro, TMsgDlgType::mtError);
+        } else if (ultima && ultima->CodErro == 0) {
+            NoBanco([&](TConnection& banco) {
+                Protocolo::Confirmar(
+                    banco, linha, *ultima,
+                    "O pedido de pronta entrega foi processado com sucesso. O número do pedido é " + numero);
+            });
+            Mensagem("Pedido de Pronta Entrega processado com sucesso.\n\rNúmero: " + numero,
+                     TMsgDlgType::mtInformation);
+        } else {
+            NoBanco([&](TConnection& banco) {
+                banco.ExecSQL("UPDATE protocolo SET situacao = 'E' WHERE codigo = :codigo",
+                              {{"codigo", linha.Codigo}});
+            });
+            Mensagem("Pronta entrega em fila de validação na empresa.\n\rVerifique as Notificações para "
+                     "acompanhar a confirmação.",
+                     TMsgDlgType::mtInformation);
+        }
+    } catch (const std::exception&) {
+    }
+    EsconderOcupado();
+    return resultado;
+}

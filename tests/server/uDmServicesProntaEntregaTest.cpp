@@ -1,0 +1,134 @@
+#include "data/uPedido.h"
+#include "data/uPedidoRefs.h"
+#include "server/uTempos.h"
+#include "tests/server/SincroniaTestBase.h"
+#include "tools/simulated_servers/SimulatedProtocols.h"
+
+#include "platform/db/Connection.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class ProntaEntregaTest : public SincroniaTestBase {
+protected:
+    void SetUp() override {
+        SincroniaTestBase::SetUp();
+        Config().FRepresentante.FCodigo = 7;
+        FCliente = NovoCliente("LOJA D'AGUA", 31);
+    }
+
+    // Runs the send on a pool-like thread while this one hands over the database work and messages.
+    bool Enviar(TPedido& pedido) {
+        std::atomic<bool> pronto = false;
+        bool resultado = false;
+        std::thread tarefa([&] {
+            resultado = FServices->InserirProtocoloProntaEntrega(pedido, nullptr);
+            pronto = true;
+        });
+        EsperarAte([&] { return pronto.load(); }, 30000);
+        tarefa.join();
+        return resultado;
+    }
+
+    std::unique_ptr<TPedido> NovoPedidoProntaEntrega() {
+        auto pedido = std::make_unique<TPedido>(FSincronia.get());
+        pedido->FCliente->FCodigo = FCliente;
+        pedido->FCliente->FNome = "LOJA D'AGUA";
+        pedido->FTabelaPreco->setCodigo(1);
+        pedido->FCliente->FCNPJ = "11222333000181";
+        pedido->FProntaEntrega = 1;
+        return pedido;
+    }
+
+    TSimulatedProtocols FProtocolos{FGateway};
+    int FCliente = 0;
+};
+
+} // namespace
+
+TEST_F(ProntaEntregaTest, AnOrderConfirmedAtTheThirdPollIsConfirmedAndUnread) {
+    FProtocolos.setPendentes(2);
+    auto pedido = NovoPedidoProntaEntrega();
+    EXPECT_TRUE(Enviar(*pedido));
+
+    EXPECT_EQ(FecharMensagens(),
+              QStringList{"Pedido de Pronta Entrega processado com sucesso.\n\rNúmero: 501"});
+    const QVariantMap linha = Linha("E", pedido->FCodigo);
+    EXPECT_EQ(linha.value("situacao"), "R");
+    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(), 0);
+    EXPECT_EQ(linha.value("nome"), "LOJA D'AGUA (11222333000181)");
+    EXPECT_EQ(linha.value("titulo_notificacao"), QString("Pronta Entrega %1").arg(pedido->FCodigo));
+    EXPECT_EQ(linha.value("msg_notificacao"),
+              "O pedido de pronta entrega foi processado com sucesso. O número do pedido é 501");
+    EXPECT_EQ(Valor("SELECT numero FROM pedido WHERE codigo = :c", {{"c", pedido->FCodigo}}).toString(),
+              "501");
+    EXPECT_EQ(FGateway.Requests("pedidos/consultarprotocolo").size(), 3);
+    const TReceivedRequest envio = FGateway.Requests("protocolo/novoprotocolo").first();
+    EXPECT_EQ(envio.FormValue("operacao"), "INCLUIRPRONTAENTREGA_MOBILE");
+    EXPECT_EQ(envio.FormValue("repres"), "7");
+}
+
+TEST_F(ProntaEntregaTest, AnOrderUndecidedAfterThirteenPollsIsLeftToTheBackgroundThread) {
+    FProtocolos.setPendentes(100);
+    auto pedido = NovoPedidoProntaEntrega();
+    EXPECT_TRUE(Enviar(*pedido));
+
+    const QStringList mensagens = FecharMensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("Pronta entrega em fila de validação na empresa."));
+    EXPECT_EQ(Linha("E", pedido->FCodigo).value("situacao"), "E");
+    EXPECT_EQ(FGateway.Requests("pedidos/consultarprotocolo").size(), 13);
+}
+
+TEST_F(ProntaEntregaTest, ARefusedOrderLeavesNoQueueRowAndIsRemovedByTheNextSend) {
+    FProtocolos.Recusar("INCLUIRPRONTAENTREGA_MOBILE", 3, "Estoque insuficiente");
+    auto pedido = NovoPedidoProntaEntrega();
+    EXPECT_FALSE(Enviar(*pedido));
+    EXPECT_EQ(FecharMensagens(), QStringList{"Estoque insuficiente"});
+    const int recusado = pedido->FCodigo;
+    EXPECT_TRUE(Linha("E", recusado).isEmpty());
+    Empresa().ExecSQL("INSERT INTO pedidoparcelas (pedido, dias) VALUES (:p, 30)", {{"p", recusado}});
+
+    auto outro = NovoPedidoProntaEntrega();
+    Enviar(*outro);
+    FecharMensagens();
+    EXPECT_EQ(Valor("SELECT count(*) FROM pedido WHERE codigo = :c", {{"c", recusado}}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT count(*) FROM pedidoparcelas WHERE pedido = :c", {{"c", recusado}}).toInt(), 0);
+}
+
+TEST_F(ProntaEntregaTest, ARefusalAtThePollIsMarkedReadAndShown) {
+    FGateway.Handle("pedidos/consultarprotocolo", [](const TReceivedRequest&) {
+        return TRouteAnswer{200, "{\"codErro\":4,\"erro\":\"Item sem saldo\"}"};
+    });
+    auto pedido = NovoPedidoProntaEntrega();
+    EXPECT_FALSE(Enviar(*pedido));
+    EXPECT_EQ(FecharMensagens(),
+              QStringList{"Falha ao gravar o pedido de Pronta entrega.\n\rItem sem saldo"});
+    const QVariantMap linha = Linha("E", pedido->FCodigo);
+    EXPECT_EQ(linha.value("situacao"), "F");
+    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(), 1);
+}
+
+TEST_F(ProntaEntregaTest, NoSessionOrNoProtocolAnswerEndsWithTheirMessages) {
+    const struct {
+        QString Rota;
+        QString Mensagem;
+        int Pedidos;
+    } casos[] = {
+        {"sistema/login", "Falha ao conectar ao servidor da empresa, verifique sua conexão com a internet.",
+         1},
+        {"protocolo/novoprotocolo",
+         "Falha na geração do protocolo de pronta entrega, verifique sua conexão com a internet.", 4},
+    };
+    for (const auto& caso : casos) {
+        FGateway.ClearRequests();
+        FGateway.Refuse(caso.Rota);
+        auto pedido = NovoPedidoProntaEntrega();
+        EXPECT_FALSE(Enviar(*pedido));
+        EXPECT_EQ(FecharMensagens(), QStringList{caso.Mensagem});
+        EXPECT_EQ(FGateway.Requests(caso.Rota).size(), caso.Pedidos);
+        FGateway.Answer(caso.Rota, caso.Rota == "sistema/login" ? "\"S\"" : "{}");
+    }
+}

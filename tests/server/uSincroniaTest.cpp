@@ -1,0 +1,267 @@
+#include "server/uSincronia.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/sys/DataFolder.h"
+#include "server/uProtocolo.h"
+#include "server/uTempos.h"
+#include "tests/server/SincroniaTestBase.h"
+#include "tools/simulated_servers/SimulatedProtocols.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class SincroniaTest : public SincroniaTestBase {
+protected:
+    void SetUp() override {
+        SincroniaTestBase::SetUp();
+        FSinc = std::make_unique<TSincronia>(true);
+        FSinc->Modulo().FConfig.FZundorGateway = Config().FZundorGateway;
+    }
+    void TearDown() override {
+        FSinc.reset();
+        SincroniaTestBase::TearDown();
+    }
+
+    // "OPERACAO code" of every send, the code read from the record's upload text.
+    QStringList Operacoes() {
+        QStringList operacoes;
+        for (const TReceivedRequest& request : FGateway.Requests("protocolo/novoprotocolo"))
+            operacoes << request.FormValue("operacao") + " " + CodigoEnviado(request.FormValue("envio"));
+        return operacoes;
+    }
+    static QString CodigoEnviado(const QString& envio) {
+        return QString::number(QJsonDocument::fromJson(envio.toUtf8()).object().value("CODIGO").toInt());
+    }
+
+    TSimulatedProtocols FProtocolos{FGateway};
+    std::unique_ptr<TSincronia> FSinc;
+};
+
+} // namespace
+
+TEST_F(SincroniaTest, AnOrderWaitsForItsNewCustomerOnceAndIsSentAfterTheCustomersCode) {
+    const int cliente = NovoCliente("LOJA NOVA");
+    const int pedido = NovoPedido(cliente);
+    Protocolo::Enfileirar(Empresa(), "C", cliente, "LOJA NOVA");
+    Protocolo::Enfileirar(Empresa(), "P", pedido, "LOJA NOVA");
+    // The customer is confirmed only at its fourth poll, so the order waits over two sweeps.
+    FProtocolos.setPendentes(3);
+    const QString aguardando = "Sincronizando. (Aguardando a sincronia do cliente)";
+
+    FSinc->CheckDatabases();
+    EXPECT_EQ(Operacoes(), QStringList{QString("INCLUIRCLIENTE %1").arg(cliente)});
+    const TReceivedRequest envio = FGateway.Requests("protocolo/novoprotocolo").first();
+    EXPECT_EQ(envio.FormValue("repres"), "7");
+    EXPECT_EQ(envio.FormValue("versao"), "2.0.72");
+    EXPECT_EQ(envio.QueryValue("sessao"), "3f2a9c1e-SESSAO-TESTE");
+    EXPECT_EQ(Linha("P", pedido).value("msg_notificacao"), aguardando);
+
+    FSinc->CheckDatabases();
+    EXPECT_EQ(Linha("P", pedido).value("msg_notificacao"), aguardando);
+    EXPECT_EQ(Linha("P", pedido).value("situacao"), "A");
+    EXPECT_EQ(Operacoes().size(), 1);
+
+    // The customer's confirmation comes first in the pass, so the order goes in the same pass.
+    FSinc->CheckDatabases();
+    EXPECT_EQ(Linha("C", cliente).value("situacao"), "R");
+    EXPECT_EQ(Valor("SELECT codigofabrica FROM cliente WHERE codigo = :c", {{"c", cliente}}).toInt(), 501);
+    ASSERT_EQ(Operacoes().size(), 2);
+    EXPECT_EQ(Operacoes().last(), QString("INCLUIRPEDIDO %1").arg(pedido));
+    EXPECT_EQ(Linha("P", pedido).value("situacao"), "E");
+}
+
+TEST_F(SincroniaTest, AConfirmedOrderTakesItsNumberAndAnUnreadSuccessNotice) {
+    const int pedido = NovoPedido(NovoCliente("LOJA", 31));
+    Protocolo::Enfileirar(Empresa(), "P", pedido, "LOJA");
+    FGateway.Handle("pedidos/consultarprotocolo", [](const TReceivedRequest&) {
+        return TRouteAnswer{200, "{\"codErro\":0,\"erro\":\"\",\"NUM_PV\":\"555\"}"};
+    });
+
+    FSinc->CheckDatabases();
+    const QVariantMap linha = Linha("P", pedido);
+    EXPECT_EQ(linha.value("situacao"), "R");
+    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(), 0);
+    EXPECT_EQ(linha.value("msg_notificacao"), "O pedido foi enviado com sucesso. O número do pedido é 555");
+    EXPECT_EQ(linha.value("titulo_notificacao"), QString("Pedido %1").arg(pedido));
+    EXPECT_EQ(Valor("SELECT numero FROM pedido WHERE codigo = :c", {{"c", pedido}}).toString(), "555");
+    EXPECT_EQ(Valor("SELECT situacao FROM pedido WHERE codigo = :c", {{"c", pedido}}).toString(), "R");
+}
+
+TEST_F(SincroniaTest, EachAnswerToASendMovesTheRowAsItSays) {
+    const struct {
+        QByteArray Resposta;
+        QString Linha;    // the row's state afterwards
+        QString Registro; // the customer's
+        QString Mensagem;
+    } casos[] = {
+        {"{\"codErro\":0,\"erro\":\"\",\"protocolo\":77}", "E", "E", "Enviado. Aguardando confirmação."},
+        {"{\"codErro\":80,\"erro\":\"Ja recebido\",\"protocolo\":78}", "E", "E",
+         "Enviado. Aguardando confirmação."},
+        {"{\"codErro\":3,\"erro\":\"CNPJ invalido\"}", "F", "A", "CNPJ invalido"},
+        {"{\"erro\":\"\",\"protocolo\":79}", "A", "E", "Sincronizando."},
+        {"{\"codErro\":0,\"erro\":\"\"}", "A", "E", "Sincronizando."},
+        {"<html>erro</html>", "A", "E", "Sincronizando."},
+    };
+    FGateway.Answer("clientes/consultarprotocolo", "{\"codErro\":-1,\"erro\":\"\"}");
+    for (const auto& caso : casos) {
+        const int cliente = NovoCliente("LOJA");
+        Protocolo::Enfileirar(Empresa(), "C", cliente, "LOJA");
+        FGateway.Answer("protocolo/novoprotocolo", caso.Resposta);
+        FSinc->CheckDatabases();
+        const QVariantMap linha = Linha("C", cliente);
+        EXPECT_EQ(linha.value("situacao"), caso.Linha) << caso.Resposta.toStdString();
+        EXPECT_EQ(linha.value("msg_notificacao"), caso.Mensagem) << caso.Resposta.toStdString();
+        EXPECT_EQ(Valor("SELECT situacao FROM cliente WHERE codigo = :c", {{"c", cliente}}).toString(),
+                  caso.Registro);
+        // Rows the gateway has not decided must not be sent again by the next case.
+        Empresa().ExecSQL("UPDATE protocolo SET situacao = 'X' WHERE chave = :c", {{"c", cliente}});
+    }
+}
+
+TEST_F(SincroniaTest, APollThatFailsPutsTheRecordBackToBeEdited) {
+    const int visita = NovaVisita(NovoCliente("LOJA", 31));
+    Protocolo::Enfileirar(Empresa(), "V", visita, "LOJA");
+    FGateway.Answer("visitas/consultarprotocolo", "{\"codErro\":-1,\"erro\":\"\"}");
+    FSinc->CheckDatabases();
+    EXPECT_EQ(Linha("V", visita).value("situacao"), "E");
+    EXPECT_EQ(FGateway.Requests("visitas/consultarprotocolo").size(), 1);
+
+    FGateway.Answer("visitas/consultarprotocolo", "{\"codErro\":9,\"erro\":\"Cliente bloqueado\"}");
+    FSinc->CheckDatabases();
+    const QVariantMap linha = Linha("V", visita);
+    EXPECT_EQ(linha.value("situacao"), "F");
+    EXPECT_EQ(linha.value("cod_retorno"), "9");
+    EXPECT_EQ(linha.value("msg_notificacao"), "Cliente bloqueado");
+    EXPECT_EQ(Valor("SELECT situacao FROM visita WHERE codigo = :c", {{"c", visita}}).toString(), "A");
+}
+
+TEST_F(SincroniaTest, ACompanyIsVisitedOnlyOnceItsIntervalHasPassed) {
+    TemposServidor.MinutoSincronia = 200;
+    FGlobal->setConfiguracao("SARVELINKO", "MINUTOS_SINCRONIA", "2");
+    Protocolo::Enfileirar(Empresa(), "C", NovoCliente("LOJA"), "LOJA");
+
+    FSinc->CheckDatabases(); // first seen now: not yet due
+    EXPECT_TRUE(FGateway.Requests("protocolo/novoprotocolo").isEmpty());
+    EsperarAte([] { return false; }, 450);
+    FSinc->CheckDatabases();
+    EXPECT_EQ(FGateway.Requests("protocolo/novoprotocolo").size(), 1);
+    EXPECT_EQ(Gerenciador().ExecSQLScalar("SELECT sincronizando FROM fabrica WHERE codigo = 1").toInt(), 0);
+}
+
+TEST_F(SincroniaTest, AMissingDatabaseIsSkippedAndTheAccessLogIsPosted) {
+    Gerenciador().ExecSQL(
+        "INSERT INTO representante (codigo, nome, cnpj, senha) VALUES (7, 'R', '11222333000181', 'x')");
+    Gerenciador().ExecSQL("INSERT INTO log_acesso (usuario, mv, enviado, horario) "
+                          "VALUES (7, 1, 'false', '2024-01-15 09:30:00')");
+    Gerenciador().ExecSQL("INSERT INTO fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, tipo, "
+                          "caminhobanco, inativo) VALUES (2, 'SUMIU', 7, 'S', 'R', 'kq1f2.db', 0)");
+    FCentral.Handle("sistema/acessos_mobile", [](const TReceivedRequest& request) {
+        const QJsonArray acessos = QJsonDocument::fromJson(request.FormValue("acessos").toUtf8()).array();
+        QJsonArray enviados;
+        for (const QJsonValue& acesso : acessos)
+            enviados.append(QJsonObject{{"id", acesso.toObject().value("ID").toString()}});
+        return TRouteAnswer{200, QJsonDocument(enviados).toJson()};
+    });
+
+    FSinc->CheckDatabases();
+    const QList<TReceivedRequest> acessos = FCentral.Requests("sistema/acessos_mobile");
+    ASSERT_EQ(acessos.size(), 1);
+    const QJsonObject acesso =
+        QJsonDocument::fromJson(acessos[0].FormValue("acessos").toUtf8()).array().first().toObject();
+    EXPECT_EQ(acesso.value("CNPJ").toString(), "11222333000181");
+    EXPECT_EQ(acesso.value("DATA").toString(), "2024-01-15 09:30:00");
+    EXPECT_EQ(acesso.value("VERSAO").toString(), "2.0.72");
+    EXPECT_EQ(Gerenciador().ExecSQLScalar("SELECT enviado FROM log_acesso").toString(), "true");
+    EXPECT_FALSE(QFile::exists(DataFolder::Banco() + "kq1f2.db"));
+}
+
+TEST_F(SincroniaTest, DestroyingTheThreadStopsItWithinASecondEvenDuringARequest) {
+    TemposServidor.IntervaloSincronia = 1;
+    const int cliente = NovoCliente("LOJA");
+    Protocolo::Enfileirar(Empresa(), "C", cliente, "LOJA");
+    FGateway.Stall("protocolo/novoprotocolo", 5000);
+    FSinc->start();
+    ASSERT_TRUE(EsperarAte([&] { return !FGateway.Requests("protocolo/novoprotocolo").isEmpty(); }));
+    QElapsedTimer relogio;
+    relogio.start();
+    FSinc.reset();
+    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_EQ(Linha("C", cliente).value("situacao"), "A");
+}
+
+TEST_F(SincroniaTest, AReadyStockOrderLeftBeingConfirmedGoesBackToThePolls) {
+    const int pedido = NovoPedido(NovoCliente("LOJA", 31), true);
+    Empresa().ExecSQL("INSERT INTO protocolo (tipo, chave, situacao, protocolo) VALUES ('E', :c, 'P', 900)",
+                      {{"c", pedido}});
+    FSinc.reset();
+    FSinc = std::make_unique<TSincronia>(true);
+    EXPECT_EQ(Linha("E", pedido).value("situacao"), "E");
+}
+
+TEST_F(SincroniaTest, UnderRandomFaultsEveryOrderIsConfirmedOnceOrStillQueued) {
+    TemposServidor.IntervaloSincronia = 1;
+    const int cliente = NovoCliente("LOJA", 31);
+    QList<int> pedidos;
+    for (int i = 0; i < 200; ++i) {
+        pedidos << NovoPedido(cliente);
+        Protocolo::Enfileirar(Empresa(), "P", pedidos.last(), "LOJA");
+    }
+    FProtocolos.setFalhas(0.25, 30);
+    FProtocolos.setPendentes(1);
+
+    // The screens keep writing to the same database through their own connection meanwhile.
+    std::atomic<bool> parar = false;
+    std::atomic<int> escritas = 0;
+    QStringList erros;
+    std::thread telas([&] {
+        TConnection banco(DataFolder::Banco() + Banco);
+        while (!parar) {
+            try {
+                TTransaction transacao(banco);
+                banco.ExecSQL("INSERT INTO cache (chave, data) VALUES (:c, 'x') "
+                              "ON CONFLICT (chave) DO UPDATE SET data = excluded.data",
+                              {{"c", QString::number(escritas % 20)}});
+                transacao.Commit();
+                ++escritas;
+            } catch (const std::exception& e) {
+                erros << QString::fromUtf8(e.what());
+            }
+        }
+    });
+    FSinc->start();
+    const bool todos = EsperarAte(
+        [&] {
+            return Valor("SELECT count(*) FROM protocolo WHERE tipo = 'P' AND situacao = 'R'").toInt() == 200;
+        },
+        60000);
+    FSinc.reset();
+    parar = true;
+    telas.join();
+
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    EXPECT_GT(escritas, 0);
+    // Each order reached the gateway at most once, and every one is confirmed or still in the queue.
+    QMap<QString, int> chegadas;
+    for (const auto& aceito : FProtocolos.Aceitos())
+        ++chegadas[CodigoEnviado(aceito.Envio)];
+    for (auto it = chegadas.begin(); it != chegadas.end(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    for (const int pedido : pedidos) {
+        const QString situacao = Linha("P", pedido).value("situacao").toString();
+        EXPECT_TRUE(situacao == "R" || situacao == "A" || situacao == "E")
+            << pedido << situacao.toStdString();
+        EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE chave = :c", {{"c", pedido}}).toInt(), 1);
+        if (situacao == "R") {
+            EXPECT_FALSE(
+                Valor("SELECT numero FROM pedido WHERE codigo = :c", {{"c", pedido}}).toString().isEmpty());
+        }
+    }
+    EXPECT_TRUE(todos) << "not every order was confirmed within the time";
+}

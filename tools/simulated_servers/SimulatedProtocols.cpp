@@ -1,0 +1,102 @@
+#include "tools/simulated_servers/SimulatedProtocols.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+QByteArray Json(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+TSimulatedProtocols::TSimulatedProtocols(TSimulatedServer& gateway) {
+    gateway.Handle("protocolo/novoprotocolo", [this](const TReceivedRequest& r) { return Novo(r); });
+    gateway.Handle("pedidos/consultarprotocolo",
+                   [this](const TReceivedRequest& r) { return Consulta(r, "NUM_PV"); });
+    gateway.Handle("clientes/consultarprotocolo",
+                   [this](const TReceivedRequest& r) { return Consulta(r, "COD_CL"); });
+    gateway.Handle("visitas/consultarprotocolo",
+                   [this](const TReceivedRequest& r) { return Consulta(r, "ID_CV"); });
+}
+
+void TSimulatedProtocols::setPendentes(int vezes) {
+    QMutexLocker lock(&FLock);
+    FPendentes = vezes;
+}
+
+void TSimulatedProtocols::setFalhas(double probabilidade, int stallMaximo) {
+    QMutexLocker lock(&FLock);
+    FFalhas = probabilidade;
+    FStallMaximo = stallMaximo;
+}
+
+void TSimulatedProtocols::Recusar(const QString& operacao, int codErro, const QString& erro) {
+    QMutexLocker lock(&FLock);
+    FRecusas.insert(operacao, {codErro, erro});
+}
+
+QMap<qint64, TSimulatedProtocols::TAceito> TSimulatedProtocols::Aceitos() const {
+    QMutexLocker lock(&FLock);
+    return FAceitos;
+}
+
+QList<qint64> TSimulatedProtocols::Confirmados() const {
+    QMutexLocker lock(&FLock);
+    return FConfirmados;
+}
+
+bool TSimulatedProtocols::Falha(TRouteAnswer& answer) {
+    // Called with the lock held. A stall answers normally afterwards, so it is no failure.
+    if (FFalhas <= 0 || FRandom.generateDouble() >= FFalhas)
+        return false;
+    switch (FRandom.bounded(3)) {
+    case 0:
+        answer = {500, "{\"erro\":\"falha simulada\"}"};
+        return true;
+    case 1:
+        answer = {200, {}};
+        answer.Drop = true;
+        return true;
+    default: {
+        const int stall = int(FRandom.bounded(FStallMaximo + 1));
+        FLock.unlock();
+        QThread::msleep(stall);
+        FLock.lock();
+        return false;
+    }
+    }
+}
+
+TRouteAnswer TSimulatedProtocols::Novo(const TReceivedRequest& request) {
+    QMutexLocker lock(&FLock);
+    TRouteAnswer answer;
+    if (Falha(answer))
+        return answer;
+    const QString operacao = request.FormValue("operacao");
+    if (FRecusas.contains(operacao)) {
+        const auto& [codErro, erro] = FRecusas.value(operacao);
+        return {200, Json({{"codErro", codErro}, {"erro", erro}})};
+    }
+    const qint64 protocolo = ++FProximo;
+    FAceitos.insert(protocolo, {operacao, request.FormValue("envio")});
+    return {200, Json({{"codErro", 0}, {"erro", ""}, {"protocolo", protocolo}})};
+}
+
+TRouteAnswer TSimulatedProtocols::Consulta(const TReceivedRequest& request, const QString& chaveValor) {
+    QMutexLocker lock(&FLock);
+    TRouteAnswer answer;
+    if (Falha(answer))
+        return answer;
+    const qint64 protocolo = request.FormValue("protocolo").toLongLong();
+    if (!FAceitos.contains(protocolo))
+        return {200, Json({{"codErro", 5}, {"erro", "Protocolo não encontrado."}})};
+    if (FConsultas[protocolo]++ < FPendentes)
+        return {200, Json({{"codErro", -1}, {"erro", "Aguardando processamento."}})};
+    if (!FConfirmados.contains(protocolo))
+        FConfirmados << protocolo;
+    return {200, Json({{"codErro", 0}, {"erro", ""}, {chaveValor, QString::number(protocolo - 1000 + 500)}})};
+}
