@@ -1,5 +1,5 @@
 // The gallery's product listing under a grouping rule over a catalogue of 30,000 colour
-// variants, beside the same SELECT text run bare on the same file.
+// variants, beside the same SELECT text stepped through bare on the same file.
 
 #include "benchmarks/Comparacao.h"
 #include "data/uDMSincronia.h"
@@ -11,8 +11,6 @@
 
 #include <QDate>
 #include <QTemporaryDir>
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 namespace {
 
@@ -39,9 +37,11 @@ public:
         for (int r = 0; r < Referencias; ++r) {
             // Pairs of references that differ only in their last two characters.
             const QString ref = QString("R%1%2").arg(r / 2, 5, 10, QChar('0')).arg(r % 2 ? "XY" : "ZW");
-            db.ExecSQL("INSERT INTO referencia (referencia, nome, descricao, bloqueado, emlinha, linha) "
-                       "VALUES (:r, :r, 'Couro', 0, 'S', 'L1')",
-                       {{"r", ref}});
+            db.ExecSQL(
+                "INSERT INTO referencia (referencia, nome, descricao, bloqueado, emlinha, linha, taminicial, "
+                "tamfinal, tamanho) "
+                "VALUES (:r, :r, 'Couro', 0, 'S', 'L1', '34', '36', '34 35 36')",
+                {{"r", ref}});
             db.ExecSQL("INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia) VALUES (:c, 1, :r)",
                        {{"c", r + 1}, {"r", ref}});
             for (int v = 0; v < VariantesPorReferencia; ++v)
@@ -81,15 +81,11 @@ void SelectDireto(benchmark::State& state) {
     Catalogo& catalogo = Compartilhado();
     TQuery query;
     catalogo.FGlobal->ListarReferenciaRepres(query, Dia, 7, true, false, false, {}, false);
-    SQLite::Database db(catalogo.FGlobal->sqlConn().Connection().Path().toStdString(), SQLite::OPEN_READONLY);
-    const std::string texto = query.SQL().toStdString();
-    for (auto _ : state) {
-        SQLite::Statement select(db, texto);
-        long long linhas = 0;
-        while (select.executeStep())
-            ++linhas;
-        benchmark::DoNotOptimize(linhas);
-    }
+    // A connection of its own (with the system's SQL functions), stepping through every row.
+    TConnection db(catalogo.FGlobal->sqlConn().Connection().Path());
+    const QString texto = query.SQL();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.ExecSQL(texto));
 }
 
 } // namespace

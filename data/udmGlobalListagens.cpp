@@ -14,11 +14,13 @@
 
 namespace {
 
+// The grouped name is the name of the group's first reference: with one MIN() in the query,
+// SQLite takes the bare columns from the row that holds the minimum.
 const char* const ColunasProduto =
     "produto, linha, linha_descricao, COUNT(*) AS padronizacoes, grupo, colecao, codigomarca, marca, "
     "cxcolet, "
-    "descricao, colecao_descricao, grupo_descricao, nome, taminicial, tamfinal, buscargrpadraopedido, "
-    "travargradepedido";
+    "descricao, colecao_descricao, grupo_descricao, nome_referencia AS nome, taminicial, tamfinal, "
+    "buscargrpadraopedido, travargradepedido, MIN(ordem_referencia) AS ordem_referencia";
 
 // One row per sellable variant of the listed tables; the outer level groups them into products.
 const char* const ModeloReferencias =
@@ -27,7 +29,8 @@ const char* const ModeloReferencias =
     "padronizacao.codigo AS variante, referencia.grupo AS grupo, referencia.colecao AS colecao, "
     "referencia.marca AS codigomarca, marca.descricao AS marca, referencia.cxcolet AS cxcolet, "
     "[descricao] AS descricao, colecao.descricao AS colecao_descricao, grupo.descricao AS grupo_descricao, "
-    "referencia.nome AS nome_referencia, referencia.taminicial AS taminicial, referencia.tamfinal AS "
+    "referencia.nome AS nome_referencia, referencia.rowid AS ordem_referencia, referencia.taminicial AS "
+    "taminicial, referencia.tamfinal AS "
     "tamfinal, "
     "referencia.buscargrpadraopedido AS buscargrpadraopedido, referencia.travargradepedido AS "
     "travargradepedido "
@@ -47,7 +50,6 @@ const char* const ModeloReferencias =
 struct TAgrupamento {
     QString Produto;   // over referencia.referencia
     QString Descricao; // over referencia.descricao
-    bool Agrupado = false;
     QString Separador; // bound as :agrupador when not empty
 };
 
@@ -56,13 +58,13 @@ TAgrupamento Agrupamento(const QString& regra, bool remover) {
     bool numero = false;
     const int n = regra.toInt(&numero);
     if (remover || regra == "-1" || regra.isEmpty() || (numero && n < 0))
-        return {codigo, "referencia.descricao", false, {}};
+        return {codigo, "referencia.descricao", {}};
     if (numero)
-        return {QString("SUBSTR(%1, 1, CHAR_LENGTH(%1) - %2)").arg(codigo).arg(n), "''", true, {}};
+        return {QString("SUBSTR(%1, 1, CHAR_LENGTH(%1) - %2)").arg(codigo).arg(n), "''", {}};
     return {QString("CASE WHEN INSTR(%1, :agrupador) > 0 THEN SUBSTR(%1, 1, INSTR(%1, :agrupador) - 1) "
                     "ELSE %1 END")
                 .arg(codigo),
-            "''", true, regra};
+            "''", regra};
 }
 
 // The condition on a code column C that selects the rows of product :produto.
@@ -176,13 +178,7 @@ void TdmGlobal::AbrirReferencias(TQuery& query, const QString& tabelas, const TA
     const auto definir = [&builder](const QString& nome, const QString& valor) {
         builder.StringParams().ParamByName(nome)->Value = valor;
     };
-    QString colunas = ColunasProduto;
-    colunas.replace("nome, ",
-                    agrupamento.Agrupado
-                        ? "(SELECT r2.nome FROM referencia r2 WHERE INSTR(r2.referencia, x.produto) > 0 "
-                          "LIMIT 1) AS nome, "
-                        : "nome_referencia AS nome, ");
-    definir("colunas", colunas);
+    definir("colunas", ColunasProduto);
     definir("produto", agrupamento.Produto);
     definir("descricao", agrupamento.Descricao);
     definir("tabelas", tabelas);

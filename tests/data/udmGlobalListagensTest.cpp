@@ -69,7 +69,7 @@ TEST_F(Listagens, GroupingRuleDecidesWhatAProductIs) {
     }
 }
 
-TEST_F(Listagens, GroupedProductTakesTheNameOfAReferenceContainingIt) {
+TEST_F(Listagens, GroupedProductTakesTheNameOfItsFirstReference) {
     Agrupar("2");
     TQuery query;
     FGlobal->ListarReferenciaRepres(query, QDate(2025, 6, 1), 7, true, false, false, "AB12", false);
