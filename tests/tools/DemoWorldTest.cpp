@@ -12,7 +12,8 @@ namespace {
 
 QByteArray Documents(const TDemoWorld& world) {
     TDemoPictures pictures;
-    QByteArray all = DemoCompanyList(world, world.Contas().first(), [](const TDemoCompany& e) { return e.Chave; });
+    QByteArray all =
+        DemoCompanyList(world, world.Contas().first(), [](const TDemoCompany& e) { return e.Chave; });
     for (const TDemoCompany& empresa : world.Empresas())
         all += DemoUpdateDocument(world, empresa, pictures.Resolver(empresa), true);
     return all;
@@ -46,9 +47,9 @@ TEST(DemoWorldTest, EveryCompanyHasTheWholeCatalogueOfTheRunWorld) {
         EXPECT_EQ(empresa.Tabela("clientes").Records.size(), 500);
         EXPECT_EQ(empresa.Tabela("tabela_precos").Records.size(), 2);
         for (const char* key : {"marcas", "linhas", "grupos", "colecoes", "cores", "materiais", "grades",
-                                "padronizacoes_bloqueadas", "prazos_pagamento", "tabela_prazos", "rankingprodutos",
-                                "transportadoras", "tiposvisita", "detalhes", "detalhes360", "marketing/imagens",
-                                "representantes", "prepostos", "cidades"})
+                                "padronizacoes_bloqueadas", "prazos_pagamento", "tabela_prazos",
+                                "rankingprodutos", "transportadoras", "tiposvisita", "detalhes",
+                                "detalhes360", "marketing/imagens", "representantes", "prepostos", "cidades"})
             EXPECT_FALSE(empresa.Tabela(key).Records.isEmpty()) << key;
         QSet<int> sizes;
         for (const TDemoRecord& produto : empresa.Tabela("produtos").Records)

@@ -8,9 +8,7 @@ namespace {
 
 TDemoRecord Codigo(const QString& codeMember, const QString& nameMember, const QString& code,
                    const QString& name, const QString& nameColumn) {
-    return TDemoRecord()
-        .Text(codeMember, QStringLiteral("codigo"), code)
-        .Text(nameMember, nameColumn, name);
+    return TDemoRecord().Text(codeMember, QStringLiteral("codigo"), code).Text(nameMember, nameColumn, name);
 }
 
 // A code table of fixed names, coded 1, 2, ...
@@ -59,12 +57,14 @@ QString RegiaoCodigo(const char* sigla) {
 }
 
 QString NomePessoa(TDemoRandom& random) {
-    return QString::fromUtf8(random.Pick(DemoFirstNames())) + ' ' + QString::fromUtf8(random.Pick(DemoSurnames())) +
-           ' ' + QString::fromUtf8(random.Pick(DemoSurnames()));
+    return QString::fromUtf8(random.Pick(DemoFirstNames())) + ' ' +
+           QString::fromUtf8(random.Pick(DemoSurnames())) + ' ' +
+           QString::fromUtf8(random.Pick(DemoSurnames()));
 }
 
 QString Telefone(TDemoRandom& random, const char* ddd, bool celular) {
-    const QString number = celular ? "9" + random.Digits(4) : QString::number(random.Range(2, 5)) + random.Digits(3);
+    const QString number =
+        celular ? "9" + random.Digits(4) : QString::number(random.Range(2, 5)) + random.Digits(3);
     return QStringLiteral("(%1) %2-%3").arg(QString::fromLatin1(ddd), number, random.Digits(4));
 }
 
@@ -119,7 +119,8 @@ void GerarCadastros(TDemoBuilder& b) {
 
     QList<TDemoRecord> regioes, subregioes;
     for (const TDemoRegion& region : DemoRegions()) {
-        regioes << Codigo("COD_RE", "NOME_RE", RegiaoCodigo(region.Sigla), QString::fromUtf8(region.Nome), "nome");
+        regioes << Codigo("COD_RE", "NOME_RE", RegiaoCodigo(region.Sigla), QString::fromUtf8(region.Nome),
+                          "nome");
         subregioes << Codigo("COD_RE", "NOME_RE", RegiaoCodigo(region.Sigla) + "1",
                              QString::fromUtf8(region.Nome) + " - Capitais", "nome")
                    << Codigo("COD_RE", "NOME_RE", RegiaoCodigo(region.Sigla) + "2",
@@ -128,14 +129,17 @@ void GerarCadastros(TDemoBuilder& b) {
     b.Tabela("subregiao", "subregiao", subregioes);
     b.Tabela("regioes", "regiao", regioes);
     b.Tabela("paises", "pais",
-             {Codigo("COD_PA", "NOME_PA", "BR", "Brasil", "nome"), Codigo("COD_PA", "NOME_PA", "AR", "Argentina", "nome"),
-              Codigo("COD_PA", "NOME_PA", "PY", "Paraguai", "nome"), Codigo("COD_PA", "NOME_PA", "UY", "Uruguai", "nome")});
+             {Codigo("COD_PA", "NOME_PA", "BR", "Brasil", "nome"),
+              Codigo("COD_PA", "NOME_PA", "AR", "Argentina", "nome"),
+              Codigo("COD_PA", "NOME_PA", "PY", "Paraguai", "nome"),
+              Codigo("COD_PA", "NOME_PA", "UY", "Uruguai", "nome")});
     b.Tabela("clientesgrupos", "clientegrupo",
-             Codigos("COD_GC", "DESC_GC", "nome", {"Varejo", "Atacado", "Rede de lojas", "Franquia", "E-commerce"}));
+             Codigos("COD_GC", "DESC_GC", "nome",
+                     {"Varejo", "Atacado", "Rede de lojas", "Franquia", "E-commerce"}));
     QList<TDemoRecord> cores;
     for (const TDemoColour& colour : DemoColours())
-        cores << Codigo("CODIGO", "DESCRICAO", QString::number(cores.size() + 1), QString::fromUtf8(colour.Nome),
-                        "descricao");
+        cores << Codigo("CODIGO", "DESCRICAO", QString::number(cores.size() + 1),
+                        QString::fromUtf8(colour.Nome), "descricao");
     b.Tabela("cores", "cores", cores);
     b.Tabela("tipospedido", "tipopedido",
              Codigos("COD_TP", "NOME_TP", "descricao", {"Venda", "Bonificação", "Amostra", "Troca"}));
@@ -144,8 +148,8 @@ void GerarCadastros(TDemoBuilder& b) {
                      {"Visita comercial", "Cliente sem estoque", "Cliente fechado", "Sem interesse",
                       "Apresentação de coleção"}));
     b.Tabela("tiposcliente", "tipocliente",
-             Codigos("COD_TC", "NOME_TC", "descricao", {"Loja de calçados", "Loja de departamentos", "Boutique",
-                                                        "Distribuidor"}));
+             Codigos("COD_TC", "NOME_TC", "descricao",
+                     {"Loja de calçados", "Loja de departamentos", "Boutique", "Distribuidor"}));
     b.Tabela("tiposccrepres", "tipoccrepres",
              Codigos("COD_TC", "NOME_TC", "descricao", {"Comissão", "Adiantamento", "Estorno", "Prêmio"}));
     b.Tabela("prioridadespedido", "prioridadepedido",
@@ -153,5 +157,6 @@ void GerarCadastros(TDemoBuilder& b) {
     b.Tabela("departamentos", "departamento",
              Codigos("COD_DP", "NOME_DP", "nome", {"Compras", "Financeiro", "Gerência", "Recebimento"}));
     b.Tabela("redessociais", "redesocial",
-             Codigos("COD_RS", "NOME_RS", "descricao", {"Instagram", "Facebook", "WhatsApp", "LinkedIn", "TikTok"}));
+             Codigos("COD_RS", "NOME_RS", "descricao",
+                     {"Instagram", "Facebook", "WhatsApp", "LinkedIn", "TikTok"}));
 }

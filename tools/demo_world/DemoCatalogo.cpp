@@ -12,7 +12,8 @@ struct TLinha {
     int Ultimo;
 };
 
-const TLinha Linhas[] = {{"Feminino", 33, 40}, {"Masculino", 37, 44}, {"Infantil", 24, 32}, {"Esportivo", 34, 44}};
+const TLinha Linhas[] = {
+    {"Feminino", 33, 40}, {"Masculino", 37, 44}, {"Infantil", 24, 32}, {"Esportivo", 34, 44}};
 
 QList<TDemoRecord> Nomes(const QString& codeMember, const QString& nameMember, const QStringList& names) {
     QList<TDemoRecord> records;
@@ -39,10 +40,10 @@ QString GradePadrao(int first, int last) {
     return quantities.join(' ');
 }
 
-TDemoRecord Detalhe(const QString& codigo, const QString& descricao, const QString& tipo, const QString& referencia,
-                    const TDemoBuilder::TVariante& variante, const QString& crc) {
+TDemoRecord Detalhe(const QString& codigo, const QString& descricao, const QString& tipo,
+                    const QString& referencia, const TDemoBuilder::TVariante& variante, const QString& crc) {
     TDemoRecord record;
-    record.Int("COD_DT", "codigo", codigo.toLongLong())
+    record.Text("COD_DT", "codigo", codigo)
         .Text("DESCRICAO_DT", "descricao", descricao)
         .Text("TIPO_DT", "tipo", tipo)
         .Bool("TODAS_PADRONIZACOES_DT", "todaspadronizacoes", tipo == "3")
@@ -75,16 +76,15 @@ void GerarCatalogo(TDemoBuilder& b) {
              Nomes("COD_CL", "NOME_CL", {"Verão 2025", "Inverno 2025", "Alto Verão 2026", "Permanente"}));
     const QStringList marcas{empresa.Marca, empresa.Marca + " Comfort", empresa.Marca + " Kids"};
     b.Tabela("marcas", "marca", Nomes("COD_MC", "NOME_MC", marcas));
-    b.Tabela("materiais", "materiais",
-             [] {
-                 QList<TDemoRecord> records;
-                 const QStringList names{"Couro", "Sintético", "Camurça", "Verniz", "Tecido", "Nobuck"};
-                 for (int i = 0; i < names.size(); ++i)
-                     records << TDemoRecord()
-                                    .Text("CODIGO", "codigo", QString::number(i + 1))
-                                    .Text("DESCRICAO", "descricao", names.at(i));
-                 return records;
-             }());
+    b.Tabela("materiais", "materiais", [] {
+        QList<TDemoRecord> records;
+        const QStringList names{"Couro", "Sintético", "Camurça", "Verniz", "Tecido", "Nobuck"};
+        for (int i = 0; i < names.size(); ++i)
+            records << TDemoRecord()
+                           .Text("CODIGO", "codigo", QString::number(i + 1))
+                           .Text("DESCRICAO", "descricao", names.at(i));
+        return records;
+    }());
 
     const auto colours = DemoColours();
     QList<TDemoRecord> produtos, bloqueados, padronizacoes, bloqueadas, grades, detalhes, frames, infos;
@@ -96,7 +96,8 @@ void GerarCatalogo(TDemoBuilder& b) {
         const int grupo = b.Random.Range(1, int(grupos.size()));
         const int modelo = b.Random.Range(0, 3);
         const int marca = linha == 2 ? 3 : b.Random.Range(1, 2);
-        const bool emLinha = !b.Random.Chance(4);
+        // One reference in twenty-five has left the line, and one variant in ten blocks its largest size.
+        const bool emLinha = r % 25 != 4;
         const QString nome = grupos.at(grupo - 1) + ' ' + QString::fromUtf8(b.Random.Pick(DemoModelNames()));
         const int inicio = grade.Primeiro + (b.Random.Chance(30) ? 1 : 0);
         produtos << TDemoRecord()
@@ -119,7 +120,8 @@ void GerarCatalogo(TDemoBuilder& b) {
                                   .arg(nome, b.Random.Chance(60) ? "couro legítimo" : "material sintético"))
                         .Text("GPADRAO_PR", "gradepadrao", GradePadrao(grade.Primeiro, grade.Ultimo))
                         .Text("NOME_PR", "nome", nome)
-                        .Text("BUSCAR_GPADRAO_PEDIDO_PR", "buscargrpadraopedido", b.Random.Chance(50) ? "1" : "0")
+                        .Text("BUSCAR_GPADRAO_PEDIDO_PR", "buscargrpadraopedido",
+                              b.Random.Chance(50) ? "1" : "0")
                         .Text("TRAVAR_GRADE_PEDIDO_PR", "travargradepedido", "0")
                         .Int("REMOVED_PR", {}, 0);
         if (!emLinha)
@@ -155,7 +157,7 @@ void GerarCatalogo(TDemoBuilder& b) {
                                  .Text("BLOQUEIO_PA", "bloqueio", "N")
                                  .Text("APENAS_INFO", {}, "0")
                                  .Nest("PERSONALIZACOES_PA", {}, {});
-            if (b.Random.Chance(10))
+            if (variante.Id % 10 == 3)
                 bloqueadas << TDemoRecord()
                                   .Int({}, "codigo", ++bloqueio)
                                   .Text("PROD_TB", {}, referencia)
@@ -171,7 +173,8 @@ void GerarCatalogo(TDemoBuilder& b) {
             const int first = grade.Primeiro + 1, last = grade.Ultimo - 1;
             int restantes = pares;
             for (int size = first; size <= last && restantes > 0; ++size) {
-                const int quantidade = size == last ? restantes : qMin(restantes, pares / (last - first + 1) + 1);
+                const int quantidade =
+                    size == last ? restantes : qMin(restantes, pares / (last - first + 1) + 1);
                 restantes -= quantidade;
                 tamanhos << TDemoRecord()
                                 .Int({}, "codigo", ++caixaGrade)
@@ -217,12 +220,14 @@ void GerarCatalogo(TDemoBuilder& b) {
             const QString codigo = QString::number(++detalhe);
             const auto& variante = daReferencia.first();
             const auto& picture = empresa.Imagens.value("padronizacao/" + referencia + "/" + variante.Codigo);
-            const TDemoRecord view = Detalhe(codigo, "Visão 360 graus", "3", referencia, variante, "00000000");
+            const TDemoRecord view =
+                Detalhe(codigo, "Visão 360 graus", "3", referencia, variante, "00000000");
             detalhes << view;
             for (int coluna = 0; coluna < 12; ++coluna) {
                 const QString id = codigo + QString::number(coluna).rightJustified(2, '0');
-                empresa.Imagens.insert("detalhe360/" + id, {TDemoPicture::TKind::Frame360, modelo, picture.Cor1,
-                                                            picture.Cor2, referencia, coluna * 30});
+                empresa.Imagens.insert("detalhe360/" + id,
+                                       {TDemoPicture::TKind::Frame360, modelo, picture.Cor1, picture.Cor2,
+                                        referencia, coluna * 30});
                 TDemoRecord frame = view;
                 frame.Fields.prepend(TDemoField{"ID_DT", "id", id, TDemoKind::Text});
                 for (TDemoField& field : frame.Fields)
@@ -246,15 +251,15 @@ void GerarCatalogo(TDemoBuilder& b) {
     b.Tabela("detalhe_informacao", "padronizacaodetalheinfo", infos);
 
     QList<TDemoRecord> marketing;
-    const QStringList campanhas{"Lançamento da coleção", "Vitrine de verão", "Linha conforto", "Kit ponto de venda",
-                                "Catálogo digital", "Campanha Dia das Mães"};
+    const QStringList campanhas{"Lançamento da coleção", "Vitrine de verão", "Linha conforto",
+                                "Kit ponto de venda",    "Catálogo digital", "Campanha Dia das Mães"};
     for (int i = 0; i < campanhas.size(); ++i) {
         const QString id = QString::number(i + 1);
         const TDemoColour& cor = colours[(i * 7) % colours.size()];
         empresa.Imagens.insert("marketing/" + id, {TDemoPicture::TKind::Marketing, i % 4, cor.Cor,
                                                    QColor(empresa.Cor).rgb(), campanhas.at(i), 0});
         marketing << TDemoRecord()
-                         .Int("ID", "codigo", i + 1)
+                         .Text("ID", "codigo", id)
                          .Text("DESCRICAO", "descricao", campanhas.at(i))
                          .Text("TIPO", "tipo", "I")
                          .CRC("CRC", "crc", "marketing/" + id)
@@ -285,7 +290,9 @@ void GerarCatalogo(TDemoBuilder& b) {
                                    .Int({}, "regiao", regiao.toInt())
                                    .Nest("padronizacoes", "rankingprodpad", cores);
         }
-        ranking << TDemoRecord().Int("regiao", {}, regiao.toInt()).Nest("produtos", "rankingproduto", produtosRanking);
+        ranking << TDemoRecord()
+                       .Int("regiao", {}, regiao.toInt())
+                       .Nest("produtos", "rankingproduto", produtosRanking);
     }
     b.Tabela("rankingprodutos", {}, ranking);
 }

@@ -24,7 +24,8 @@ TDemoRecord Endereco(TDemoBuilder& b, const TDemoCity& city, const QString& tipo
         .Text("CEP_EN", "cep", QString(city.CEP) + "-" + b.Random.Digits(3))
         .Text("TIPO_EN", "tipo", tipo)
         .Text("NUMERO_EN", "numero", QString::number(b.Random.Range(1, 3999)))
-        .Text("COMPL_EN", "complemento", b.Random.Chance(25) ? QStringLiteral("Loja %1").arg(b.Random.Range(1, 40)) : "")
+        .Text("COMPL_EN", "complemento",
+              b.Random.Chance(25) ? QStringLiteral("Loja %1").arg(b.Random.Range(1, 40)) : "")
         .Text("UF_EN", "uf", city.UF)
         .Text("PAIS_EN", "pais", "BR")
         .Int({}, "cliente", cliente);
@@ -63,8 +64,8 @@ void GerarClientes(TDemoBuilder& b) {
     b.Tabela("cidades", "cidade", cidades);
 
     QList<TDemoRecord> transportadoras;
-    const QStringList carriers{"Rodonaves", "Transportes Gaúcho", "Expresso São Miguel", "Braspress",
-                               "Jamef Encomendas", "Patrus Transportes"};
+    const QStringList carriers{"Rodonaves", "Transportes Gaúcho", "Expresso São Miguel",
+                               "Braspress", "Jamef Encomendas",   "Patrus Transportes"};
     for (int i = 0; i < carriers.size(); ++i) {
         const TDemoCity& city = b.Random.Pick(cities);
         transportadoras << TDemoRecord()
@@ -109,7 +110,8 @@ void GerarClientes(TDemoBuilder& b) {
             .Text("MARCA_CL", "marca", "")
             .Text("INSC_CL", "ie", juridica ? b.Random.Digits(12) : "ISENTO")
             .Text("CGC_CL", "cnpj", juridica ? DemoCNPJ(b.Random) : DemoCPF(b.Random))
-            .Text("REGIME_TRIBUTARIO_CL", "regimetributario", juridica ? QString::number(b.Random.Range(1, 3)) : "")
+            .Text("REGIME_TRIBUTARIO_CL", "regimetributario",
+                  juridica ? QString::number(b.Random.Range(1, 3)) : "")
             .Text("FAX_CL", "fax", "")
             .Text("TIPO_CL", "tipo", QString::number(b.Random.Range(1, 4)))
             .Text("GRUPO_CL", "grupo", QString::number(b.Random.Range(1, 5)))
@@ -117,7 +119,8 @@ void GerarClientes(TDemoBuilder& b) {
             .Date("DTVALID_SUFRAMA_CL", "suframavalidade", QDate(1899, 12, 30))
             .Text("HPAGE_CL", "homepage", juridica ? "www." + dominio : "")
             .Text("EMAIL_CL", "email", "contato@" + dominio)
-            .Text("OBSREPRES_CL", "obsrepres", b.Random.Chance(10) ? "Prefere entregas no início do mês." : "")
+            .Text("OBSREPRES_CL", "obsrepres",
+                  b.Random.Chance(10) ? "Prefere entregas no início do mês." : "")
             .Flag("BLOQ_CL", "bloqueado", b.Random.Chance(3))
             .Text("REGIAO_CL", "regiao", RegiaoCodigo(city.Regiao))
             .Int("REPRES_CLIENTE", "representante", representante.toInt())

@@ -14,9 +14,22 @@ namespace {
 
 // Tables the client dates after a complete update, so that the next update asks only for changes.
 const char* const DatedTables[] = {
-    "cidade", "cliente", "clientesatualizar", "referencia", "referencia_bloqueado", "padronizacao_bloqueio",
-    "referenciacaixa", "marketing", "videos", "detalhe360", "tabelapreco", "tabelaprecoatualizar",
-    "detalhe_informacao", "padronizacao", "padronizacaodetalhe", "materiais",
+    "cidade",
+    "cliente",
+    "clientesatualizar",
+    "referencia",
+    "referencia_bloqueado",
+    "padronizacao_bloqueio",
+    "referenciacaixa",
+    "marketing",
+    "videos",
+    "detalhe360",
+    "tabelapreco",
+    "tabelaprecoatualizar",
+    "detalhe_informacao",
+    "padronizacao",
+    "padronizacaodetalhe",
+    "materiais",
 };
 
 void CreateSchema(TConnection& db) {
@@ -30,8 +43,11 @@ void StorePicture(TConnection& db, const QString& key, const TDemoPictureBytes& 
     if (parts.first() == "padronizacao")
         db.ExecSQL("UPDATE padronizacao SET imagem=:imagem, thumb_med=:med, thumb=:thumb, semimagem=0 "
                    "WHERE produto=:produto AND padroniz=:padroniz",
-                   {{"imagem", bytes.Imagem}, {"med", bytes.ThumbMed}, {"thumb", bytes.Thumb},
-                    {"produto", parts.at(1)}, {"padroniz", parts.at(2)}});
+                   {{"imagem", bytes.Imagem},
+                    {"med", bytes.ThumbMed},
+                    {"thumb", bytes.Thumb},
+                    {"produto", parts.at(1)},
+                    {"padroniz", parts.at(2)}});
     else if (parts.first() == "detalhe")
         db.ExecSQL("UPDATE padronizacaodetalhe SET imagem=:imagem, thumb=:thumb WHERE codigo=:codigo",
                    {{"imagem", bytes.Imagem}, {"thumb", bytes.Thumb}, {"codigo", parts.at(1).toLongLong()}});

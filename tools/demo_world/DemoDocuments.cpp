@@ -99,7 +99,9 @@ QByteArray DemoUpdateDocument(const TDemoWorld& world, const TDemoCompany& empre
     if (completo)
         for (const char* key : {"padronizacoes", "detalhes", "detalhes360", "marketing/imagens"})
             imagens += int(empresa.Tabela(key).Records.size());
-    document.put("total", total).put("imagens", imagens).put("datasincronia", DemoDateText(world.DataSincronia()));
+    document.put("total", total)
+        .put("imagens", imagens)
+        .put("datasincronia", DemoDateText(world.DataSincronia()));
     auto marketing = std::make_unique<TJSONObject>();
     for (const TDemoTable& table : empresa.Tabelas) {
         auto array = completo ? RecordsToJSON(table.Records, crc) : std::make_unique<TJSONArray>();

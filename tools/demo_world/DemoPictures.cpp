@@ -124,7 +124,8 @@ void Draw(QPainter& painter, const TDemoPicture& picture) {
         DrawShoe(painter, picture);
         painter.resetTransform();
         painter.scale(painter.device()->width() / CanvasWidth, painter.device()->height() / CanvasHeight);
-        DrawDemoText(painter, picture.Texto, QRectF(60, 40, 1080, 140), 72, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+        DrawDemoText(painter, picture.Texto, QRectF(60, 40, 1080, 140), 72, Qt::white,
+                     Qt::AlignLeft | Qt::AlignVCenter);
         return;
     }
     // A plain backdrop with a floor band: gradients over the whole picture cost more than the shoe.
@@ -132,7 +133,7 @@ void Draw(QPainter& painter, const TDemoPicture& picture) {
     painter.fillRect(QRectF(0, 660, CanvasWidth, CanvasHeight - 660), QColor(232, 227, 219));
     DrawShoe(painter, picture);
     DrawDemoText(painter, picture.Texto, QRectF(40, 780, 1120, 90), 52, QColor(70, 70, 70),
-             Qt::AlignRight | Qt::AlignVCenter);
+                 Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QString Key(const TDemoCompany& empresa) {
@@ -141,8 +142,8 @@ QString Key(const TDemoCompany& empresa) {
 
 } // namespace
 
-void DrawDemoText(QPainter& painter, const QString& text, const QRectF& area, int pixels, const QColor& colour,
-                  Qt::Alignment alignment) {
+void DrawDemoText(QPainter& painter, const QString& text, const QRectF& area, int pixels,
+                  const QColor& colour, Qt::Alignment alignment) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixels);
     font.setBold(true);

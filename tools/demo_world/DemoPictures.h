@@ -21,8 +21,8 @@ class QPainter;
 
 QImage DrawDemoPicture(const TDemoPicture& picture, QSize size);
 // Text drawn as outlines, which come out the same on every thread (glyph caches do not).
-void DrawDemoText(QPainter& painter, const QString& text, const QRectF& area, int pixels, const QColor& colour,
-                  Qt::Alignment alignment);
+void DrawDemoText(QPainter& painter, const QString& text, const QRectF& area, int pixels,
+                  const QColor& colour, Qt::Alignment alignment);
 QByteArray DemoJpeg(const QImage& image);
 
 // The bytes of one picture: the full picture, and the thumbnails where its kind has them.

@@ -17,7 +17,9 @@ public:
     // True with the given chance, from 0 to 100 percent.
     bool Chance(int percent) { return Range(1, 100) <= percent; }
     QString Pick(const QStringList& items) { return items.at(Range(0, int(items.size()) - 1)); }
-    template <class T> const T& Pick(std::span<const T> items) { return items[Range(0, int(items.size()) - 1)]; }
+    template <class T> const T& Pick(std::span<const T> items) {
+        return items[Range(0, int(items.size()) - 1)];
+    }
     // Text of that many decimal digits, leading zeros allowed.
     QString Digits(int count);
 

@@ -94,7 +94,8 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
     : FWorld(world), FCentral(central), FGateway(gateway) {
     const auto route = [this](TSimulatedServer& server, const QString& path,
                               TRouteAnswer (TDemoServers::*handler)(const TReceivedRequest&)) {
-        server.Handle(path, [this, handler](const TReceivedRequest& request) { return (this->*handler)(request); });
+        server.Handle(path,
+                      [this, handler](const TReceivedRequest& request) { return (this->*handler)(request); });
     };
     route(central, "login/validateuser", &TDemoServers::Login);
     route(central, "fabricas/listar_mobile", &TDemoServers::Fabricas);
@@ -109,8 +110,10 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
                    [this](const TReceivedRequest& r) { return Consulta(r, "representantes", true); });
     gateway.Handle("representante/listarrepres",
                    [this](const TReceivedRequest& r) { return Consulta(r, "representantes", false); });
-    gateway.Handle("prepostos/contar", [this](const TReceivedRequest& r) { return Consulta(r, "prepostos", true); });
-    gateway.Handle("prepostos/listar", [this](const TReceivedRequest& r) { return Consulta(r, "prepostos", false); });
+    gateway.Handle("prepostos/contar",
+                   [this](const TReceivedRequest& r) { return Consulta(r, "prepostos", true); });
+    gateway.Handle("prepostos/listar",
+                   [this](const TReceivedRequest& r) { return Consulta(r, "prepostos", false); });
     route(gateway, "arquivos/criaratualizacao.php", &TDemoServers::CriarAtualizacao);
     route(gateway, "arquivos/criarcatalogo.php", &TDemoServers::CriarCatalogo);
     route(gateway, "arquivos/verificar.php", &TDemoServers::Verificar);
@@ -197,7 +200,7 @@ std::shared_ptr<TDemoServers::TBuild> TDemoServers::Build(const QString& key) co
 }
 
 std::shared_ptr<TDemoServers::TBuild> TDemoServers::Iniciar(const QString& key, int total,
-                                                          std::function<QByteArray(TBuild&)> work) {
+                                                            std::function<QByteArray(TBuild&)> work) {
     auto build = std::make_shared<TBuild>();
     build->Total = qMax(1, total);
     build->Thread.reset(QThread::create([build, work = std::move(work)] {
@@ -315,7 +318,7 @@ TRouteAnswer TDemoServers::Download(const TReceivedRequest& request) {
     if (arquivo == "detalhe360")
         return Bytes(bytes.Imagem);
     if (Value(request, "size") == "3")
-        return Bytes(DoubleLE(bytes.ThumbMed.size()) + DoubleLE(bytes.Thumb.size()) + bytes.ThumbMed + bytes.Thumb +
-                     bytes.Imagem);
+        return Bytes(DoubleLE(bytes.ThumbMed.size()) + DoubleLE(bytes.Thumb.size()) + bytes.ThumbMed +
+                     bytes.Thumb + bytes.Imagem);
     return Bytes(DoubleLE(bytes.Thumb.size()) + bytes.Thumb + bytes.Imagem);
 }

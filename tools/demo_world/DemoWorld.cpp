@@ -9,14 +9,46 @@ namespace {
 
 // The order in which the client imports the update document's arrays.
 const char* const DocumentOrder[] = {
-    "config",      "filial",           "representantes",     "prepostos",      "subregiao",
-    "regioes",     "paises",           "clientesgrupos",     "cores",          "tipospedido",
-    "tiposvisita", "tiposcliente",     "tiposccrepres",      "prioridadespedido", "departamentos",
-    "cidades",     "transportadoras",  "clientes",           "clientes_atualizar", "linhas",
-    "grupos",      "colecoes",         "marcas",             "redessociais",   "produtos",
-    "rankingprodutos", "produtos_bloqueados", "padronizacoes", "padronizacoes_bloqueadas", "grades",
-    "detalhes",    "marketing/imagens", "marketing/videos",  "videos",         "detalhes360",
-    "tabela_precos", "tabelas_precos_atualizar", "prazos_pagamento", "tabela_prazos", "detalhe_informacao",
+    "config",
+    "filial",
+    "representantes",
+    "prepostos",
+    "subregiao",
+    "regioes",
+    "paises",
+    "clientesgrupos",
+    "cores",
+    "tipospedido",
+    "tiposvisita",
+    "tiposcliente",
+    "tiposccrepres",
+    "prioridadespedido",
+    "departamentos",
+    "cidades",
+    "transportadoras",
+    "clientes",
+    "clientes_atualizar",
+    "linhas",
+    "grupos",
+    "colecoes",
+    "marcas",
+    "redessociais",
+    "produtos",
+    "rankingprodutos",
+    "produtos_bloqueados",
+    "padronizacoes",
+    "padronizacoes_bloqueadas",
+    "grades",
+    "detalhes",
+    "marketing/imagens",
+    "marketing/videos",
+    "videos",
+    "detalhes360",
+    "tabela_precos",
+    "tabelas_precos_atualizar",
+    "prazos_pagamento",
+    "tabela_prazos",
+    "detalhe_informacao",
     "materiais",
 };
 
@@ -77,8 +109,16 @@ TDemoWorld::TDemoWorld(const TDemoWorldOptions& options)
         empresa.Cor = base.Cor;
         empresa.Download = base.Download;
         // Each company draws from its own stream, so one company's size does not change another.
-        TDemoBuilder builder{TDemoRandom(options.Seed * 31 + i + 1), options, empresa, FContas, FDataSincronia.date(),
-                             {}, {}, {}, {}, {}};
+        TDemoBuilder builder{TDemoRandom(options.Seed * 31 + i + 1),
+                             options,
+                             empresa,
+                             FContas,
+                             FDataSincronia.date(),
+                             {},
+                             {},
+                             {},
+                             {},
+                             {}};
         empresa.CNPJ = DemoCNPJ(builder.Random);
         GerarCadastros(builder);
         GerarClientes(builder);

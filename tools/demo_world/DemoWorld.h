@@ -13,11 +13,11 @@
 struct TDemoPicture {
     enum class TKind { Variant, Detail, Marketing, Frame360 };
     TKind Kind = TKind::Variant;
-    int Modelo = 0;  // the silhouette
-    QRgb Cor1 = 0;   // upper
-    QRgb Cor2 = 0;   // sole and trim
-    QString Texto;   // the code printed on it
-    int Angulo = 0;  // degrees, for details and 360-degree frames
+    int Modelo = 0; // the silhouette
+    QRgb Cor1 = 0;  // upper
+    QRgb Cor2 = 0;  // sole and trim
+    QString Texto;  // the code printed on it
+    int Angulo = 0; // degrees, for details and 360-degree frames
 };
 
 struct TDemoCompany {
@@ -26,8 +26,8 @@ struct TDemoCompany {
     QString Chave; // the gateway's company key
     QString CNPJ;
     QString Sigla;
-    QString Marca; // the main brand
-    QString Cor;   // "#rrggbb"
+    QString Marca;    // the main brand
+    QString Cor;      // "#rrggbb"
     int Download = 1; // 1 JSON tables, 0 the whole database
     // The update document's arrays, in the order the client imports them.
     QList<TDemoTable> Tabelas;
@@ -43,8 +43,8 @@ struct TDemoAccount {
     QString CNPJ;  // the tax number typed at log-in
     QString Senha; // the password typed at log-in
     QString Nome;
-    int Codigo = 0;     // code in the central service
-    QString Tipo;       // "R" representative, "P" agent
+    int Codigo = 0;        // code in the central service
+    QString Tipo;          // "R" representative, "P" agent
     QString CodigoFabrica; // code of the person in every company
     QString Token;
 };
