@@ -74,6 +74,16 @@ QByteArray DoubleLE(double value) {
     return bytes;
 }
 
+// An update document belongs to the session and the database that asked for it.
+QString UpdateKey(const TReceivedRequest& request) {
+    return "update/" + Value(request, "sessao") + "/" + Value(request, "dbindex");
+}
+
+// A company's whole database is the same for every device.
+QString DatabaseKey(const TDemoCompany& empresa) {
+    return "db/" + empresa.Chave;
+}
+
 // The posted date fields of an update all name a moment at or after the world's last change.
 bool NadaMudou(const TReceivedRequest& request, const QDateTime& mudanca) {
     bool any = false;
@@ -221,10 +231,9 @@ TRouteAnswer TDemoServers::CriarAtualizacao(const TReceivedRequest& request) {
     if (empresa == nullptr)
         return Refused(QStringLiteral("Sessão inválida, faça o login novamente."));
     const bool completo = !NadaMudou(request, FWorld.DataSincronia());
-    Iniciar("update/" + Value(request, "sessao") + "/" + Value(request, "dbindex"), 1,
-            [this, empresa, completo](TBuild&) {
-                return DemoUpdateDocument(FWorld, *empresa, FPictures.Resolver(*empresa), completo);
-            });
+    Iniciar(UpdateKey(request), 1, [this, empresa, completo](TBuild&) {
+        return DemoUpdateDocument(FWorld, *empresa, FPictures.Resolver(*empresa), completo);
+    });
     return Json("{\"success\":true,\"message\":\"\"}");
 }
 
@@ -232,7 +241,7 @@ TRouteAnswer TDemoServers::CriarCatalogo(const TReceivedRequest& request) {
     const TDemoCompany* empresa = Empresa(request);
     if (empresa == nullptr)
         return Refused(QStringLiteral("Sessão inválida, faça o login novamente."));
-    const QString key = "db/" + empresa->Chave;
+    const QString key = DatabaseKey(*empresa);
     auto build = Build(key);
     // The database is the same for every device: built once, then served to all.
     if (!build) {
@@ -253,8 +262,7 @@ TRouteAnswer TDemoServers::Verificar(const TReceivedRequest& request) {
     if (empresa == nullptr)
         return Refused(QStringLiteral("Sessão inválida."));
     const bool update = Value(request, "update") == "true";
-    const auto build = Build(update ? "update/" + Value(request, "sessao") + "/" + Value(request, "dbindex")
-                                    : "db/" + empresa->Chave);
+    const auto build = Build(update ? UpdateKey(request) : DatabaseKey(*empresa));
     if (!build)
         return Refused(QStringLiteral("Nenhuma atualização foi gerada."), 404);
     if (Value(request, "filesize") == "true")
@@ -272,8 +280,7 @@ TRouteAnswer TDemoServers::DownloadDatabase(const TReceivedRequest& request) {
     if (empresa == nullptr)
         return Refused(QStringLiteral("Sessão inválida."));
     const bool update = Value(request, "update") == "true";
-    const auto build = Build(update ? "update/" + Value(request, "sessao") + "/" + Value(request, "dbindex")
-                                    : "db/" + empresa->Chave);
+    const auto build = Build(update ? UpdateKey(request) : DatabaseKey(*empresa));
     if (!build || !build->Finished)
         return Refused(QStringLiteral("O arquivo ainda não está pronto."), 404);
     const qint64 start = Value(request, "start").toLongLong();
@@ -288,7 +295,7 @@ TRouteAnswer TDemoServers::CRC(const TReceivedRequest& request) {
     const TDemoCompany* empresa = Empresa(request);
     if (empresa == nullptr)
         return Refused(QStringLiteral("Sessão inválida."));
-    const auto build = Build("db/" + empresa->Chave);
+    const auto build = Build(DatabaseKey(*empresa));
     if (!build || !build->Finished)
         return Plain({});
     const qint64 size = Value(request, "size").toLongLong();
