@@ -1,3 +1,4 @@
+#include "HTTPAnswers.h"
 #include "HTTPFailure.h"
 #include "PeakMemory.h"
 #include "platform/net/NetHTTPRequest.h"
@@ -124,27 +125,9 @@ TEST(NetHTTPHostile, AnAnnouncedLengthOverTheCeilingFailsBeforeTheBodyIsRead) {
 }
 
 TEST(NetHTTPHostile, BodiesThatAreNotWellFormedRaiseInsteadOfPassingForShorterOnes) {
-    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-    const QByteArray broken[] = {
-        chunked + "-10\r\n0123456789abcdef\r\n0\r\n\r\n",
-        chunked + "FFFFFFFFFFFFFFFFFFFF\r\nhello\r\n0\r\n\r\n",
-        chunked + "5\r\nhello world!\r\n0\r\n\r\n", // longer than declared
-        chunked + "zz\r\nhello\r\n0\r\n\r\n",
-        chunked + "a\r\nhello",          // shorter than declared, then closed
-        chunked + "5\r\nhello\r\n",      // no last chunk
-        chunked + "5\r\nhello\r\n0\r\n", // closed in the trailers
-        "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789",
-        "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nContent-Length: 12\r\n\r\n0123456789",
-        "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n0123456789",
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\n0123456789",
-        "HTTP/1.1 200 OK\r\nX-Dobrado: a\r\n continua\r\nContent-Length: 2\r\n\r\nok",
-        "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", // closed in the headers
-        "HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok",
-        "<html>não é HTTP</html>\r\n\r\n",
-    };
     THostileServer server;
     TNetHTTPClient client;
-    for (const QByteArray& answer : broken) {
+    for (const QByteArray& answer : MalformedAnswers()) {
         SCOPED_TRACE(answer.toStdString());
         server.Serve(TBehaviour::Raw, answer);
         const auto failure = FailureOf([&] { TNetHTTPRequest(&client).Get(server.URL("tabelas")); });
@@ -152,17 +135,7 @@ TEST(NetHTTPHostile, BodiesThatAreNotWellFormedRaiseInsteadOfPassingForShorterOn
         EXPECT_EQ(failure.Message(), Incomplete);
     }
 
-    const struct {
-        QByteArray Answer;
-        QByteArray Body;
-    } sound[] = {
-        {chunked + "5;nome=valor\r\nhello\r\n006\r\n world\r\n0\r\nX-Fim: 1\r\n\r\n", "hello world"},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello"},
-        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "ok"},
-        {"HTTP/1.0 200 OK\n\nuntil the end", "until the end"},
-        {"HTTP/1.1 204 No Content\r\n\r\n", ""},
-    };
-    for (const auto& [answer, body] : sound) {
+    for (const auto& [answer, body] : SoundAnswers()) {
         SCOPED_TRACE(answer.toStdString());
         server.Serve(TBehaviour::Raw, answer);
         EXPECT_EQ(TNetHTTPRequest(&client).Get(server.URL("tabelas")).Body, body);
