@@ -177,10 +177,7 @@ TEST(QKImage, PicturesAtRatiosOneAndTwo) {
         TForm form;
         form.SetDisplayScale(ratio);
         form.SetClientSize(430, 150);
-        auto* ground = new TRectangle(&form);
-        ground->SetAlign(TAlignLayout::Client);
-        ground->Fill()->SetColor(QColor(0xEC, 0xEF, 0xF1));
-        ground->Stroke()->SetKind(TBrushKind::None);
+        Ground(&form, QColor(0xEC, 0xEF, 0xF1));
         const TQKImageAlignment alignments[] = {TQKImageAlignment::iaTopLeft, TQKImageAlignment::iaCenter,
                                                 TQKImageAlignment::iaBottomRight};
         for (int i = 0; i < 3; ++i) {

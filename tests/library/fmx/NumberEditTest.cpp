@@ -217,10 +217,7 @@ TEST_F(NumberEditOnAForm, PicturesOfTheKeypadOpenAboveAnEditNearTheBottom) {
         TForm screen;
         screen.SetDisplayScale(ratio);
         screen.SetClientSize(400, 420);
-        auto* ground = new TRectangle(&screen);
-        ground->SetAlign(TAlignLayout::Client);
-        ground->Fill()->SetColor(Qt::white);
-        ground->Stroke()->SetKind(TBrushKind::None);
+        Ground(&screen, Qt::white);
         auto* caption = new TLabel(&screen);
         caption->SetBounds(20, 340, 200, 20);
         caption->SetText("Quantidade de pares");

@@ -24,11 +24,7 @@ TRectangle* Card(TControl* parent, const QRectF& bounds) {
 }
 
 TRectangle* Background(TControl* parent) {
-    auto* back = new TRectangle(parent);
-    back->SetAlign(TAlignLayout::Client);
-    back->Fill()->SetColor(Paper);
-    back->Stroke()->SetKind(TBrushKind::None);
-    return back;
+    return Ground(parent, Paper);
 }
 
 // How much of the border colour lies over white in a pixel, 0 to 1.
