@@ -7,8 +7,11 @@
 #include "tools/simulated_servers/SimulatedProxy.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSslConfiguration>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -330,4 +333,49 @@ TEST(NetHTTPHostile, ProxyFailuresNameTheProxy) {
         EXPECT_EQ(failure.Kind(), kind);
         EXPECT_EQ(failure.Message(), message);
     }
+}
+
+TEST(NetHTTPHostile, SecureAddressesDirectlyAndThroughAProxyTunnel) {
+    const QDir folder = QFileInfo(QString(__FILE__)).dir();
+    QFile certificateFile(folder.filePath("tls/servidor-teste.crt")),
+        keyFile(folder.filePath("tls/servidor-teste.key"));
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(&certificateFile, QSsl::Pem);
+    const QSslKey key(&keyFile, QSsl::Ec, QSsl::Pem);
+    ASSERT_FALSE(certificate.isNull());
+    ASSERT_FALSE(key.isNull());
+    THostileServer secure(certificate, key);
+    secure.Serve(TBehaviour::Raw, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    TNetHTTPClient client;
+    TNetHTTPRequest request(&client);
+
+    // A certificate nobody vouches for is refused.
+    const auto failure = FailureOf([&] { request.Get(secure.URL("x")); });
+    EXPECT_EQ(failure.Kind(), TNetHTTPError::Other);
+    EXPECT_TRUE(failure.Message().startsWith(
+        QString("Não foi possível estabelecer uma conexão segura com 127.0.0.1:%1: ").arg(secure.Port())))
+        << failure.Message().toStdString();
+
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = original;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    EXPECT_EQ(request.Get(secure.URL("direto")).Body, "ok");
+    EXPECT_TRUE(secure.LastRequestHead().startsWith("GET /direto HTTP/1.1\r\n"));
+
+    THostileServer proxy;
+    proxy.Serve(TBehaviour::Tunnel);
+    client.SetProxy({"127.0.0.1", proxy.Port(), "usuario", "s3nha"});
+    EXPECT_EQ(request.Get(secure.URL("tunel")).Body, "ok");
+    const QByteArray authority = "127.0.0.1:" + QByteArray::number(secure.Port());
+    EXPECT_TRUE(proxy.LastRequestHead().startsWith("CONNECT " + authority + " HTTP/1.1\r\n"));
+    EXPECT_TRUE(proxy.LastRequestHead().contains("\r\nProxy-Authorization: Basic " +
+                                                 QByteArray("usuario:s3nha").toBase64() + "\r\n"));
+    // The request itself travels encrypted, without the proxy's credentials.
+    EXPECT_TRUE(secure.LastRequestHead().startsWith("GET /tunel HTTP/1.1\r\n"));
+    EXPECT_FALSE(secure.LastRequestHead().contains("Proxy-Authorization"));
+
+    QSslConfiguration::setDefaultConfiguration(original);
 }
