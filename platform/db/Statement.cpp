@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SQLiteError.h"
 #include "platform/sys/Exception.h"
 
 #include <cstring>
@@ -39,7 +40,7 @@ TStatement::~TStatement() {
 }
 
 void TStatement::Fail() const {
-    throw Exception(QString::fromUtf8(sqlite3_errmsg(FConnection.Handle())));
+    RaiseSQLiteError(FConnection.Handle(), sqlite3_errcode(FConnection.Handle()));
 }
 
 namespace {
