@@ -98,11 +98,6 @@ QString TSincronia::DeviceID() const {
     return DMSincronia->FConfig.FDeviceID;
 }
 
-void TSincronia::ConfigProxy(const TProxySettings& proxy) {
-    QMutexLocker lock(&FLock);
-    FProxy = proxy;
-}
-
 void TSincronia::Parar() {
     QMutexLocker lock(&FLock);
     FParar = true;
@@ -257,10 +252,7 @@ QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troc
     auto estado = std::make_shared<TTroca>();
     estado->Cliente.SetConnectionTimeout(DMSincronia->Cliente.ConnectionTimeout());
     estado->Cliente.SetResponseTimeout(DMSincronia->Cliente.ResponseTimeout());
-    {
-        QMutexLocker lock(&FLock);
-        estado->Cliente.SetProxy(FProxy);
-    }
+    estado->Cliente.SetProxy(FClienteProxy.Proxy());
     UiThread::RunInPool([estado, troca = std::move(troca)] {
         QString resposta;
         std::exception_ptr falha;

@@ -5,7 +5,9 @@
 // module and connections and never touches a screen. Created and destroyed on the user-interface thread;
 // destroying it stops it within a second.
 
+#include "data/uBancoInfo.h"
 #include "data/udmGlobal.h"
+#include "library/util/NetHTTPRequest.h"
 #include "platform/net/NetHTTPClient.h"
 
 #include <QDateTime>
@@ -22,19 +24,6 @@ class TdmSincronia;
 class TNetHTTPRequest;
 struct TLinhaProtocolo;
 
-// A company database known to the thread.
-struct TBancoInfo {
-    int MV = 0; // company code
-    QString Webservice;
-    QString WebserviceLocal;
-    QString Banco;       // file name in the database folder
-    QDateTime Sincronia; // last synchronisation; when first seen, at first
-    int Repres = 0;
-    int RepresFabrica = 0; // the representative's code at the company
-    QString Tipo;
-    bool Sincronizando = false;
-};
-
 class TSincronia final : public QThread, public TSincroniaBase {
     Q_OBJECT
 public:
@@ -49,8 +38,9 @@ public:
     TdmSincronia& Modulo() { return *DMSincronia; }
     QString Versao() const;
     QString DeviceID() const;
-    // The proxy of the thread's requests, taken at its next request. Any thread.
-    void ConfigProxy(const TProxySettings& proxy);
+    // The request that takes the proxy setting (TdmGlobal::ConfigProxySincronia); the thread copies its
+    // proxy at each exchange. User-interface thread.
+    TNetHTTPRequest* Request() override { return &FRequestProxy; }
     // Stops the thread at its next pause or request, within a second. Any thread.
     void Parar();
 
@@ -80,7 +70,8 @@ private:
     mutable QMutex FLock;
     QWaitCondition FAcordar;
     bool FParar = false;
-    TProxySettings FProxy;
+    TNetHTTPClient FClienteProxy;
+    TQKNetHTTPRequest FRequestProxy{&FClienteProxy};
 };
 
 // Plugs the thread into the global data module: created once the manager schema is current, then started.
