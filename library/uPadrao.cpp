@@ -11,6 +11,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Rectangle.h"
 
+#include <QPainter>
 #include <QThread>
 #include <QTimer>
 #include <array>
@@ -118,6 +119,10 @@ void TfrmPadrao::FormCreate() {
 void TfrmPadrao::Resize() {
     TForm::Resize();
     FormResize(this);
+}
+
+void TfrmPadrao::Paint(QPainter& canvas) {
+    canvas.fillRect(LocalRect(), Qt::white);
 }
 
 void TfrmPadrao::CalculateResize() {

@@ -93,6 +93,8 @@ protected:
     virtual void MainLayoutClick(QObject* Sender);
     virtual void TimerResizeTimer(QObject* Sender);
     void Resize() override;
+    // The page behind the content is white.
+    void Paint(QPainter& canvas) override;
 
 private:
     void FormCreate();

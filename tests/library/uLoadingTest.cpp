@@ -3,7 +3,7 @@
 #include "library/StandInPicture.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Rectangle.h"
-#include "tests/support/WidgetShots.h"
+#include "tests/support/Shots.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -68,7 +68,8 @@ TEST_F(SplashTest, PicturesAtBothRatios) {
     splash.SetClientSize(1281, 721);
     splash.rectOpacity()->SetOpacity(0);
     for (qreal ratio : {1.0, 2.0}) {
-        const QImage shot = RenderShot(splash, ratio, QString("splash@%1.png").arg(ratio));
+        const QImage shot = RenderAt(splash, ratio);
+        EXPECT_TRUE(KeepShot(shot, QString("splash@%1.png").arg(ratio)));
         EXPECT_EQ(shot.size(), QSize(int(1281 * ratio), int(721 * ratio)));
     }
 }

@@ -7,7 +7,7 @@
 #include "platform/ui/DeviceServicesFake.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Rectangle.h"
-#include "tests/support/WidgetShots.h"
+#include "tests/support/Shots.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -186,8 +186,8 @@ TEST_F(BaseFormTest, PicturesInBothOrientationsWithADialogTheBusyOverlayAndAToas
         TLayout* toast = frmLayout()->CurrentToast();
         ASSERT_EQ(toast->parentWidget(), screen.MainLayout());
         for (qreal ratio : {1.0, 2.0}) {
-            const QImage shot =
-                RenderShot(screen, ratio, QString("base-form-%1-dialog@%2.png").arg(name).arg(ratio));
+            const QImage shot = RenderAt(screen, ratio);
+            EXPECT_TRUE(KeepShot(shot, QString("base-form-%1-dialog@%2.png").arg(name).arg(ratio)));
             ASSERT_EQ(shot.size(), QSize(int(width * ratio), int(height * ratio)));
             // The dimmed cover darkens the page; the window in its middle stays white.
             EXPECT_LT(qGray(shot.pixel(int(5 * ratio), int(300 * ratio))), 250);
@@ -202,7 +202,7 @@ TEST_F(BaseFormTest, PicturesInBothOrientationsWithADialogTheBusyOverlayAndAToas
         dialog.setIsOpen(false);
         ShowInterminatedDialog(screen.MainLayout(), "Carregando...");
         for (qreal ratio : {1.0, 2.0})
-            RenderShot(screen, ratio, QString("base-form-%1-busy@%2.png").arg(name).arg(ratio));
+            EXPECT_TRUE(KeepShot(RenderAt(screen, ratio), QString("base-form-%1-busy@%2.png").arg(name).arg(ratio)));
         HideInterminatedDialog();
     }
 }

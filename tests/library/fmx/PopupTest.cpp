@@ -2,7 +2,8 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
-#include "tests/support/WidgetShots.h"
+#include "tests/support/Shots.h"
+#include "tests/support/WindowTap.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
