@@ -157,6 +157,7 @@ TEST_F(DialogTest, AddedButtonsStandBesideOkAndCancel) {
 }
 
 TEST_F(DialogTest, LoadsItsContentFromAComponentStream) {
+    TPopDialog dialog(host);
     TRectangle model;
     model.SetStyleName("conteudo");
     auto* label = new TLabel(&model);
@@ -164,7 +165,6 @@ TEST_F(DialogTest, LoadsItsContentFromAComponentStream) {
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
     ComponentToStream(&model, stream);
-    TPopDialog dialog(host);
     dialog.LoadFromStream(stream);
     EXPECT_NE(FindComponentByStyle(dialog.RectContents(), "EDTNOME"), nullptr);
 }
