@@ -1,6 +1,8 @@
 #include "platform/net/HTTPExchange.h"
 
+#include "platform/net/HTTPBodyTarget.h"
 #include "platform/net/HTTPConnectionPool.h"
+#include "platform/net/HTTPContentDecoder.h"
 #include "platform/net/HTTPResponseParser.h"
 #include "platform/net/NetHTTPException.h"
 
@@ -234,57 +236,6 @@ private:
     QDeadlineTimer FDeadline;
 };
 
-// Where the body goes: memory or the stream, under the ceiling of each.
-class TBodyTarget final {
-public:
-    explicit TBodyTarget(const THTTPExchangeSettings& settings) : FSettings(settings) {}
-
-    // Decides once the status is known; a body announced larger than the ceiling fails before it is read.
-    void Choose(int statusCode, qint64 announced) {
-        if (FChosen)
-            return;
-        FChosen = true;
-        if (FSettings.ContentStream != nullptr && statusCode / 100 == 2)
-            FStream = FSettings.ContentStream;
-        FLimit = FStream != nullptr ? FSettings.MaxStreamLength : FSettings.MaxMemoryLength;
-        if (FLimit > 0 && announced > FLimit)
-            RaiseTooLarge();
-        // One allocation of the announced size, rather than the copies of a growing array.
-        if (FStream == nullptr && announced > 0)
-            FMemory.reserve(announced);
-    }
-
-    void Write(QByteArrayView piece) {
-        FCount += piece.size();
-        if (FLimit > 0 && FCount > FLimit)
-            RaiseTooLarge();
-        if (FStream == nullptr) {
-            FMemory.append(piece);
-        } else if (FStream->write(piece.data(), piece.size()) != piece.size()) {
-            throw ENetHTTPException(TNetHTTPError::Other,
-                                    QStringLiteral("Não foi possível gravar a resposta do servidor: %1")
-                                        .arg(FStream->errorString()));
-        }
-    }
-
-    qint64 Count() const { return FCount; }
-    QByteArray TakeMemory() { return std::move(FMemory); }
-
-private:
-    [[noreturn]] void RaiseTooLarge() const {
-        throw ENetHTTPException(TNetHTTPError::TooLarge,
-                                QStringLiteral("A resposta do servidor passou do limite de %1 MB.")
-                                    .arg((FLimit + (1 << 20) - 1) >> 20));
-    }
-
-    const THTTPExchangeSettings& FSettings;
-    bool FChosen = false;
-    QIODevice* FStream = nullptr;
-    qint64 FLimit = 0;
-    qint64 FCount = 0;
-    QByteArray FMemory;
-};
-
 QByteArray RequestHead(const THTTPExchangeRequest& request, const THTTPExchangeSettings& settings) {
     const bool throughProxy = settings.Proxy.IsSet() && !IsSecure(request.URL);
     // A plain request through a proxy names the whole address; otherwise the path and query alone.
@@ -297,6 +248,7 @@ QByteArray RequestHead(const THTTPExchangeRequest& request, const THTTPExchangeS
     QByteArray head =
         request.Method + ' ' + target + " HTTP/1.1\r\nHost: " + Authority(request.URL, false) + "\r\n";
     bool userAgent = false;
+    bool acceptEncoding = false;
     for (const auto& [name, value] : request.Headers) {
         // A line break would let a value add headers or a second request of its own.
         for (const QByteArray& part : {name, value})
@@ -305,10 +257,13 @@ QByteArray RequestHead(const THTTPExchangeRequest& request, const THTTPExchangeS
                     TNetHTTPError::Other,
                     QStringLiteral("Cabeçalho HTTP inválido: %1").arg(QString::fromLatin1(name)));
         userAgent = userAgent || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
+        acceptEncoding = acceptEncoding || name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0;
         head += name + ": " + value + "\r\n";
     }
     if (!userAgent)
         head += "User-Agent: Mozilla/5.0\r\n";
+    if (!acceptEncoding)
+        head += QByteArray("Accept-Encoding: ") + THTTPContentDecoder::AcceptEncoding + "\r\n";
     if (throughProxy)
         head += ProxyAuthorization(settings.Proxy);
     if (!request.Body.isEmpty() || (request.Method != "GET" && request.Method != "HEAD"))
@@ -324,9 +279,9 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
     if (!request.Body.isEmpty())
         socket.write(request.Body);
 
-    TBodyTarget body(settings);
+    THTTPBodyTarget body(settings.ContentStream, settings.MaxMemoryLength, settings.MaxStreamLength);
     THTTPResponseParser parser(request.Method == "HEAD", [&](QByteArrayView piece) {
-        body.Choose(parser.StatusCode(), parser.ContentLength());
+        body.Choose(parser);
         body.Write(piece);
     });
     TSocketWait wait(&socket);
@@ -342,11 +297,11 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
             received = true;
             leftover = parser.Feed(QByteArrayView(buffer.data(), count)) < count;
             if (parser.HeadDone())
-                body.Choose(parser.StatusCode(), parser.ContentLength());
+                body.Choose(parser);
             if (settings.OnReceiveData && body.Count() > reported) {
                 reported = body.Count();
                 bool abort = false;
-                settings.OnReceiveData(parser.ContentLength(), reported, abort);
+                settings.OnReceiveData(body.Announced(), reported, abort);
                 if (abort)
                     throw ENetHTTPException(TNetHTTPError::Aborted,
                                             QStringLiteral("Transferência cancelada."));
@@ -365,6 +320,7 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
         if (!wait.Wait(settings.ResponseTimeout))
             Raise(TNetHTTPError::ResponseTimeout, "Tempo esgotado aguardando a resposta de %1.", peer.Server);
     }
+    body.Finish();
     keep = parser.KeepAlive() && !leftover && socket.bytesAvailable() == 0 && socket.bytesToWrite() == 0 &&
            socket.state() == QAbstractSocket::ConnectedState;
 

@@ -4,7 +4,9 @@
 
 #include <QHostAddress>
 #include <QMetaObject>
+#include <QMutexLocker>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -34,29 +36,55 @@ public:
 
 protected:
     void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        auto request = std::make_shared<QByteArray>();
+        QTcpSocket* socket = nullptr;
+        if (FOwner.FCertificate.isNull()) {
+            socket = new QTcpSocket(this);
+            socket->setSocketDescriptor(descriptor);
+        } else {
+            auto* secure = new QSslSocket(this);
+            secure->setSocketDescriptor(descriptor);
+            secure->setLocalCertificate(FOwner.FCertificate);
+            secure->setPrivateKey(FOwner.FKey);
+            secure->startServerEncryption();
+            socket = secure;
+        }
+        auto state = std::make_shared<TConnectionState>();
         connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
             ++FOwner.FClosedConnections;
             socket->deleteLater();
         });
-        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, state] {
             const QByteArray data = socket->readAll();
-            // One answer a connection; request bodies are ignored, every behaviour answers after the headers.
-            if (request->endsWith("\r\n\r\n"))
+            if (state->Relay) {
+                state->Relay->write(data);
                 return;
-            *request += data;
-            if (const qsizetype end = request->indexOf("\r\n\r\n"); end >= 0) {
-                request->truncate(end + 4);
-                Answer(socket);
+            }
+            // One answer a connection; request bodies are ignored, every behaviour answers after the headers.
+            if (state->Head.endsWith("\r\n\r\n"))
+                return;
+            state->Head += data;
+            if (const qsizetype end = state->Head.indexOf("\r\n\r\n"); end >= 0) {
+                state->Head.truncate(end + 4);
+                {
+                    QMutexLocker lock(&FOwner.FLock);
+                    FOwner.FLastRequestHead = state->Head;
+                }
+                Answer(socket, *state);
             }
         });
     }
 
 private:
-    void Answer(QTcpSocket* socket) {
+    struct TConnectionState {
+        QByteArray Head;
+        QPointer<QTcpSocket> Relay; // the tunnel's other end
+    };
+
+    void Answer(QTcpSocket* socket, TConnectionState& state) {
         switch (FOwner.FBehaviour.load()) {
+        case THostileServer::TBehaviour::Tunnel:
+            OpenTunnel(socket, state);
+            return;
         case THostileServer::TBehaviour::Raw:
             socket->write(FOwner.FRaw);
             socket->disconnectFromHost();
@@ -81,6 +109,25 @@ private:
         }
     }
 
+    void OpenTunnel(QTcpSocket* socket, TConnectionState& state) {
+        // "CONNECT 127.0.0.1:8443 HTTP/1.1": tunnels lead to this machine only.
+        const QList<QByteArray> words = state.Head.left(state.Head.indexOf("\r\n")).split(' ');
+        const QList<QByteArray> target = words.value(1).split(':');
+        if (words.value(0) != "CONNECT" || target.value(0) != "127.0.0.1" || target.size() != 2) {
+            socket->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
+        auto* relay = new QTcpSocket(socket);
+        state.Relay = relay;
+        connect(relay, &QTcpSocket::connected, socket,
+                [socket] { socket->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+        connect(relay, &QTcpSocket::readyRead, socket, [socket, relay] { socket->write(relay->readAll()); });
+        connect(relay, &QTcpSocket::disconnected, socket, [socket] { socket->disconnectFromHost(); });
+        connect(relay, &QTcpSocket::errorOccurred, socket, [socket] { socket->disconnectFromHost(); });
+        relay->connectToHost(QHostAddress::LocalHost, target.value(1).toUShort());
+    }
+
     // Writes blocks as fast as the client takes them, each framed by before and after, until size body
     // bytes are out (-1: without end) or the client leaves.
     void Pump(QTcpSocket* socket, qint64 size, const QByteArray& before, const QByteArray& after) {
@@ -101,7 +148,10 @@ private:
     THostileServer& FOwner;
 };
 
-THostileServer::THostileServer() : FThread(std::make_unique<QThread>()) {
+THostileServer::THostileServer() : THostileServer(QSslCertificate(), QSslKey()) {}
+
+THostileServer::THostileServer(const QSslCertificate& certificate, const QSslKey& key)
+    : FThread(std::make_unique<QThread>()), FCertificate(certificate), FKey(key) {
     auto* endpoint = new THostileEndpoint(*this);
     FEndpoint = endpoint;
     endpoint->moveToThread(FThread.get());
@@ -131,7 +181,13 @@ void THostileServer::Stop() {
 }
 
 QString THostileServer::URL(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(FPort) + path;
+    return QStringLiteral("%1://127.0.0.1:%2/").arg(FCertificate.isNull() ? "http" : "https").arg(FPort) +
+           path;
+}
+
+QByteArray THostileServer::LastRequestHead() const {
+    QMutexLocker lock(&FLock);
+    return FLastRequestHead;
 }
 
 void THostileServer::Serve(TBehaviour behaviour, const QByteArray& raw, qint64 fileSize) {

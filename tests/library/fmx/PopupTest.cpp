@@ -3,7 +3,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
 #include "tests/support/Shots.h"
-#include "tests/support/WindowTap.h"
+#include "tests/support/Fingers.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -7,10 +7,14 @@
 #include "tools/simulated_servers/SimulatedProxy.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSslConfiguration>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -52,6 +56,27 @@ const TEndlessCase EndlessCases[] = {
 };
 
 const QString Incomplete = "Resposta do servidor incompleta ou inválida";
+
+// The bytes compressed in the gzip format, or the zlib one that "deflate" names.
+QByteArray Compressed(const QByteArray& data, bool gzip) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 8,
+                 Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+QByteArray AnswerWith(const QByteArray& coding, const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Encoding: " + coding +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
 
 } // namespace
 
@@ -330,4 +355,83 @@ TEST(NetHTTPHostile, ProxyFailuresNameTheProxy) {
         EXPECT_EQ(failure.Kind(), kind);
         EXPECT_EQ(failure.Message(), message);
     }
+}
+
+TEST(NetHTTPHostile, SecureAddressesDirectlyAndThroughAProxyTunnel) {
+    const QDir folder = QFileInfo(QString(__FILE__)).dir();
+    QFile certificateFile(folder.filePath("tls/servidor-teste.crt")),
+        keyFile(folder.filePath("tls/servidor-teste.key"));
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(&certificateFile, QSsl::Pem);
+    const QSslKey key(&keyFile, QSsl::Ec, QSsl::Pem);
+    ASSERT_FALSE(certificate.isNull());
+    ASSERT_FALSE(key.isNull());
+    THostileServer secure(certificate, key);
+    secure.Serve(TBehaviour::Raw, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    TNetHTTPClient client;
+    TNetHTTPRequest request(&client);
+
+    // A certificate nobody vouches for is refused.
+    const auto failure = FailureOf([&] { request.Get(secure.URL("x")); });
+    EXPECT_EQ(failure.Kind(), TNetHTTPError::Other);
+    EXPECT_TRUE(failure.Message().startsWith(
+        QString("Não foi possível estabelecer uma conexão segura com 127.0.0.1:%1: ").arg(secure.Port())))
+        << failure.Message().toStdString();
+
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = original;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    EXPECT_EQ(request.Get(secure.URL("direto")).Body, "ok");
+    EXPECT_TRUE(secure.LastRequestHead().startsWith("GET /direto HTTP/1.1\r\n"));
+
+    THostileServer proxy;
+    proxy.Serve(TBehaviour::Tunnel);
+    client.SetProxy({"127.0.0.1", proxy.Port(), "usuario", "s3nha"});
+    EXPECT_EQ(request.Get(secure.URL("tunel")).Body, "ok");
+    const QByteArray authority = "127.0.0.1:" + QByteArray::number(secure.Port());
+    EXPECT_TRUE(proxy.LastRequestHead().startsWith("CONNECT " + authority + " HTTP/1.1\r\n"));
+    EXPECT_TRUE(proxy.LastRequestHead().contains("\r\nProxy-Authorization: Basic " +
+                                                 QByteArray("usuario:s3nha").toBase64() + "\r\n"));
+    // The request itself travels encrypted, without the proxy's credentials.
+    EXPECT_TRUE(secure.LastRequestHead().startsWith("GET /tunel HTTP/1.1\r\n"));
+    EXPECT_FALSE(secure.LastRequestHead().contains("Proxy-Authorization"));
+
+    QSslConfiguration::setDefaultConfiguration(original);
+}
+
+TEST(NetHTTPHostile, CompressedAnswersAreInflatedUnderTheSameCeiling) {
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i)
+        text += "{\"COD_PRO\":" + QByteArray::number(i) + ",\"DESC_PRO\":\"Sapato couro\"},";
+    THostileServer server;
+    TNetHTTPClient client;
+    TNetHTTPRequest request(&client);
+    for (const bool gzip : {true, false}) {
+        server.Serve(TBehaviour::Raw, AnswerWith(gzip ? "gzip" : "deflate", Compressed(text, gzip)));
+        EXPECT_EQ(request.Get(server.URL("tabelas")).Body, text) << (gzip ? "gzip" : "deflate");
+    }
+    EXPECT_TRUE(server.LastRequestHead().contains("\r\nAccept-Encoding: gzip, deflate\r\n"));
+
+    QByteArray corrupt = Compressed(text, true);
+    corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
+    const QByteArray whole = Compressed(text, true);
+    for (const QByteArray& answer : {AnswerWith("gzip", corrupt), AnswerWith("gzip", whole.chopped(8)),
+                                     AnswerWith("gzip", "não é gzip"), AnswerWith("br", whole)}) {
+        server.Serve(TBehaviour::Raw, answer);
+        const auto failure = FailureOf([&] { request.Get(server.URL("tabelas")); });
+        EXPECT_EQ(failure.Kind(), TNetHTTPError::InvalidResponse);
+        EXPECT_EQ(failure.Message(), Incomplete);
+    }
+
+    // 24 MB of zeros fit in a few dozen KB; the ceiling counts what they inflate to.
+    server.Serve(TBehaviour::Raw, AnswerWith("gzip", Compressed(QByteArray(24 * MB, '\0'), true)));
+    THTTPRequest bomb;
+    bomb.URL = server.URL("tabelas");
+    bomb.MaxContentLength = 8 * MB;
+    TPeakMemory memory;
+    EXPECT_EQ(FailureOf([&] { client.Execute(bomb); }).Kind(), TNetHTTPError::TooLarge);
+    EXPECT_LT(memory.Growth(), 32 * MB);
 }

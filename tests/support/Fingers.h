@@ -1,0 +1,13 @@
+#pragma once
+// Taps as Qt delivers them: to the widget under a point of a window, press then release.
+// Main thread only.
+
+#include <QPoint>
+
+class QWidget;
+
+// Presses and lifts the finger at a point of the window.
+void Tap(QWidget& window, const QPoint& at);
+// The same tap handed to the window itself, as the windowing system does, so that Qt's routing and
+// mouse grabs take part (a widget that changes under the finger between press and release).
+void TapWindow(QWidget& window, const QPointF& at);
