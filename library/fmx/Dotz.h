@@ -59,6 +59,22 @@ class TQKDotsLink final {
 public:
     // moving: whether a slide runs; goTo: turns the control to a page.
     void Link(TQKDotz* Dots, std::function<bool()> moving, std::function<void(int)> goTo);
+    // Links a paged control (Moving(), setPageIndex) whose change event, held in the member
+    // OnChange, stays quiet while a dot turns the page; safe when the control goes first.
+    template <class TPaged> void LinkPaged(TQKDotz* Dots, TPaged* Paged, TNotifyEvent TPaged::*OnChange) {
+        const QPointer<TPaged> self = Paged;
+        Link(
+            Dots, [self] { return self && self->Moving(); },
+            [self, OnChange](int page) {
+                if (!self)
+                    return;
+                TNotifyEvent change = std::move((*self).*OnChange);
+                (*self).*OnChange = {};
+                self->setPageIndex(page);
+                if (self)
+                    (*self).*OnChange = std::move(change);
+            });
+    }
     TQKDotz* Dots() const { return FDots; }
     // Shows a page on the dots without asking anyone.
     void ShowPage(int Page);

@@ -69,15 +69,7 @@ void TQKPageGrid::setFontSize(float Value) {
 void TQKPageGrid::Refresh() {
     if (FDestroying || !FHeader)
         return;
-    FHeader->Clear();
-    for (int c = 0; c < FColumns->Count(); ++c) {
-        TQKTableViewColumn* column = FColumns->GetItem(c);
-        TQKHeaderItem* cell = FHeader->Add();
-        cell->setText(column->Name());
-        cell->SetWidth(column->Width());
-        cell->SetData(column);
-        column->setControl(cell);
-    }
+    FillHeader(*FHeader, *FColumns, true);
     if (FFront)
         FFront->CalculateCols();
 }
@@ -209,18 +201,7 @@ void TQKPageGrid::Move(int Value) {
 }
 
 void TQKPageGrid::setDots(TQKDotz* Value) {
-    const QPointer<TQKPageGrid> self = this;
-    FDots.Link(
-        Value, [self] { return self && self->Moving(); },
-        [self](int page) {
-            if (!self)
-                return;
-            TNotifyEvent change = std::move(self->FOnChange);
-            self->FOnChange = {};
-            self->setPageIndex(page);
-            if (self)
-                self->FOnChange = std::move(change);
-        });
+    FDots.LinkPaged(Value, this, &TQKPageGrid::FOnChange);
 }
 
 void TQKPageGrid::DrawPage(QPainter& Canvas, int Page, qreal Left, const QImage& HeaderPicture, qreal Scale) {

@@ -141,18 +141,7 @@ void TQKPageItems::setItemHeight(float Value) {
 }
 
 void TQKPageItems::setDots(TQKDotz* Value) {
-    const QPointer<TQKPageItems> self = this;
-    FDots.Link(
-        Value, [self] { return self && self->Moving(); },
-        [self](int page) {
-            if (!self)
-                return;
-            TNotifyEvent change = std::move(self->FOnChange);
-            self->FOnChange = {};
-            self->setPageIndex(page);
-            if (self)
-                self->FOnChange = std::move(change);
-        });
+    FDots.LinkPaged(Value, this, &TQKPageItems::FOnChange);
 }
 
 void TQKPageItems::setPageIndex(int Value) {

@@ -143,6 +143,21 @@ void TQKTableViewColumnList::UpdateComponent() {
         FOnUpdate();
 }
 
+float FillHeader(TQKHeader& Header, TQKTableViewColumnList& Columns, bool LinkCells) {
+    Header.Clear();
+    float width = 0;
+    for (int c = 0; c < Columns.Count(); ++c) {
+        TQKTableViewColumn* column = Columns.GetItem(c);
+        TQKHeaderItem* cell = Header.Add();
+        cell->setText(column->Name());
+        cell->SetWidth(column->Width());
+        cell->SetData(column);
+        column->setControl(LinkCells ? cell : nullptr);
+        width += column->Width();
+    }
+    return width;
+}
+
 TQKTableView::TQKTableView(QWidget* parent) : TControl(parent) {
     FConfig = new TQKTableViewConfig(this, [this] { CalculateCols(); });
     FHeader = new TQKHeader(this);
@@ -394,18 +409,8 @@ void TQKTableView::setScrollBars(TQKScrollBoxSides Value) {
 void TQKTableView::CalculateCols() {
     FHeader->SetHeight(FConfig->HeaderHeight());
     FHeader->SetVisible(FConfig->HeaderVisible());
-    FHeader->Clear();
-    float left = 0;
-    for (int c = 0; c < FColumns->Count(); ++c) {
-        TQKTableViewColumn* column = FColumns->GetItem(c);
-        TQKHeaderItem* cell = FHeader->Add();
-        cell->setText(column->Name());
-        cell->SetWidth(column->Width());
-        cell->SetData(column);
-        column->setControl(FConfig->HeaderVisible() ? cell : nullptr);
-        left += column->Width();
-    }
-    FPainter->SetWidth(std::max(left, FScroll->Width()));
+    const float width = FillHeader(*FHeader, *FColumns, FConfig->HeaderVisible());
+    FPainter->SetWidth(std::max(width, FScroll->Width()));
     UpdateBuffer(false);
 }
 

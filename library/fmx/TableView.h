@@ -132,6 +132,10 @@ private:
     std::function<void()> FOnUpdate;
 };
 
+// Fills the header with one cell per column, left to right; the columns keep their cells when
+// linkCells. Returns the width of all columns.
+float FillHeader(TQKHeader& Header, TQKTableViewColumnList& Columns, bool LinkCells);
+
 class TQKTableView : public TControl {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 #include "library/fmx/JSON.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/Shots.h"
 
 #include <QApplication>
@@ -23,11 +24,7 @@ std::unique_ptr<TJSONArray> Orders(int count) {
 }
 
 TGestureEventInfo Pan(int flags, QPointF at) {
-    TGestureEventInfo info;
-    info.GestureID = igiPan;
-    info.Flags = flags;
-    info.Location = at;
-    return info;
+    return GestureStep(igiPan, flags, at);
 }
 
 // A grid 300 x 248 (ten rows of 22 under the header) on a form, with an optional fixed page.

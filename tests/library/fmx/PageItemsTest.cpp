@@ -19,11 +19,7 @@ template <typename Paged> void WaitForSlide(const Paged& paged) {
 }
 
 TGestureEventInfo Pan(int flags, QPointF at) {
-    TGestureEventInfo info;
-    info.GestureID = igiPan;
-    info.Flags = flags;
-    info.Location = at;
-    return info;
+    return GestureStep(igiPan, flags, at);
 }
 
 class PagedList : public ::testing::Test {
