@@ -5,6 +5,15 @@
 #include <QWidget>
 #include <QWindow>
 
+TGestureEventInfo GestureStep(int id, int flags, QPointF at, int distance) {
+    TGestureEventInfo info;
+    info.GestureID = id;
+    info.Flags = flags;
+    info.Location = at;
+    info.Distance = distance;
+    return info;
+}
+
 void Tap(QWidget& window, const QPoint& at) {
     QWidget* receiver = window.childAt(at);
     if (!receiver)
