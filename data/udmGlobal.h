@@ -3,6 +3,7 @@
 // them, keeps their schemas current, and serves configuration and cache of the company.
 // User-interface thread, or a pool task that holds the user behind the busy overlay.
 
+#include "library/util/NetHTTPRequest.h"
 #include "platform/db/Query.h"
 
 #include <QFuture>
@@ -20,6 +21,7 @@ class TClienteInfo;
 class TConfig;
 class TConnection;
 class TDBConnection;
+class TListaImagens;
 class TNetHTTPRequest;
 class TQKUpdateList;
 class TServicosLogin;
@@ -124,7 +126,8 @@ public:
     // when the company cannot be selected.
     bool SelecionarFabrica(QWidget* progressParent, const QString& id);
     void Reconectar();
-    // The colour the main-menu icons are tinted with; -1 (all bits) keeps their own colours.
+    // Tints the main-menu icons (imgPrincipal) with the colour; -1 (all bits) gives them their
+    // own colours back.
     void ReloadImageList(quint32 cor);
     quint32 CorIcone() const { return FCorIcone; }
     // Fills the representative, agent or manager of the settings from the company database,
@@ -156,6 +159,14 @@ public:
     // The remembered password of that log-in; empty when there is none.
     QString SenhaLembrada(const QString& cnpj);
 
+    // The body of a GET, or of a POST of the form fields, sent with the module's request (which
+    // takes the proxy through ConfigProxy); raises on a failed request.
+    QString GetUrlString(const QString& url);
+    QString PostUrlString(const QString& url, const UrlEncoding::TFields& params);
+
+    // For requests of the server link that run on the user-interface thread.
+    TNetHTTPClient Cliente;
+    TQKNetHTTPRequest Request{&Cliente};
     TQuery sqlFabricas; // manager: repres
     TQuery sqlClienteCNPJ;
 
@@ -241,6 +252,11 @@ public:
     TQuery sqlTotalizaAvisos;
     TQuery sqlNotificacaoData;
     TQuery sqlImportar;
+    // Icons the screens fetch by name: main menu (tinted per company), toolbar, sundry and tabs.
+    const std::unique_ptr<TListaImagens> imgPrincipal;
+    const std::unique_ptr<TListaImagens> imgToolbar;
+    const std::unique_ptr<TListaImagens> imgDiversos;
+    const std::unique_ptr<TListaImagens> ImagesAbas;
     // Filled by the listings above.
     TQuery sqlTabelasPrecoPesquisa;
     TQuery sqlTabelaPrazoPesquisa;

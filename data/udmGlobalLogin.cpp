@@ -4,6 +4,7 @@
 
 #include "data/uBancoInfo.h"
 #include "data/uDMSincronia.h"
+#include "data/uListaImagens.h"
 #include "data/uPedidoItem.h"
 #include "data/uSenhaProtegida.h"
 #include "data/uServicosLogin.h"
@@ -169,6 +170,7 @@ void TdmGlobal::Reconectar() {
 
 void TdmGlobal::ReloadImageList(quint32 cor) {
     FCorIcone = cor;
+    imgPrincipal->Tingir(cor == 0xFFFFFFFFu ? QColor() : QColor::fromRgba(cor));
 }
 
 void TdmGlobal::PreencherRepres(int represLogado, const QString& tipo, QWidget* progressParent) {
@@ -284,4 +286,12 @@ QString TdmGlobal::SenhaLembrada(const QString& cnpj) {
         FGerenciador->Connection()
             .ExecSQLScalar("select senha from login_hist where cnpj = :cnpj", {{"cnpj", cnpj}})
             .toString());
+}
+
+QString TdmGlobal::GetUrlString(const QString& url) {
+    return Request.Get(url).ContentAsString();
+}
+
+QString TdmGlobal::PostUrlString(const QString& url, const UrlEncoding::TFields& params) {
+    return Request.Post(url, params).ContentAsString();
 }

@@ -1,10 +1,12 @@
 #include "tests/data/SincroniaFixture.h"
 
 #include "data/uBancoInfo.h"
+#include "data/uListaImagens.h"
 #include "data/uServicosLogin.h"
 #include "library/uFuncoes.h"
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
+#include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -149,6 +151,7 @@ TEST_F(Login, SelectingACompanyAppliesItsSettingsAndLogsTheAccess) {
     EXPECT_TRUE(FGlobal->SelecionarFabrica(nullptr, "10"));
     EXPECT_EQ(FServicos.Cores, (QList<quint32>{0x80AABBCC, 0xFFF9F9F9, 0xFF102030}));
     EXPECT_EQ(FGlobal->CorIcone(), 0xFF102030);
+    EXPECT_EQ(FGlobal->imgPrincipal->Tinta(), QColor::fromRgba(0xFF102030));
     EXPECT_EQ(FDM->FConfig.FFabricaGateway, "https://gw/chaveconfig/K1/");
     EXPECT_EQ(FDM->FConfig.FTipoRepres, "R");
     EXPECT_EQ(FDM->FConfig.FUsuario, Cnpj);
@@ -288,6 +291,17 @@ TEST_F(Login, BankInfoOfACompanyDatabase) {
     nenhum.MV = 5;
     FGlobal->getBancoInfo("nenhum.db", nenhum);
     EXPECT_EQ(nenhum.MV, 5);
+}
+
+TEST_F(Login, UrlTextsOfAGetAndAPost) {
+    TSimulatedServer gateway(TSimulatedServer::TService::Gateway);
+    gateway.Answer("teste/texto", "Olá, representante");
+    EXPECT_EQ(FGlobal->GetUrlString(gateway.URL("teste/texto")), "Olá, representante");
+    EXPECT_EQ(FGlobal->PostUrlString(gateway.URL("teste/texto"), {{"chave", "K1"}}), "Olá, representante");
+    const QList<TReceivedRequest> pedidos = gateway.Requests("teste/texto");
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(pedidos[1].Method, "POST");
+    EXPECT_EQ(pedidos[1].FormValue("chave"), "K1");
 }
 
 } // namespace
