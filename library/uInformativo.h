@@ -1,8 +1,12 @@
 #pragma once
 // A small coloured marker that sits over a product picture at a point given in the picture's
-// own coordinates, scaled with the picture's zoom factor: its picture, tint, size and place.
-// User-interface thread only.
+// own coordinates, scaled with the picture's zoom factor; a tap on it opens a text box next to
+// it, joined to it by a line. User-interface thread only.
 
+// The pop-up holds its layer by a guarded rectangle pointer: the rectangle comes first.
+#include "platform/ui/Rectangle.h"
+
+#include "library/fmx/Popup.h"
 #include "platform/ui/Layout.h"
 
 #include <QColor>
@@ -10,12 +14,43 @@
 #include <QPointF>
 
 class TQKImage;
+class TQKInformativo;
+class TQKLabel;
+
+// The text box of a marker: a bordered box with the text, joined to the marker by a line.
+// User-interface thread only.
+class TQKPopupInformacao final : public TQKPopup {
+    Q_OBJECT
+
+public:
+    explicit TQKPopupInformacao(TQKInformativo* Owner);
+
+protected:
+    void Paint(QPainter& Canvas) override;
+
+private:
+    // Lays the box out from the marker's settings as it opens.
+    void LayOut();
+
+    TRectangle* FBackground;
+    TQKInformativo* FOwner;
+    TQKLabel* FLabel;
+};
 
 class TQKInformativo final : public TLayout {
     Q_OBJECT
 
 public:
+    // The space left for the joining line between the box and the marker, at zoom factor 1.
+    static constexpr float LineSize = 50;
+
     explicit TQKInformativo(QWidget* parent = nullptr);
+    ~TQKInformativo() override;
+
+    // Opens the text box next to the marker; nothing when it is open.
+    void ShowInformation();
+    void HideInformation();
+    TQKPopupInformacao* Popup() const { return FPopup; }
 
     // The marker picture shown (a picture handed over replaces what Color drew).
     const QImage& Marcador() const;
@@ -66,8 +101,12 @@ public:
     const QString& Titulo() const { return FTitulo; }
     void setTitulo(const QString& Value) { FTitulo = Value; }
 
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y) override;
+
 private:
     TQKImage* FImage;
+    TQKPopupInformacao* FPopup;
+    QPointF FStartPos;
     QColor FColor = QColor::fromRgba(0xFFFFFFFF);
     QString FInformation = QStringLiteral("Texto a ser exibido.");
     QColor FFontColor = QColor::fromRgba(0xFFFFFFFF);

@@ -1,6 +1,7 @@
 #include "library/uInformativo.h"
 #include "library/fmx/Image.h"
 #include "platform/ui/Form.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/Shots.h"
 
 #include <QPainter>
@@ -99,5 +100,72 @@ TEST(QKInformativo, PicturesOfMarkersOverAProductPictureAtRatiosOneAndTwo) {
         const QPointF centre = (image->ImageRect().topLeft() + places[0] / zoom) + QPointF(21, 21) / zoom;
         EXPECT_TRUE(
             NearColor(shot.pixelColor(int(centre.x() * ratio), int(centre.y() * ratio)), Qt::red, 30));
+    }
+}
+
+namespace {
+
+// A marker of size 21 at (100, 150) on a 400 x 300 form, its picture zoomed by the factor.
+struct MarkerOnAForm {
+    explicit MarkerOnAForm(double zoom, qreal ratio = 1) {
+        form.SetDisplayScale(ratio);
+        form.SetClientSize(400, 300);
+        Ground(&form, QColor(0x8D, 0x6E, 0x63));
+        marker = new TQKInformativo(&form);
+        marker->setMarcadorBase(MarkerBase(42));
+        marker->setZoomFactor(zoom);
+        marker->setImagePosX(100);
+        marker->setImagePosY(150);
+        marker->setColor(QColor(0xFF, 0xC1, 0x07));
+        marker->setInformation("Solado em borracha natural, costurado à mão.");
+        form.show();
+    }
+    TForm form;
+    TQKInformativo* marker;
+};
+
+} // namespace
+
+TEST(QKInformativo, TheBoxOpensBesideTheMarkerAtTheZoomFactorAndATapOutsideClosesIt) {
+    MarkerOnAForm on(2);
+    EXPECT_FLOAT_EQ(on.marker->Width(), 10.5f);
+    struct Case {
+        int alinhamento;
+        QPointF at;
+    };
+    // P = (100, 150), marker 10.5, box 125 x 39.
+    const Case cases[] = {{0, {100 - 125 + 5.25, 150 - 39 + 22}},
+                          {1, {105.25, 150 - 39 + 22}},
+                          {2, {100 - 125 + 5.25, 39 + 150 + 10.5 - 25 - 5}},
+                          {3, {105.25, 39 + 150 + 10.5 - 25 - 5}},
+                          {7, {105.25, 39 + 150 + 10.5 - 25 - 5}}}; // out of range: where it was
+    for (const Case& c : cases) {
+        on.marker->setAlinhamento(c.alinhamento);
+        on.marker->ShowInformation();
+        TQKPopupInformacao* box = on.marker->Popup();
+        ASSERT_TRUE(box->isOpen());
+        EXPECT_FLOAT_EQ(box->Width(), 125);
+        EXPECT_FLOAT_EQ(box->Height(), 39);
+        EXPECT_EQ(box->Position()->Point(), c.at) << c.alinhamento;
+        on.marker->ShowInformation(); // open already: nothing
+        EXPECT_EQ(box->Position()->Point(), c.at);
+        Tap(on.form, {380, 20});
+        EXPECT_FALSE(box->isOpen()) << c.alinhamento;
+    }
+}
+
+TEST(QKInformativo, PicturesOfAnOpenBoxAtRatiosOneAndTwo) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        MarkerOnAForm on(1, ratio);
+        on.marker->setAlinhamento(1);
+        on.marker->setBoxWidth(220);
+        on.marker->setBoxHeight(40);
+        Tap(on.form, {110, 160});
+        ASSERT_TRUE(on.marker->Popup()->isOpen());
+        const QImage shot = RenderAt(on.form, ratio);
+        EXPECT_TRUE(KeepShot(shot, QString("marker-box-%1x.png").arg(ratio)));
+        // The box's fill lies above the marker, and the joining line runs down to it.
+        EXPECT_TRUE(NearColor(shot.pixelColor(int(200 * ratio), int((150 - 90 + 22 + 20) * ratio)),
+                              QColor(0x52, 0x5D, 0x5F), 30));
     }
 }
