@@ -14,7 +14,12 @@
 #include <memory>
 #include <vector>
 
+class TCliente;
 class TConnection;
+class TJSONObject;
+class TListaCompraItem;
+class TPedido;
+class TVisita;
 struct TdmGlobalHooks;
 
 class TdmSincronia final {
@@ -124,6 +129,36 @@ public:
     void PreencheCores();
     QString DescricaoCor(const QString& codigo) const;
 
+    // --- Orders, customers and visits in the company database ---
+    // Each save runs in one transaction: on failure the database and the object's codes are
+    // as they were, and the error names what was being saved.
+    // Inserts or updates the order with its items, size grids, personalisations and
+    // instalments; on return they all carry their row codes. Also records the order's table
+    // and term on its customer, drops the gallery's restore copy and rewrites the order's
+    // copy file in the database folder.
+    void GravarPedido(TPedido& pedido);
+    // The saved order with that code (an empty one when there is none), bound to this module;
+    // items and instalments only when asked for.
+    std::unique_ptr<TPedido> CarregarPedido(int codigo, bool carregarItens);
+    // An unsaved order rebuilt from its document; items and instalments come with code 0.
+    // A missing member raises, except those read as integers, which give 0.
+    std::unique_ptr<TPedido> CarregarPedido(const TJSONObject& json, bool carregarItens);
+    // The variant's personalisation definitions with the material and colour stored for a
+    // saved item; stored rows that match no definition are ignored.
+    TPersonalizacoes PersonalizacoesItemPedido(int item, const QString& prod, const QString& pad);
+    // The path of an order's copy file: the company database's name without ".db", "P", the
+    // order code and ".json", in the data folder's "banco".
+    QString ArquivoCopiaPedido(int codigo) const;
+
+    // The customer with its addresses in their slots and its contacts; an empty customer
+    // (code 0) when there is none.
+    std::unique_ptr<TCliente> CarregarCliente(int codigo);
+    // Inserts or updates the customer, marked as changed on the device, and replaces its
+    // addresses and contacts.
+    void GravarCliente(TCliente& cliente);
+    // The visit with that code; an empty visit (code 0) when there is none.
+    std::unique_ptr<TVisita> CarregarVisita(int codigo);
+
 private:
     void DefinirConsultas();
     std::vector<TQuery*> QueriesEmpresa();
@@ -131,6 +166,13 @@ private:
     void sqlClienteAfterOpen();
     void sqlConnAfterConnect();
     double DescontoLimite(const char* agregado, int tabelaPreco, int prazo, const QString& tipopedido);
+    void GravarCabecalhoPedido(TPedido& pedido);
+    void GravarItensPedido(TPedido& pedido);
+    void GravarParcelasPedido(TPedido& pedido);
+    void GravarCopiaPedido(const TPedido& pedido);
+    void PreencherGradeItem(TListaCompraItem& item, const QList<TNumero>& gravada);
+    void CompletarItemPedido(TPedido& pedido, std::unique_ptr<TListaCompraItem> item);
+    TConnection& ConexaoEmpresa() const;
 
     std::unique_ptr<TConnection> sqlConn;
     std::unique_ptr<TConnection> sqlGerenciador;

@@ -3,6 +3,7 @@
 #include "library/fmx/PathScript.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 void PaintPath(QPainter& canvas, const QPainterPath& path, const TBrush& fill, const TStrokeBrush& stroke,
                float opacity) {
@@ -14,6 +15,14 @@ void PaintPath(QPainter& canvas, const QPainterPath& path, const TBrush& fill, c
     if (stroke.IsVisible())
         canvas.strokePath(path, stroke.ToQPen(bounds, stroke.Thickness()));
     canvas.restore();
+}
+
+QRectF PathPaintBounds(const QPainterPath& path, const TStrokeBrush& stroke) {
+    const QRectF bounds = path.boundingRect();
+    if (!stroke.IsVisible() || path.isEmpty())
+        return bounds;
+    const QPainterPathStroker outline(stroke.ToQPen(bounds, stroke.Thickness()));
+    return bounds.united(outline.createStroke(path).boundingRect());
 }
 
 TQKPath::TQKPath(QWidget* parent) : TShape(parent), FScript(std::make_unique<TPathScript>()) {
@@ -32,6 +41,7 @@ void TQKPath::setPath(const QStringList& Value) {
 void TQKPath::UpdatePath() {
     SetSizeVariables();
     FScript->SetScript(FPath);
+    PaintBoundsChanged();
     update();
 }
 
@@ -41,6 +51,10 @@ const QPainterPath& TQKPath::PathData() const {
 
 void TQKPath::Paint(QPainter& canvas) {
     PaintPath(canvas, FScript->Path(), *Fill(), *Stroke(), AbsoluteOpacity());
+}
+
+QRectF TQKPath::PaintBounds() const {
+    return PathPaintBounds(FScript->Path(), *Stroke()).united(LocalRect());
 }
 
 void TQKPath::Resize() {

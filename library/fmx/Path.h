@@ -14,6 +14,8 @@ class TPathScript;
 // Fills and outlines a path with the given brushes, at the given opacity.
 void PaintPath(QPainter& canvas, const QPainterPath& path, const TBrush& fill, const TStrokeBrush& stroke,
                float opacity);
+// The rectangle PaintPath covers: the path and the whole width of its outline, joins included.
+QRectF PathPaintBounds(const QPainterPath& path, const TStrokeBrush& stroke);
 
 // The shape that paints one script with its own fill and stroke.
 // User-interface thread only.
@@ -36,6 +38,7 @@ public:
 
 protected:
     void Paint(QPainter& canvas) override;
+    QRectF PaintBounds() const override;
     void Resize() override;
 
 private:

@@ -43,23 +43,23 @@ void TQKPathItem::LoadVariables(const TQKVariableCollection& Variables) {
 }
 
 void TQKPathItem::Changed() {
-    FCollection->PathList()->update();
+    FCollection->PathList()->UpdatePaths();
 }
 
 TQKPathItem* TQKPathCollection::Add() {
     FItems.push_back(std::make_unique<TQKPathItem>(this));
-    FPathList->update();
+    FPathList->UpdatePaths();
     return FItems.back().get();
 }
 
 void TQKPathCollection::Delete(int Index) {
     FItems.erase(FItems.begin() + Index);
-    FPathList->update();
+    FPathList->UpdatePaths();
 }
 
 void TQKPathCollection::Clear() {
     FItems.clear();
-    FPathList->update();
+    FPathList->UpdatePaths();
 }
 
 TQKVariable* TQKVariableCollection::Add() {
@@ -106,14 +106,48 @@ void TQKPathList::SetSizeVariables() {
     FVariables->setValue(QStringLiteral("height"), Height());
 }
 
-void TQKPathList::Paint(QPainter& canvas) {
+void TQKPathList::BuildPaths() {
     if (FPaths->Count() > 0)
         SetSizeVariables();
+    for (int i = 0; i < FPaths->Count(); ++i)
+        FPaths->Items(i)->UpdatePath(*FVariables);
+}
+
+void TQKPathList::UpdatePaths() {
+    BuildPaths();
+    FPlacedBounds = ItemsPaintBounds();
+    PaintBoundsChanged();
+    update();
+}
+
+QRectF TQKPathList::ItemsPaintBounds() const {
+    QRectF bounds = LocalRect();
     for (int i = 0; i < FPaths->Count(); ++i) {
-        TQKPathItem* item = FPaths->Items(i);
-        item->UpdatePath(*FVariables);
+        const TQKPathItem* item = FPaths->Items(i);
+        bounds = bounds.united(PathPaintBounds(item->PathData(), *item->Stroke()));
+    }
+    return bounds;
+}
+
+QRectF TQKPathList::PaintBounds() const {
+    return ItemsPaintBounds();
+}
+
+void TQKPathList::Resize() {
+    UpdatePaths();
+    TShape::Resize();
+}
+
+void TQKPathList::Paint(QPainter& canvas) {
+    // The variables may have been changed directly since the paths were last built.
+    BuildPaths();
+    for (int i = 0; i < FPaths->Count(); ++i) {
+        const TQKPathItem* item = FPaths->Items(i);
         PaintPath(canvas, item->PathData(), *item->Fill(), *item->Stroke(), AbsoluteOpacity());
     }
+    if (ItemsPaintBounds() != FPlacedBounds)
+        QMetaObject::invokeMethod(
+            this, [this] { UpdatePaths(); }, Qt::QueuedConnection);
 }
 
 void RegisterPathShapes() {

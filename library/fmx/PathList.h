@@ -123,13 +123,21 @@ public:
     TQKVariableCollection& Variables() const { return *FVariables; }
     // Puts the control's current width and height into the variables.
     void SetSizeVariables();
+    // Builds every item's path again from the variables and paints them.
+    void UpdatePaths();
 
 protected:
     void Paint(QPainter& canvas) override;
+    QRectF PaintBounds() const override;
+    void Resize() override;
 
 private:
+    void BuildPaths();
+    QRectF ItemsPaintBounds() const;
+
     std::unique_ptr<TQKPathCollection> FPaths;
     std::unique_ptr<TQKVariableCollection> FVariables;
+    QRectF FPlacedBounds; // the drawing's bounds the control last took its pixels for
 };
 
 // Lets TQKPath and TQKPathList be created by class name.

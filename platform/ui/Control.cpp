@@ -4,6 +4,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Gesture.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,24 @@
 namespace {
 int Round(qreal v) {
     return int(std::lround(v));
+}
+
+// The pixel edges that enclose a fractional edge; sums of float positions that miss a whole
+// number by a rounding error do not take a pixel more.
+constexpr qreal EdgeTolerance = 1e-3;
+int FloorEdge(qreal v) {
+    return int(std::floor(v + EdgeTolerance));
+}
+int CeilEdge(qreal v) {
+    return int(std::ceil(v - EdgeTolerance));
+}
+
+bool OwnsPoint(const QWidget* widget, const QPointF& global) {
+    const auto* control = qobject_cast<const TControl*>(widget);
+    if (!control || control->isWindow())
+        return true;
+    const QPointF p = control->ScreenToLocal(global);
+    return p.x() >= 0 && p.y() >= 0 && p.x() < control->Width() && p.y() < control->Height();
 }
 } // namespace
 
@@ -96,6 +115,13 @@ QPointF TControl::AbsoluteOrigin() const {
     return origin;
 }
 
+QPoint TControl::NativeOrigin() const {
+    if (!parentWidget() || isWindow())
+        return {0, 0};
+    const QPointF origin = AbsoluteOrigin() + FNativeOffset;
+    return {Round(origin.x()), Round(origin.y())};
+}
+
 void TControl::PlaceNative() {
     if (!parentWidget() || isWindow()) {
         FNativeRect = QRect(pos(), QSize(std::max(0, Round(FWidth)), std::max(0, Round(FHeight))));
@@ -103,17 +129,19 @@ void TControl::PlaceNative() {
         resize(FNativeRect.size());
         return;
     }
-    // Rounding the absolute edges (not the sizes) keeps neighbours edge to edge in pixels.
-    const QPointF origin = AbsoluteOrigin();
+    // The widget takes every pixel its drawing touches, so that nothing is cut at a fractional
+    // edge; neighbours share the pixel where they meet and both draw their part of it. Under
+    // a plain widget (a Qt layout may size it) the control keeps to its own rectangle.
     const TControl* parent = ParentControl();
-    const QPointF parentOrigin = parent ? parent->AbsoluteOrigin() : QPointF(0, 0);
-    const int left = Round(origin.x());
-    const int top = Round(origin.y());
-    const int right = std::max(left, Round(origin.x() + FWidth));
-    const int bottom = std::max(top, Round(origin.y() + FHeight));
+    const QPointF origin = AbsoluteOrigin();
+    const QRectF drawn = (parent ? PaintBounds().united(LocalRect()) : LocalRect()).translated(origin);
+    const int left = FloorEdge(drawn.left());
+    const int top = FloorEdge(drawn.top());
+    const int right = std::max(left, CeilEdge(drawn.right()));
+    const int bottom = std::max(top, CeilEdge(drawn.bottom()));
+    const QPoint parentOrigin = parent ? parent->NativeOrigin() : QPoint(0, 0);
     FNativeOffset = QPointF(left - origin.x(), top - origin.y());
-    FNativeRect =
-        QRect(left - Round(parentOrigin.x()), top - Round(parentOrigin.y()), right - left, bottom - top);
+    FNativeRect = QRect(left - parentOrigin.x(), top - parentOrigin.y(), right - left, bottom - top);
     setGeometry(FNativeRect);
 }
 
@@ -344,6 +372,63 @@ void TControl::SendToBack() {
 }
 
 void TControl::Paint(QPainter&) {}
+
+QWidget* TControl::ReceiverAt(QWidget* widget, const QPointF& global) {
+    if (OwnsPoint(widget, global))
+        return widget;
+    // Look again with every widget that is in the way without owning the point set aside.
+    QWidget* window = widget->window();
+    const QPointF at = window->mapFromGlobal(global);
+    const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
+    QList<std::pair<QWidget*, bool>> setAside;
+    QWidget* found = widget;
+    while (found && !OwnsPoint(found, global)) {
+        setAside.append({found, found->testAttribute(Qt::WA_TransparentForMouseEvents)});
+        found->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        found = window->childAt(pixel);
+        if (!found)
+            found = window;
+    }
+    for (auto it = setAside.rbegin(); it != setAside.rend(); ++it)
+        it->first->setAttribute(Qt::WA_TransparentForMouseEvents, it->second);
+    return found;
+}
+
+bool TControl::PassMouseEventOn(QMouseEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        QWidget* receiver = ReceiverAt(this, event->globalPosition());
+        FPassedMouseTo = receiver == this ? nullptr : receiver;
+    }
+    if (!FPassedMouseTo)
+        return false;
+    const QPointer<QWidget> receiver = FPassedMouseTo;
+    if (type == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+        FPassedMouseTo = nullptr;
+    QMouseEvent passed(type, receiver->mapFromGlobal(event->globalPosition()), event->scenePosition(),
+                       event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                       event->pointingDevice());
+    passed.setTimestamp(event->timestamp());
+    QApplication::sendEvent(receiver, &passed);
+    // The event went where it belongs; it must not climb from here to this control's parents.
+    event->accept();
+    return true;
+}
+
+bool TControl::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (PassMouseEventOn(static_cast<QMouseEvent*>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
 
 void TControl::paintEvent(QPaintEvent*) {
     Ui::GuardEvent([this] {

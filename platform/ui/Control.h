@@ -150,6 +150,11 @@ public:
     // What a tap does; the base fires OnClick.
     virtual void Click();
 
+    // The widget that a mouse event at a screen point, which Qt delivered to widget, belongs
+    // to: widget itself, or, where the point lies outside a control's own rectangle (in the
+    // pixels it takes for its drawing), what lies beneath there.
+    static QWidget* ReceiverAt(QWidget* widget, const QPointF& global);
+
 protected:
     // Where a new child control goes; the base takes it as its own child widget.
     virtual void DoAddObject(TControl* child);
@@ -162,6 +167,12 @@ protected:
     virtual void Resize();
     // Draws the control's own look (children draw themselves over it).
     virtual void Paint(QPainter& canvas);
+    // The local rectangle the control's drawing may cover: its own rectangle, and more where
+    // a figure reaches past it (half of a stroke that runs along the edge). Nothing clips the
+    // drawing to the control's own rectangle; taps are still only the control's inside it.
+    virtual QRectF PaintBounds() const { return LocalRect(); }
+    // The drawing now covers other bounds: the control takes the pixels they need.
+    void PaintBoundsChanged() { PlaceNativeTree(); }
     virtual void DblClick();
     // Sets the bounds of a child as its container places it (not as a change by hand, which
     // anchors and scaling would start from).
@@ -179,6 +190,7 @@ protected:
     // A point of a mouse event of this widget in local layout units.
     QPointF EventPosition(const QPointF& widgetPosition) const;
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -204,6 +216,11 @@ private:
     void UpdateMouseTransparency();
     void AttachToNonControlParent();
     QPointF AbsoluteOrigin() const;
+    // The point on the window of the widget's pixel (0, 0).
+    QPoint NativeOrigin() const;
+    // Hands a mouse event that fell on the widget but outside the control's own rectangle
+    // to what lies beneath there; false when the event is the control's own.
+    bool PassMouseEventOn(QMouseEvent* event);
 
     TPosition* FPosition;
     TBounds* FMargins;
@@ -224,6 +241,8 @@ private:
     qreal FDisplayScale = 0;
     QRect FNativeRect;
     QPointF FNativeOffset; // the local position of the widget's pixel (0, 0)
+    // Where the mouse events of a press outside the control's rectangle go until its release.
+    QPointer<QWidget> FPassedMouseTo;
     // Where the control stood, and how large its parent was, when it was last placed by
     // hand: anchors and scaling work from there.
     QRectF FAnchorRect;

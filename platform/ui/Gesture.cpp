@@ -77,9 +77,11 @@ bool TGestureManager::eventFilter(QObject* watched, QEvent* event) {
             if (event->type() == QEvent::MouseButtonRelease)
                 Release(global);
             else {
-                Press(widget, global);
+                // A press in the pixels a control takes only for its drawing belongs beneath.
+                QWidget* receiver = TControl::ReceiverAt(widget, global);
+                Press(receiver, global);
                 if (event->type() == QEvent::MouseButtonDblClick)
-                    DoubleTap(widget, global);
+                    DoubleTap(receiver, global);
             }
         }
         return false;

@@ -1,6 +1,5 @@
 #include "platform/ui/Text.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -11,10 +10,9 @@ TText::TText(QWidget* parent) : TControl(parent) {
 
 void TText::Changed() {
     if (FAutoSize) {
-        const QSizeF size = FWordWrap ? QFontMetricsF(TextFont())
-                                            .boundingRect(QRectF(0, 0, Width(), 1e6), AlignmentFlags(), FText)
-                                            .size()
-                                      : MeasureText(FText);
+        const QSizeF size =
+            FWordWrap ? TextFont().BoundingRect(QRectF(0, 0, Width(), 1e6), AlignmentFlags(), FText).size()
+                      : MeasureText(FText);
         SetSize(float(std::ceil(size.width())), float(std::ceil(size.height())));
     }
     update();
@@ -72,18 +70,16 @@ void TText::SetAutoSize(bool value) {
     Changed();
 }
 
-QFont TText::TextFont() const {
+TTextFont TText::TextFont() const {
     QFont font = this->font();
     if (!FFamily.isEmpty())
         font.setFamily(FFamily);
-    font.setPixelSize(std::max(1, int(std::lround(FFontSize))));
     font.setBold(FBold);
-    return font;
+    return {font, FFontSize};
 }
 
 QSizeF TText::MeasureText(const QString& text) const {
-    const QFontMetricsF metrics(TextFont());
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return TextFont().Measure(text);
 }
 
 int TText::AlignmentFlags() const {
@@ -118,14 +114,13 @@ int TText::AlignmentFlags() const {
 void TText::Paint(QPainter& canvas) {
     if (FText.isEmpty())
         return;
-    const QFont font = TextFont();
-    canvas.setFont(font);
+    const TTextFont font = TextFont();
     canvas.setPen(FFontColor);
     canvas.setOpacity(AbsoluteOpacity());
     QString text = FText;
     if (FTrimming && !FWordWrap)
-        text = QFontMetricsF(font).elidedText(FText, Qt::ElideRight, Width());
-    canvas.drawText(LocalRect(), AlignmentFlags(), text);
+        text = font.Elided(FText, Qt::ElideRight, Width());
+    font.Draw(canvas, LocalRect(), AlignmentFlags(), text);
 }
 
 TLabel::TLabel(QWidget* parent) : TText(parent) {

@@ -4,9 +4,9 @@
 // that follows the text. Ampersands show as typed. User-interface thread only.
 
 #include "platform/ui/Control.h"
+#include "platform/ui/TextFont.h"
 
 #include <QColor>
-#include <QFont>
 
 class TText : public TControl {
     Q_OBJECT
@@ -44,8 +44,8 @@ public:
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value);
 
-    // The font in which the text is drawn (its pixel size is the font size in layout units).
-    QFont TextFont() const;
+    // The font in which the text is drawn, at the font size in layout units.
+    TTextFont TextFont() const;
     // The size a text takes in this control's font, on one line.
     QSizeF MeasureText(const QString& text) const;
 

@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 
+#include <QFile>
+
 namespace {
 
 // Representative 7 is logged in; agent 12 works for him. Customer 1 has a brand and a
@@ -55,4 +57,16 @@ void PedidoFixture::Exec(const QString& sql) {
 
 void PedidoFixture::Configurar(const QString& grupo, const QString& parametro, const QString& valor) {
     FDM.setConfiguracao(grupo, parametro, valor);
+}
+
+QByteArray PedidoFixture::BytesDoBanco() {
+    QFile arquivo(Banco().Path());
+    EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QByteArray bytes = arquivo.readAll();
+    // The header's change counters (offsets 24 and 92) move whenever a transaction ends, even one
+    // that wrote nothing; every other byte must stay.
+    for (const int inicio : {24, 92})
+        if (bytes.size() >= inicio + 4)
+            bytes.replace(inicio, 4, QByteArray(4, '\0'));
+    return bytes;
 }

@@ -3,15 +3,43 @@
 #include "library/fmx/PathScript.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Form.h"
-#include "tests/support/TempHome.h"
+#include "platform/ui/Rectangle.h"
+#include "tests/support/Shots.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QStringList Outline{"MOVE 0,0", "LINE WIDTH,0;WIDTH,HEIGHT;0,HEIGHT;0,0"};
+// A house: a roof over a body, with a round window cut out of the body.
+const QStringList House{"VAR M = WIDTH/2", "MOVE 0,HEIGHT*0.4", "LINE M,0;WIDTH,HEIGHT*0.4;0,HEIGHT*0.4",
+                        "RECT WIDTH*0.1,HEIGHT*0.4,WIDTH*0.9,HEIGHT;8;8;BOTTOMLEFT,BOTTOMRIGHT",
+                        "CIRCLE M-15,HEIGHT*0.55,M+15,HEIGHT*0.85"};
+const QColor Steel = AlphaColor(0xFF4682B4);
+const QColor Brick = AlphaColor(0xFFB22222);
+
+// A 240 x 140 form at the ratio with a white ground, and a 200 x 100 shape at (20, 20).
+struct ShapeOnAForm {
+    explicit ShapeOnAForm(qreal ratio) {
+        form.SetDisplayScale(ratio);
+        form.SetClientSize(240, 140);
+        auto* ground = new TRectangle(&form);
+        ground->SetAlign(TAlignLayout::Client);
+        ground->Fill()->SetColor(Qt::white);
+        ground->Stroke()->SetKind(TBrushKind::None);
+        shape = new TQKPath(&form);
+        shape->SetBounds(20, 20, 200, 100);
+        form.show();
+    }
+    TForm form;
+    TQKPath* shape;
+};
+
+// How much black a pixel over white holds, 0 to 1.
+qreal Ink(const QImage& shot, int x, int y) {
+    return (255.0 - shot.pixelColor(x, y).red()) / 255.0;
+}
 
 // A form at display scale 1, so that layout units are the pixels of its pictures.
 class PathShapesOnAForm : public ::testing::Test {
@@ -30,10 +58,8 @@ protected:
 
     QImage Shot(const QString& name) {
         form.show();
-        const QImage shot = form.grab().toImage();
-        EXPECT_TRUE(shot.save(TestHome() + name));
-        if (!qEnvironmentVariableIsEmpty("SARVELINKO_SHOTS"))
-            shot.save(qEnvironmentVariable("SARVELINKO_SHOTS") + "/" + name);
+        const QImage shot = RenderAt(form, 1);
+        EXPECT_TRUE(KeepShot(shot, name));
         return shot;
     }
 
@@ -74,19 +100,69 @@ TEST(PathShapes, ABadScriptIsRefusedAndTheShapeKeepsItsOwn) {
 
 TEST_F(PathShapesOnAForm, AShapeFillsAndStrokesItsPath) {
     auto* shape = Place<TQKPath>(20, 20);
-    shape->Fill()->SetColor(AlphaColor(0xFF4682B4));
-    shape->Stroke()->SetColor(AlphaColor(0xFFB22222));
+    shape->Fill()->SetColor(Steel);
+    shape->Stroke()->SetColor(Brick);
     shape->Stroke()->SetThickness(6);
-    // A house: a roof over a body, with a round window cut out of the body.
-    shape->setPath({"VAR M = WIDTH/2", "MOVE 0,HEIGHT*0.4", "LINE M,0;WIDTH,HEIGHT*0.4;0,HEIGHT*0.4",
-                    "RECT WIDTH*0.1,HEIGHT*0.4,WIDTH*0.9,HEIGHT;8;8;BOTTOMLEFT,BOTTOMRIGHT",
-                    "CIRCLE M-15,HEIGHT*0.55,M+15,HEIGHT*0.85"});
+    shape->setPath(House);
     const QImage shot = Shot("path.png");
-    EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 25), AlphaColor(0xFF4682B4)); // the roof
-    EXPECT_EQ(shot.pixelColor(20 + 40, 20 + 80), AlphaColor(0xFF4682B4));  // the body
-    EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 99), AlphaColor(0xFFB22222)); // its bottom edge
-    EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 70), shot.pixelColor(5, 5));  // the window lets through
-    EXPECT_EQ(shot.pixelColor(20 + 5, 20 + 90), shot.pixelColor(5, 5));    // beside the body
+    EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 25), Steel);                 // the roof
+    EXPECT_EQ(shot.pixelColor(20 + 40, 20 + 80), Steel);                  // the body
+    EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 99), Brick);                 // its bottom edge
+    EXPECT_EQ(shot.pixelColor(20 + 100, 20 + 70), shot.pixelColor(5, 5)); // the window lets through
+    EXPECT_EQ(shot.pixelColor(20 + 5, 20 + 90), shot.pixelColor(5, 5));   // beside the body
+}
+
+// As on the original platform, nothing clips a shape to its own rectangle: an outline traced
+// along the edges is drawn at its whole width, half of it outside.
+TEST(PathShapes, AnOutlineIsAsWideAsItsStrokeOnEverySide) {
+    for (const float thickness : {6.0f, 1.0f})
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(QString("%1 units at %2x").arg(thickness).arg(ratio).toStdString());
+            ShapeOnAForm on(ratio);
+            on.shape->Fill()->SetKind(TBrushKind::None);
+            on.shape->Stroke()->SetThickness(thickness);
+            on.shape->setPath(Outline);
+            const QImage shot = RenderAt(on.form, ratio);
+            EXPECT_TRUE(KeepShot(shot, QString("outline-%1-%2x.png").arg(thickness).arg(ratio)));
+            const auto across = [&](int x0, int y0, int dx, int dy) {
+                qreal ink = 0;
+                for (int step = 0; step <= 10 * ratio; ++step)
+                    ink += Ink(shot, int(x0 * ratio) + dx * step, int(y0 * ratio) + dy * step);
+                return ink;
+            };
+            const qreal expected = thickness * ratio;
+            EXPECT_NEAR(across(15, 70, 1, 0), expected, 0.1) << "left";
+            EXPECT_NEAR(across(215, 70, 1, 0), expected, 0.1) << "right";
+            EXPECT_NEAR(across(120, 15, 0, 1), expected, 0.1) << "top";
+            EXPECT_NEAR(across(120, 115, 0, 1), expected, 0.1) << "bottom";
+        }
+}
+
+TEST(PathShapes, TheHousesRoofIsPointedAndItsBottomLineWhole) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        ShapeOnAForm on(ratio);
+        on.shape->Fill()->SetColor(Steel);
+        on.shape->Stroke()->SetColor(Brick);
+        on.shape->Stroke()->SetThickness(6);
+        on.shape->setPath(House);
+        const QImage shot = RenderAt(on.form, ratio);
+        EXPECT_TRUE(KeepShot(shot, QString("house-%1x.png").arg(ratio)));
+        const auto topmostInk = [&](qreal x) {
+            for (int y = 0; y < shot.height(); ++y)
+                if (!NearColor(shot.pixelColor(int(x * ratio), y), Qt::white, 40))
+                    return y / ratio;
+            return qreal(shot.height());
+        };
+        // The miter at the peak reaches above the shape's top edge (y = 20).
+        EXPECT_LE(topmostInk(120), 18);
+        EXPECT_LT(topmostInk(120), topmostInk(110) - 2);
+        EXPECT_LT(topmostInk(120), topmostInk(130) - 2);
+        int bottomLine = 0;
+        for (int y = int(110 * ratio); y < int(130 * ratio); ++y)
+            bottomLine += NearColor(shot.pixelColor(int(60 * ratio), y), Brick) ? 1 : 0;
+        EXPECT_EQ(bottomLine, 6 * ratio);
+    }
 }
 
 TEST_F(PathShapesOnAForm, APathListPaintsItsItemsInOrderOverSharedVariables) {

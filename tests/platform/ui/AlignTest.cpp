@@ -2,6 +2,7 @@
 #include "platform/ui/Rectangle.h"
 
 #include <QMetaProperty>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -95,7 +96,7 @@ TEST(Align, AnchorsKeepDistancesToTheChosenEdges) {
     }
 }
 
-TEST(Align, FractionalGeometryStaysTheTruthAndNeighboursMeetInPixels) {
+TEST(Align, FractionalGeometryStaysTheTruthAndNeighboursShareThePixelWhereTheyMeet) {
     auto root = std::make_unique<TLayout>();
     root->SetSize(1097, 32);
     QList<TLayout*> cells;
@@ -104,9 +105,10 @@ TEST(Align, FractionalGeometryStaysTheTruthAndNeighboursMeetInPixels) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(cells[i]->X(), 274.25f * i);
         EXPECT_FLOAT_EQ(cells[i]->Width(), 274.25f);
+        // Each cell's pixels enclose its rectangle: 0-275, 274-549, 548-823, 822-1097.
+        EXPECT_EQ(cells[i]->geometry().left(), int(std::floor(274.25 * i)));
+        EXPECT_EQ(cells[i]->geometry().right() + 1, int(std::ceil(274.25 * (i + 1))));
     }
-    for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(cells[i - 1]->geometry().right() + 1, cells[i]->geometry().left());
     EXPECT_EQ(cells[3]->geometry().right() + 1, 1097);
 }
 

@@ -2,10 +2,9 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/Shots.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,10 +46,9 @@ TEST(Screenshot, TopClientAndBottomBarsLieWhereTheirGeometrySays) {
     EXPECT_EQ(bottom->BoundsRect(), QRectF(10, 261.5, 380.5, 30.5));
     EXPECT_EQ(client->BoundsRect(), QRectF(6, 50, 388.5, 205.5));
 
-    const QImage shot = form.grab().toImage();
-    ASSERT_TRUE(shot.save(TestHome() + "screen.png"));
-    if (!qEnvironmentVariableIsEmpty("SARVELINKO_SHOTS"))
-        shot.save(qEnvironmentVariable("SARVELINKO_SHOTS") + "/screen.png");
+    const QImage shot = RenderAt(form, 1);
+    ASSERT_TRUE(KeepShot(shot, "screen.png"));
+    EXPECT_TRUE(KeepShot(RenderAt(form, 2), "screen-2x.png"));
     EXPECT_EQ(shot.pixelColor(200, 20), AlphaColor(0xFF4682B4));
     EXPECT_EQ(shot.pixelColor(200, 150), AlphaColor(0xFFF5DEB3));
     EXPECT_EQ(shot.pixelColor(200, 275), AlphaColor(0xFF2E8B57));
@@ -77,8 +75,8 @@ TEST(Screenshot, ListRowsStackAndScrollWithTheirBar) {
     EXPECT_EQ(list->ListItems(2)->AbsoluteRect(), QRectF(0, 66, 240, 44));
     EXPECT_TRUE(list->VScrollBarVisible());
 
-    const QImage shot = form.grab().toImage();
-    if (!qEnvironmentVariableIsEmpty("SARVELINKO_SHOTS"))
-        shot.save(qEnvironmentVariable("SARVELINKO_SHOTS") + "/list.png");
+    const QImage shot = RenderAt(form, 1);
+    EXPECT_TRUE(KeepShot(shot, "list.png"));
+    EXPECT_TRUE(KeepShot(RenderAt(form, 2), "list-2x.png"));
     EXPECT_NE(shot.pixelColor(150, 80), shot.pixelColor(150, 130)); // the selected row is tinted
 }

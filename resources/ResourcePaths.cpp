@@ -1,0 +1,7 @@
+#include "resources/ResourcePaths.h"
+
+#include <QFile>
+
+bool ResourcePaths::Present() {
+    return QFile::exists(IconFont) && QFile::exists(IconCodepoints);
+}

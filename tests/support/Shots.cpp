@@ -1,0 +1,26 @@
+#include "tests/support/Shots.h"
+
+#include "tests/support/TempHome.h"
+
+#include <QWidget>
+#include <cstdlib>
+
+QImage RenderAt(QWidget& widget, qreal ratio) {
+    QImage shot(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::transparent);
+    widget.render(&shot);
+    return shot;
+}
+
+bool KeepShot(const QImage& shot, const QString& name) {
+    const QString folder = qEnvironmentVariable("SARVELINKO_SHOTS");
+    if (!folder.isEmpty())
+        shot.save(folder + "/" + name);
+    return shot.save(TestHome() + name);
+}
+
+bool NearColor(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}

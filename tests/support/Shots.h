@@ -1,0 +1,17 @@
+#pragma once
+// Pictures of controls for the rendering tests: a widget drawn off screen at a device pixel
+// ratio, kept in the test's data folder and, when SARVELINKO_SHOTS names a folder, there
+// too, to be looked at. Main thread only.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+// The widget as the screen would show it at the ratio, in device pixels.
+QImage RenderAt(QWidget& widget, qreal ratio);
+// Saves the picture under the name; false when it could not be written.
+bool KeepShot(const QImage& shot, const QString& name);
+// Whether two colours differ by no more than tolerance in any channel (antialiasing rounds).
+bool NearColor(const QColor& a, const QColor& b, int tolerance = 6);
