@@ -11,6 +11,9 @@
 
 class TCacheLog;
 class TConnection;
+class TJSONArray;
+class TJSONObject;
+class TParams;
 
 // A failure of one record of an import, its message naming the table and the record.
 class EImportacao final : public Exception {
@@ -44,3 +47,19 @@ private:
     QString FTabela;
     TCacheLog& FLog;
 };
+
+// Inserts a row, or updates the row with the same key (the value named `chave`); the columns are
+// the names of the values, fixed names of the calling code. Returns whether the row existed.
+bool GravarPorChave(TConnection& db, const QString& tabela, const QString& chave, const TParams& colunas);
+
+// When an importer reports its progress: every MaxLidos records as it goes (and the rest when it
+// ends, also by a failure), or the array's length once when it ends normally.
+enum class TProgresso { PorLidos, NoFim };
+// What one record writes: a single statement, whole by itself, or several that need a savepoint.
+enum class TEscrita { Comando, Varios };
+
+// Runs `gravar` on every record of the array, in order, within the import, reporting progress
+// as `progresso` says when `UpdateProgress` is true; the first failure raises naming its record.
+void PercorrerRegistros(TImportacao& importacao, const TJSONArray& json, TProgresso progresso,
+                        bool UpdateProgress, TEscrita escrita,
+                        const std::function<void(const TJSONObject& registro)>& gravar);

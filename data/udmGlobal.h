@@ -4,6 +4,7 @@
 // User-interface thread, or a pool task that holds the user behind the busy overlay.
 
 #include "data/uCacheLog.h"
+#include "data/uImportacao.h"
 
 #include <QObject>
 #include <QString>
@@ -175,6 +176,10 @@ private:
 
     // ---- Catalogue import helpers ----
     TConnection& Empresa();
+    // One import of `tabela` over the array's records, with the log cleared first.
+    void ImportarRegistros(const TJSONArray& json, const QString& tabela, TProgresso progresso,
+                           bool UpdateProgress, TEscrita escrita,
+                           const std::function<void(const TJSONObject& registro)>& gravar);
     void ImportarEmLotes(const TJSONArray& json, const QString& tabela, const QStringList& colunas,
                          int tamanho, bool UpdateProgress,
                          const std::function<QVariantList(const TJSONObject&)>& linha);

@@ -25,6 +25,14 @@ TConnection& TdmGlobal::Empresa() {
     return FConn->Connection();
 }
 
+void TdmGlobal::ImportarRegistros(const TJSONArray& json, const QString& tabela, TProgresso progresso,
+                                  bool UpdateProgress, TEscrita escrita,
+                                  const std::function<void(const TJSONObject& registro)>& gravar) {
+    FCacheLog.Limpar();
+    TImportacao importacao(Empresa(), tabela, FCacheLog);
+    PercorrerRegistros(importacao, json, progresso, UpdateProgress, escrita, gravar);
+}
+
 void TdmGlobal::ImportarEmLotes(const TJSONArray& json, const QString& tabela, const QStringList& colunas,
                                 int tamanho, bool UpdateProgress,
                                 const std::function<QVariantList(const TJSONObject&)>& linha) {

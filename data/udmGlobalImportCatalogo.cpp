@@ -81,53 +81,41 @@ bool MantemImagens(const QString& bloqueio) {
 } // namespace
 
 void TdmGlobal::ImportarReferencias(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "referencia", FCacheLog);
-    TContadorLidos lidos(UpdateProgress);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        // One statement a record (a removal takes the variants and boxes by cascade).
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
-            const int removido = r.getInt("REMOVED_PR");
-            if (removido == 0) {
-                params.Set("referencia", Texto(r, "COD_PR"));
-                for (qsizetype c = 0; c < ColunasReferencia.size(); ++c)
-                    params.Set(ColunasReferencia[c], Texto(r, MembrosReferencia[c]));
-                db.ExecSQL(UpsertReferencia(), params);
-            } else if (removido == 1) {
-                db.ExecSQL("DELETE FROM referencia WHERE referencia = :referencia",
-                           {{"referencia", Texto(r, "COD_PR")}});
-            }
-        });
-        lidos.Lido();
-    }
+    // One statement a record (a removal takes the variants and boxes by cascade).
+    ImportarRegistros(json, "referencia", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          const int removido = r.getInt("REMOVED_PR");
+                          if (removido == 0) {
+                              params.Set("referencia", Texto(r, "COD_PR"));
+                              for (qsizetype c = 0; c < ColunasReferencia.size(); ++c)
+                                  params.Set(ColunasReferencia[c], Texto(r, MembrosReferencia[c]));
+                              db.ExecSQL(UpsertReferencia(), params);
+                          } else if (removido == 1) {
+                              db.ExecSQL("DELETE FROM referencia WHERE referencia = :referencia",
+                                         {{"referencia", Texto(r, "COD_PR")}});
+                          }
+                      });
 }
 
 void TdmGlobal::AtualizarReferencias(const TJSONArray& json, bool UpdateProgress) {
     static const QString Update =
         "UPDATE referencia SET bloqueado = :bloqueado, emlinha = :emlinha WHERE referencia = :referencia";
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "referencia", FCacheLog);
-    TContadorLidos lidos(UpdateProgress);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
-            params.Set("bloqueado", Texto(r, "BLOQUEIO_PR"))
-                .Set("emlinha", Texto(r, "EMLINHA_PR"))
-                .Set("referencia", Texto(r, "COD_PR"));
-            FCacheLog.Adiar([p = &r] {
-                return ComandoComValores(Update, {{"bloqueado", Texto(*p, "BLOQUEIO_PR")},
-                                                  {"emlinha", Texto(*p, "EMLINHA_PR")},
-                                                  {"referencia", Texto(*p, "COD_PR")}});
-            });
-            db.ExecSQL(Update, params);
-        });
-        lidos.Lido();
-    }
+    ImportarRegistros(json, "referencia", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          params.Set("bloqueado", Texto(r, "BLOQUEIO_PR"))
+                              .Set("emlinha", Texto(r, "EMLINHA_PR"))
+                              .Set("referencia", Texto(r, "COD_PR"));
+                          FCacheLog.Adiar([p = &r] {
+                              return ComandoComValores(Update, {{"bloqueado", Texto(*p, "BLOQUEIO_PR")},
+                                                                {"emlinha", Texto(*p, "EMLINHA_PR")},
+                                                                {"referencia", Texto(*p, "COD_PR")}});
+                          });
+                          db.ExecSQL(Update, params);
+                      });
 }
 
 void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress) {
@@ -144,14 +132,11 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
         "imgprincipalprod, bloqueio, padroniz) VALUES (:codigo, :descricao, :produto, :ativo, "
         ":personalizavel, "
         ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "padronizacao", FCacheLog);
-    TContadorLidos lidos(UpdateProgress);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
+    ImportarRegistros(
+        json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
+        [&](const TJSONObject& r) {
             const QString produto = Texto(r, "PROD_PA");
             if (!ReferenciaExiste(db, produto))
                 return;
@@ -178,29 +163,22 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
             else
                 db.ExecSQL(MantemImagens(bloqueio) ? Update : UpdateSemImagens, params);
         });
-        lidos.Lido();
-    }
 }
 
 void TdmGlobal::BloquearPadronizacao(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "padronizacaobloqueado", FCacheLog);
-    TContadorLidos lidos(UpdateProgress);
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
-            const int padronizacao = CodigoPadronizacao(Texto(r, "PROD_TB"), Texto(r, "PADRONIZ_TB"));
-            if (padronizacao < 0)
-                return;
-            db.ExecSQL("INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) "
-                       "VALUES (:codigo, :padronizacao, :numero)",
-                       {{"codigo", CodigoTabela("padronizacaobloqueado", "codigo")},
-                        {"padronizacao", padronizacao},
-                        {"numero", Texto(r, "TAM_TB")}});
-        });
-        lidos.Lido();
-    }
+    ImportarRegistros(json, "padronizacaobloqueado", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          const int padronizacao =
+                              CodigoPadronizacao(Texto(r, "PROD_TB"), Texto(r, "PADRONIZ_TB"));
+                          if (padronizacao < 0)
+                              return;
+                          db.ExecSQL("INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) "
+                                     "VALUES (:codigo, :padronizacao, :numero)",
+                                     {{"codigo", CodigoTabela("padronizacaobloqueado", "codigo")},
+                                      {"padronizacao", padronizacao},
+                                      {"numero", Texto(r, "TAM_TB")}});
+                      });
 }
 
 void TdmGlobal::LimparReferenciaCaixaGrade(const QString& referenciacaixa) {
@@ -209,17 +187,14 @@ void TdmGlobal::LimparReferenciaCaixaGrade(const QString& referenciacaixa) {
 }
 
 void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "referenciacaixa", FCacheLog);
-    TContadorLidos lidos(UpdateProgress);
     std::optional<TIndiceImportacao> porCaixa;
     if (db.ExecSQLScalar("SELECT 1 FROM referenciacaixagrade LIMIT 1").isValid())
         porCaixa.emplace(db, "referenciacaixagrade", "referenciacaixa");
-    for (int i = 0; i < json.length(); ++i) {
-        // The box and its sizes are replaced together: a failure keeps the sizes it had.
-        importacao.Registro(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
+    // The box and its sizes are replaced together: a failure keeps the sizes it had.
+    ImportarRegistros(
+        json, "referenciacaixa", TProgresso::PorLidos, UpdateProgress, TEscrita::Varios,
+        [&](const TJSONObject& r) {
             if (!ReferenciaExiste(db, Texto(r, "PROD_PG")))
                 return;
             const QString caixa = Texto(r, "COD_PG");
@@ -244,22 +219,14 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
                      {"referenciacaixa", caixa}});
             }
         });
-        lidos.Lido();
-    }
 }
 
 void TdmGlobal::ImportarMateriais(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "materiais", FCacheLog);
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
-            db.ExecSQL("INSERT INTO materiais (codigo, descricao) VALUES (:codigo, :descricao) "
-                       "ON CONFLICT (codigo) DO UPDATE SET descricao = excluded.descricao",
-                       {{"codigo", Texto(r, "CODIGO")}, {"descricao", Texto(r, "DESCRICAO")}});
-        });
-    }
-    if (UpdateProgress)
-        ReportarProgresso(json.length());
+    ImportarRegistros(json, "materiais", TProgresso::NoFim, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          db.ExecSQL("INSERT INTO materiais (codigo, descricao) VALUES (:codigo, :descricao) "
+                                     "ON CONFLICT (codigo) DO UPDATE SET descricao = excluded.descricao",
+                                     {{"codigo", Texto(r, "CODIGO")}, {"descricao", Texto(r, "DESCRICAO")}});
+                      });
 }

@@ -5,7 +5,6 @@
 
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
-#include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
@@ -39,58 +38,43 @@ void ValoresRepresentante(TParams& p, const TJSONObject& r) {
 } // namespace
 
 void TdmGlobal::ImportarRepresentante(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "representante", FCacheLog);
-    TContadorLidos lidos(UpdateProgress);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        // One statement a record: it is written whole or not at all by itself.
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
-            ValoresRepresentante(params, r);
-            FCacheLog.Adiar([p = &r] {
-                TParams valores;
-                ValoresRepresentante(valores, *p);
-                return ComandoComValores(InsertRepresentante, valores);
-            });
-            db.ExecSQL(InsertRepresentante, params);
-        });
-        lidos.Lido();
-    }
+    ImportarRegistros(json, "representante", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          ValoresRepresentante(params, r);
+                          FCacheLog.Adiar([p = &r] {
+                              TParams valores;
+                              ValoresRepresentante(valores, *p);
+                              return ComandoComValores(InsertRepresentante, valores);
+                          });
+                          db.ExecSQL(InsertRepresentante, params);
+                      });
 }
 
 void TdmGlobal::ImportarPreposto(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "preposto", FCacheLog);
-    TContadorLidos lidos(UpdateProgress);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
-            params.Set("codigo", Texto(r, "COD_RE"))
-                .Set("nome", Texto(r, "NOME_RE"))
-                .Set("cnpj", Texto(r, "CNPJ_RE"))
-                .Set("representante", Texto(r, "CODIDENTIFIC_RE"))
-                .Set("comissfat", r.getDouble("COMISSFAT_RE"))
-                .Set("comissrec", r.getDouble("COMISSREC_RE"));
-            db.ExecSQL("INSERT INTO preposto (codigo, nome, cnpj, representante, comissfat, comissrec) "
-                       "VALUES (:codigo, :nome, :cnpj, :representante, :comissfat, :comissrec)",
-                       params);
-        });
-        lidos.Lido();
-    }
+    ImportarRegistros(json, "preposto", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          params.Set("codigo", Texto(r, "COD_RE"))
+                              .Set("nome", Texto(r, "NOME_RE"))
+                              .Set("cnpj", Texto(r, "CNPJ_RE"))
+                              .Set("representante", Texto(r, "CODIDENTIFIC_RE"))
+                              .Set("comissfat", r.getDouble("COMISSFAT_RE"))
+                              .Set("comissrec", r.getDouble("COMISSREC_RE"));
+                          db.ExecSQL("INSERT INTO preposto (codigo, nome, cnpj, representante, comissfat, "
+                                     "comissrec) VALUES (:codigo, :nome, :cnpj, :representante, :comissfat, "
+                                     ":comissrec)",
+                                     params);
+                      });
 }
 
 void TdmGlobal::ImportarFilial(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "filial", FCacheLog);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
+    ImportarRegistros(
+        json, "filial", TProgresso::NoFim, UpdateProgress, TEscrita::Comando, [&](const TJSONObject& r) {
             params.Set("nome", Texto(r, "NOME"))
                 .Set("endereco", Texto(r, "ENDERECO"))
                 .Set("cnpj", Texto(r, "CNPJ"))
@@ -102,13 +86,9 @@ void TdmGlobal::ImportarFilial(const TJSONArray& json, bool UpdateProgress) {
                 .Set("cidade", Texto(r, "CIDADE"))
                 .Set("cep", Texto(r, "CEP"));
             // The table holds the one branch of the company, always under key 1.
-            db.ExecSQL(
-                "INSERT INTO filial (id, nome, endereco, cnpj, numero, bairro, fone, inscricao, uf, cidade, "
-                "cep) VALUES (1, :nome, :endereco, :cnpj, :numero, :bairro, :fone, :inscricao, :uf, "
-                ":cidade, :cep)",
-                params);
+            db.ExecSQL("INSERT INTO filial (id, nome, endereco, cnpj, numero, bairro, fone, "
+                       "inscricao, uf, cidade, cep) VALUES (1, :nome, :endereco, :cnpj, :numero, "
+                       ":bairro, :fone, :inscricao, :uf, :cidade, :cep)",
+                       params);
         });
-    }
-    if (UpdateProgress)
-        ReportarProgresso(json.length());
 }

@@ -184,16 +184,6 @@ void GravarTabelaPreco(TConnection& db, TCacheLog& log, TParams& params, const T
     db.ExecSQL(InsertTabelaPreco(), params);
 }
 
-void ImportarCabecalhos(TConnection& db, TCacheLog& log, const TJSONArray& json, bool UpdateProgress) {
-    log.Limpar();
-    TImportacao importacao(db, "tabelapreco", log);
-    TParams params;
-    for (int i = 0; i < json.length(); ++i)
-        importacao.NomearFalha(i, [&] { GravarTabelaPreco(db, log, params, *json.getJSONObject(i)); });
-    if (UpdateProgress)
-        ReportarProgresso(json.length());
-}
-
 } // namespace
 
 void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress) {
@@ -210,10 +200,9 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
     for (const TFilhoTabelaPreco& filho : FilhosTabelaPreco())
         inserts.push_back(InsertFilho(filho));
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        // A table and all its children are replaced together, or the table stays as it was.
-        importacao.Registro(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
+    // A table and all its children are replaced together, or the table stays as it was.
+    PercorrerRegistros(
+        importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Varios, [&](const TJSONObject& r) {
             GravarTabelaPreco(db, FCacheLog, params, r);
             const int tabela = r.getInt("ID_TP");
             for (std::size_t f = 0; f < FilhosTabelaPreco().size(); ++f) {
@@ -251,23 +240,21 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
             // Its links to payment terms come again with the terms of this update.
             db.ExecSQL("DELETE FROM tabelaprazo WHERE tabelapreco = :tabela", {{"tabela", tabela}});
         });
-    }
-    if (UpdateProgress)
-        ReportarProgresso(json.length());
 }
 
 void TdmGlobal::AtualizarTabelaPreco(const TJSONArray& json, bool UpdateProgress) {
-    ImportarCabecalhos(Empresa(), FCacheLog, json, UpdateProgress);
+    TConnection& db = Empresa();
+    TParams params;
+    ImportarRegistros(json, "tabelapreco", TProgresso::NoFim, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) { GravarTabelaPreco(db, FCacheLog, params, r); });
 }
 
 void TdmGlobal::ImportarPrazosPagamento(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "prazopagamento", FCacheLog);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
+    ImportarRegistros(
+        json, "prazopagamento", TProgresso::NoFim, UpdateProgress, TEscrita::Comando,
+        [&](const TJSONObject& r) {
             params.Set("id", r.getInt("ID_PP"))
                 .Set("codigo", Texto(r, "COD_PP"))
                 .Set("descontomax", r.getDouble("DESCTO_MAX_PP"))
@@ -286,19 +273,13 @@ void TdmGlobal::ImportarPrazosPagamento(const TJSONArray& json, bool UpdateProgr
                 ":validacaoparcelas, :prazomedio)",
                 params);
         });
-    }
-    if (UpdateProgress)
-        ReportarProgresso(json.length());
 }
 
 void TdmGlobal::ImportarTabelaPrazos(const TJSONArray& json, bool UpdateProgress) {
-    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TImportacao importacao(db, "tabelaprazo", FCacheLog);
     TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.NomearFalha(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
+    ImportarRegistros(
+        json, "tabelaprazo", TProgresso::NoFim, UpdateProgress, TEscrita::Comando, [&](const TJSONObject& r) {
             params.Set("codigo", r.getInt("ID_TP"))
                 .Set("tabelapreco", r.getInt("ID_TABELA_PRECOS_TP"))
                 .Set("prazopagamento", r.getInt("ID_PRAZOPAGTO_TP"))
@@ -319,9 +300,6 @@ void TdmGlobal::ImportarTabelaPrazos(const TJSONArray& json, bool UpdateProgress
                 params);
             FCacheLog.Adiar([p = &r] { return p->toString(); });
         });
-    }
-    if (UpdateProgress)
-        ReportarProgresso(json.length());
 }
 
 void TdmGlobal::ImportarRanking(const TJSONArray& json, bool UpdateProgress) {
