@@ -148,9 +148,7 @@ QString RemoveAcentos(const QString& texto) {
     return result;
 }
 
-QString ParamsToString(const QStringList& lines) {
-    if (lines.isEmpty())
-        return {};
+UrlEncoding::TFields LinesToFields(const QStringList& lines) {
     UrlEncoding::TFields fields;
     fields.reserve(lines.size());
     for (const QString& line : lines) {
@@ -160,7 +158,13 @@ QString ParamsToString(const QStringList& lines) {
         else
             fields.append({line.left(equals), line.mid(equals + 1)});
     }
-    return '?' + UrlEncoding::EncodeFields(fields);
+    return fields;
+}
+
+QString ParamsToString(const QStringList& lines) {
+    if (lines.isEmpty())
+        return {};
+    return '?' + UrlEncoding::EncodeFields(LinesToFields(lines));
 }
 
 QString StrField(const QString& texto) {

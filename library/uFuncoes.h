@@ -3,6 +3,8 @@
 // check digits, accents, the password digest, hexadecimal and query-string conversions.
 // Pure functions: any thread may call them. Screen helpers live in uFuncoesTela.h.
 
+#include "platform/net/UrlEncoding.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QPoint>
@@ -56,6 +58,8 @@ QString RemoveAcentos(const QString& texto);
 // "?" and the name=value lines joined by "&", each name and value percent-encoded on its own;
 // the empty text for no lines. A line without "=" is a name with an empty value.
 QString ParamsToString(const QStringList& lines);
+// The name=value lines as fields; a line without "=" is a name with an empty value.
+UrlEncoding::TFields LinesToFields(const QStringList& lines);
 
 // The text as an SQL literal: between single quotes, every quote inside doubled.
 QString StrField(const QString& texto);

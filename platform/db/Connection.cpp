@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/SQLiteError.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/Exception.h"
 
@@ -47,8 +48,9 @@ sqlite3* TConnection::Handle() const { return FDatabase->getHandle(); }
 
 void TConnection::ExecScript(const QString& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(Handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error != nullptr ? error : sqlite3_errmsg(Handle()));
+    const int code = sqlite3_exec(Handle(), sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        const QString message = SQLiteErrorMessage(Handle(), code, error);
         sqlite3_free(error);
         throw Exception(message);
     }

@@ -1,6 +1,7 @@
 #include "platform/db/Statement.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/SQLiteError.h"
 #include "platform/sys/Exception.h"
 
 #include <sqlite3.h>
@@ -29,7 +30,9 @@ TStatement::TStatement(const TConnection& connection, const QString& sql) : FCon
 
 TStatement::~TStatement() { sqlite3_finalize(FStatement); }
 
-void TStatement::Fail() const { throw Exception(QString::fromUtf8(sqlite3_errmsg(FConnection.Handle()))); }
+void TStatement::Fail() const {
+    RaiseSQLiteError(FConnection.Handle(), sqlite3_errcode(FConnection.Handle()));
+}
 
 void TStatement::Bind(const TParams& params) {
     const int count = sqlite3_bind_parameter_count(FStatement);

@@ -8,8 +8,14 @@ namespace {
 std::atomic<int> NextSavepoint{1};
 }
 
-TTransaction::TTransaction(TConnection& connection)
-    : FConnection(connection), FName(QString("sp%1").arg(NextSavepoint++)) {
+TTransaction::TTransaction(TConnection& connection) : FConnection(connection) {
+    if (!FConnection.InTransaction()) {
+        // A deferred transaction that reads first and writes later cannot wait for another writer
+        // (SQLite would deadlock the two), so it would fail with "database is locked" at once.
+        FConnection.ExecScript("BEGIN IMMEDIATE");
+        return;
+    }
+    FName = QString("sp%1").arg(NextSavepoint++);
     FConnection.ExecScript("SAVEPOINT " + FName);
 }
 
@@ -24,11 +30,19 @@ TTransaction::~TTransaction() {
 }
 
 void TTransaction::Commit() {
-    FConnection.ExecScript("RELEASE " + FName);
+    // A commit that fails (another connection still reading past the busy time-out) leaves the
+    // transaction open, and the destructor undoes it.
+    FConnection.ExecScript(FName.isEmpty() ? QStringLiteral("COMMIT") : "RELEASE " + FName);
     FDone = true;
 }
 
 void TTransaction::Rollback() {
     FDone = true;
+    if (FName.isEmpty()) {
+        // SQLite may already have undone the transaction itself (after a full disk, say).
+        if (FConnection.InTransaction())
+            FConnection.ExecScript("ROLLBACK");
+        return;
+    }
     FConnection.ExecScript("ROLLBACK TO " + FName + "; RELEASE " + FName);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A unit of work on one connection: everything since construction is undone in the
-// destructor unless Commit was called. Nests (savepoints). Thread of its connection.
+// destructor unless Commit was called. Thread of its connection.
+// The outermost one takes the write lock at once (BEGIN IMMEDIATE), so a writer on another
+// connection waits on the busy time-out instead of failing half-way; ones inside it are savepoints.
 
 #include <QString>
 
@@ -18,6 +20,6 @@ public:
 
 private:
     TConnection& FConnection;
-    QString FName;
+    QString FName; // the savepoint's; empty for the outermost transaction
     bool FDone = false;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // Sends HTTP requests and waits for their answers: GET with a query, urlencoded and multipart POST,
-// connection and response time-outs, an HTTP proxy with user and password, progress reports.
+// connection and response time-outs, an HTTP proxy with user and password, progress reports and
+// cancel, answers read as they arrive under a size ceiling or streamed to a file, safe redirects.
 // A client belongs to the thread that uses it (the UI thread or a worker); each exchange runs a local
-// event loop on that thread, which gets its own network access manager.
+// event loop on that thread, which keeps its own open connections for the next exchanges.
 
 #include "platform/net/UrlEncoding.h"
 
@@ -11,6 +12,8 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+
+class QIODevice;
 
 // A file sent in a multipart/form-data body.
 struct THTTPFile {
@@ -37,13 +40,19 @@ struct THTTPRequest {
     QByteArray Body;
     QByteArray ContentType;
     THTTPHeaders Headers;
+    // Where the body of a successful (2xx) answer is written as it arrives, instead of
+    // THTTPResponse::Body; not owned. Bodies of other answers stay in THTTPResponse::Body.
+    QIODevice* ContentStream = nullptr;
+    // The largest body accepted, in bytes; 0 takes TNetHTTPClient::DefaultMaxContentLength for a body
+    // kept in memory and no limit for one written to ContentStream.
+    qint64 MaxContentLength = 0;
 };
 
 struct THTTPResponse {
     int StatusCode = 0;
     QString StatusText;
     THTTPHeaders Headers;
-    QByteArray Body;
+    QByteArray Body; // empty when the request wrote it to its ContentStream
 
     QByteArray Header(const QByteArray& name) const { return HeaderValue(Headers, name); }
     // The body read as UTF-8 text.
@@ -61,13 +70,18 @@ struct TProxySettings {
     bool operator==(const TProxySettings&) const = default;
 };
 
-// Reports the bytes read so far; setting abort stops the exchange with an Aborted failure.
-// contentLength is -1 when the server did not announce it.
+// Reports the body's bytes read so far, each time more arrive; setting abort stops the exchange at once
+// with an Aborted failure. contentLength is -1 when the server did not announce it. Runs on the thread
+// of the exchange; an exception it raises ends the exchange and reaches the caller.
 using TReceiveDataEvent = std::function<void(qint64 contentLength, qint64 readCount, bool& abort)>;
 
 class TNetHTTPClient final {
 public:
     static constexpr int DefaultTimeout = 60000;
+    // Answers kept in memory are JSON documents of a few MB; this leaves room for the largest catalogue.
+    static constexpr qint64 DefaultMaxContentLength = qint64(256) << 20;
+    // Redirects followed before an answer counts as a failure.
+    static constexpr int MaxRedirects = 10;
 
     // Milliseconds to wait for the connection (to the server, or to the proxy when one is set);
     // 0 or less waits without limit.
@@ -83,8 +97,12 @@ public:
 
     TReceiveDataEvent OnReceiveData;
 
-    // Sends the request and returns the answer. Raises ENetHTTPException with a Portuguese message on a
-    // time-out, a refused or dropped connection, a proxy failure, or an answer with a status of 400 or more.
+    // Sends the request, follows redirects and returns the 2xx answer. Raises ENetHTTPException with a
+    // Portuguese message on a time-out, a refused or dropped connection, a proxy failure, an answer that
+    // is not well-formed or is over the size ceiling, a cancel, a redirect it does not follow, and any
+    // final status other than 2xx. A GET follows a redirect to another server without its Authorization
+    // and Cookie headers; any other method redirected to another server fails rather than send its
+    // body there; only http and https addresses are followed, and never from https to http.
     THTTPResponse Execute(const THTTPRequest& request);
 
 private:

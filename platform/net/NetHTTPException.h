@@ -12,7 +12,9 @@ enum class TNetHTTPError {
     HostNotFound,        // the name does not resolve
     ProxyFailure,        // the proxy could not be reached or gave up
     ProxyAuthentication, // the proxy refused the user and password
-    HttpStatus,          // the server answered with a status of 400 or more
+    HttpStatus,          // the final answer's status is not 2xx (a redirect not followed included)
+    InvalidResponse,     // the answer is not well-formed HTTP or was cut short
+    TooLarge,            // the answer is larger than the request allows
     Aborted,             // the progress callback asked to stop
     Other,
 };

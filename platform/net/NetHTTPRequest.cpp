@@ -9,6 +9,15 @@ THTTPResponse TNetHTTPRequest::Get(const QString& url, const UrlEncoding::TField
     return Execute(request);
 }
 
+THTTPResponse TNetHTTPRequest::Get(const QString& url, const UrlEncoding::TFields& query,
+                                   QIODevice& content) {
+    THTTPRequest request;
+    request.URL = url;
+    request.Query = query;
+    request.ContentStream = &content;
+    return Execute(request);
+}
+
 THTTPResponse TNetHTTPRequest::Post(const QString& url, const UrlEncoding::TFields& form) {
     return Post(url, form, {});
 }

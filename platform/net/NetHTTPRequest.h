@@ -16,6 +16,8 @@ public:
 
     // Each raises ENetHTTPException as TNetHTTPClient::Execute does, and Exception without a client.
     THTTPResponse Get(const QString& url, const UrlEncoding::TFields& query = {});
+    // Writes the body of the 2xx answer to content as it arrives, so a download never sits in memory.
+    THTTPResponse Get(const QString& url, const UrlEncoding::TFields& query, QIODevice& content);
     THTTPResponse Post(const QString& url, const UrlEncoding::TFields& form);
     THTTPResponse Post(const QString& url, const UrlEncoding::TFields& form, const QList<THTTPFile>& files);
     THTTPResponse Execute(const THTTPRequest& request);

@@ -60,6 +60,10 @@ void TControl::SetParent(QWidget* parent) {
         control->DoAddObject(this);
     else
         QWidget::setParent(parent);
+    // Qt hides a widget that changes parent once the change is told; a control keeps its own
+    // visibility, or one added to a form on screen would be drawn but never tapped.
+    if (parentWidget() && FVisible != !isHidden())
+        QWidget::setVisible(FVisible);
 }
 
 void TControl::DoAddObject(TControl* child) {

@@ -1,5 +1,6 @@
 #include "tests/support/Shots.h"
 
+#include "platform/ui/Rectangle.h"
 #include "tests/support/TempHome.h"
 
 #include <QWidget>
@@ -23,4 +24,12 @@ bool KeepShot(const QImage& shot, const QString& name) {
 bool NearColor(const QColor& a, const QColor& b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+TRectangle* Ground(TControl* parent, const QColor& color) {
+    auto* ground = new TRectangle(parent);
+    ground->SetAlign(TAlignLayout::Client);
+    ground->Fill()->SetColor(color);
+    ground->Stroke()->SetKind(TBrushKind::None);
+    return ground;
 }

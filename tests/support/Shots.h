@@ -8,6 +8,8 @@
 #include <QString>
 
 class QWidget;
+class TControl;
+class TRectangle;
 
 // The widget as the screen would show it at the ratio, in device pixels.
 QImage RenderAt(QWidget& widget, qreal ratio);
@@ -15,3 +17,5 @@ QImage RenderAt(QWidget& widget, qreal ratio);
 bool KeepShot(const QImage& shot, const QString& name);
 // Whether two colours differ by no more than tolerance in any channel (antialiasing rounds).
 bool NearColor(const QColor& a, const QColor& b, int tolerance = 6);
+// A plain ground of one colour filling the control, for controls to be pictured on.
+TRectangle* Ground(TControl* parent, const QColor& color);

@@ -30,7 +30,7 @@ bool MatchesRoute(const QString& path, const QString& route) {
 }
 
 void Send(QTcpSocket* socket, const TRouteAnswer& answer) {
-    const THTTPHeaders headers{{"Content-Type", answer.ContentType}};
+    const THTTPHeaders headers = THTTPHeaders{{"Content-Type", answer.ContentType}} + answer.Headers;
     if (!answer.Drop) {
         WriteAnswer(socket, answer.Status, answer.Body, headers);
         return;

@@ -22,6 +22,8 @@ struct TRouteAnswer {
     // Close the connection after the request, without an answer (or after the start of Body, which the
     // headers announce as twice as long).
     bool Drop = false;
+    // Further headers ("Location" of a redirect, say).
+    THTTPHeaders Headers = {};
 };
 
 // Builds a route's answer from the request; runs on the server's thread.

@@ -1,29 +1,41 @@
-// Runs the simulated central service and company gateway on 127.0.0.1 until stopped, for manual runs
-// of the application against them. Routes answer from the fixture folders.
+// Runs the simulated central service and company gateway on 127.0.0.1 until stopped, serving the
+// demo world, for runs of the application against them. Routes the demo world does not serve answer
+// from the fixture folders.
 
+#include "tools/demo_world/DemoServers.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 #include <csignal>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The pictures are drawn with fonts, which need a GUI application but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Central service and company gateway simulated on 127.0.0.1.");
+    parser.setApplicationDescription("Central service and company gateway simulated on 127.0.0.1, "
+                                     "serving the demo world.");
     parser.addHelpOption();
     const QCommandLineOption centralPort("central-port", "Port of the central service (default: a free one).",
                                          "port", "0");
     const QCommandLineOption gatewayPort("gateway-port", "Port of the company gateway (default: a free one).",
                                          "port", "0");
-    parser.addOptions({centralPort, gatewayPort});
+    const QCommandLineOption seed("seed", "Seed of the demo world.", "number",
+                                  QString::number(TDemoWorldOptions().Seed));
+    parser.addOptions({centralPort, gatewayPort, seed});
     parser.process(app);
 
+    TDemoWorldOptions options;
+    options.Seed = parser.value(seed).toULongLong();
+    const TDemoWorld world(options);
     TSimulatedServer central(TSimulatedServer::TService::CentralService,
                              parser.value(centralPort).toUShort());
     TSimulatedServer gateway(TSimulatedServer::TService::Gateway, parser.value(gatewayPort).toUShort());
+    const TDemoServers demo(world, central, gateway);
     // Names of the fields only: values may be passwords or their digests.
     const auto log = [](const char* service) {
         return [service](const TReceivedRequest& request) {
@@ -39,11 +51,12 @@ int main(int argc, char** argv) {
     central.OnRequest(log("central"));
     gateway.OnRequest(log("gateway"));
     QTextStream out(stdout);
-    out << "Central service: " << central.URL() << " (fixtures "
-        << TSimulatedServer::FixtureFolder(TSimulatedServer::TService::CentralService) << ")\n"
-        << "Company gateway: " << gateway.URL("ws/chaveconfig/TESTE/") << " (fixtures "
-        << TSimulatedServer::FixtureFolder(TSimulatedServer::TService::Gateway) << ")\n"
-        << "Ctrl+C stops.\n";
+    out << "Central service: " << demo.CentralURL() << "\n";
+    for (const TDemoCompany& empresa : world.Empresas())
+        out << "Company gateway: " << demo.GatewayURL(empresa) << " (" << empresa.Nome << ")\n";
+    for (const TDemoAccount& conta : world.Contas())
+        out << "Log-in: " << conta.CNPJ << " / " << conta.Senha << " (" << conta.Nome << ")\n";
+    out << "Ctrl+C stops.\n";
     out.flush();
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
     std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });

@@ -24,10 +24,7 @@ struct ShapeOnAForm {
     explicit ShapeOnAForm(qreal ratio) {
         form.SetDisplayScale(ratio);
         form.SetClientSize(240, 140);
-        auto* ground = new TRectangle(&form);
-        ground->SetAlign(TAlignLayout::Client);
-        ground->Fill()->SetColor(Qt::white);
-        ground->Stroke()->SetKind(TBrushKind::None);
+        Ground(&form, Qt::white);
         shape = new TQKPath(&form);
         shape->SetBounds(20, 20, 200, 100);
         form.show();

@@ -1,3 +1,4 @@
+#include "HTTPFailure.h"
 #include "platform/net/NetHTTPException.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "tools/simulated_servers/SimulatedProxy.h"
@@ -20,23 +21,6 @@ protected:
     TNetHTTPClient FClient;
     TNetHTTPRequest FRequest{&FClient};
 };
-
-// Runs the call, expecting it to fail; returns the failure.
-template <typename Call> ENetHTTPException FailureOf(Call call) {
-    try {
-        call();
-    } catch (const ENetHTTPException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the exchange did not fail";
-    return ENetHTTPException(TNetHTTPError::Other, {});
-}
-
-quint16 PortWhereNothingListens() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -138,14 +122,17 @@ TEST_F(NetHTTPClient, RefusedDroppedAndErrorAnswersRaisePortugueseMessages) {
               QString("Não foi possível conectar com 127.0.0.1:%1: conexão recusada.").arg(closed));
     EXPECT_LT(clock.elapsed(), 1000);
 
-    for (const QByteArray& partial : {QByteArray(), QByteArray("{\"TOKEN\":")}) {
-        FServer.Drop("login/validateuser", partial);
-        failure = FailureOf([&] { FRequest.Post(FServer.URL("login/validateuser"), {{"cnpj", "1"}}); });
-        EXPECT_EQ(failure.Kind(), TNetHTTPError::ConnectionDropped) << partial.constData();
-        EXPECT_EQ(failure.Message(),
-                  QString("A conexão com 127.0.0.1:%1 foi encerrada antes de a resposta chegar por completo.")
-                      .arg(FServer.Port()));
-    }
+    FServer.Drop("login/validateuser");
+    failure = FailureOf([&] { FRequest.Post(FServer.URL("login/validateuser"), {{"cnpj", "1"}}); });
+    EXPECT_EQ(failure.Kind(), TNetHTTPError::ConnectionDropped);
+    EXPECT_EQ(failure.Message(),
+              QString("A conexão com 127.0.0.1:%1 foi encerrada antes de a resposta chegar por completo.")
+                  .arg(FServer.Port()));
+    // Cut off half-way through the body it announced.
+    FServer.Drop("login/validateuser", "{\"TOKEN\":");
+    failure = FailureOf([&] { FRequest.Post(FServer.URL("login/validateuser"), {{"cnpj", "1"}}); });
+    EXPECT_EQ(failure.Kind(), TNetHTTPError::InvalidResponse);
+    EXPECT_EQ(failure.Message(), "Resposta do servidor incompleta ou inválida");
 
     FServer.Refuse("login/validateuser", 503, "{\"erro\":\"manutenção\"}");
     failure = FailureOf([&] { FRequest.Post(FServer.URL("login/validateuser"), {}); });

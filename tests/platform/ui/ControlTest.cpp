@@ -67,6 +67,11 @@ TEST(Control, VisibilityIsKeptAcrossParentsAndControlsWithoutParentNeverOpenWind
     auto* shown = new TLayout;
     shown->SetParent(&form);
     EXPECT_TRUE(shown->isVisible());
+    // Made with its parent on a form already on screen: drawn, and found under the finger.
+    auto* late = new TRectangle(&form);
+    late->SetBounds(300, 300, 20, 20);
+    EXPECT_TRUE(late->isVisible());
+    EXPECT_EQ(form.childAt(310, 310), late);
 }
 
 TEST(Control, TapsClickAndHitTestFalseLetsThemThrough) {

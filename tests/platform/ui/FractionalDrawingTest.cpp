@@ -2,10 +2,9 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/Shots.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,11 +24,7 @@ TRectangle* Card(TControl* parent, const QRectF& bounds) {
 }
 
 TRectangle* Background(TControl* parent) {
-    auto* back = new TRectangle(parent);
-    back->SetAlign(TAlignLayout::Client);
-    back->Fill()->SetColor(Paper);
-    back->Stroke()->SetKind(TBrushKind::None);
-    return back;
+    return Ground(parent, Paper);
 }
 
 // How much of the border colour lies over white in a pixel, 0 to 1.
@@ -43,20 +38,6 @@ qreal InkAcross(const QImage& shot, int x, int fromY, int toY) {
     for (int y = fromY; y <= toY; ++y)
         ink += Ink(shot, x, y);
     return ink;
-}
-
-// A tap as Qt delivers it: to the widget under the point of the form.
-void Tap(TForm& form, const QPoint& at) {
-    QWidget* receiver = form.childAt(at);
-    ASSERT_NE(receiver, nullptr);
-    const QPointF local = receiver->mapFrom(&form, QPointF(at));
-    const QPointF global = form.mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(receiver, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(receiver, &release);
 }
 
 // A control whose drawing reaches three units past its rectangle on every side.

@@ -1,0 +1,361 @@
+#include "platform/net/HTTPExchange.h"
+
+#include "platform/net/HTTPBodyTarget.h"
+#include "platform/net/HTTPConnectionPool.h"
+#include "platform/net/HTTPContentDecoder.h"
+#include "platform/net/HTTPResponseParser.h"
+#include "platform/net/NetHTTPException.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QIODevice>
+#include <QNetworkProxy>
+#include <QSslSocket>
+#include <QTimer>
+#include <climits>
+
+namespace {
+
+// The most read from the connection at a time; the socket stops reading from the network when this much
+// waits, so a fast server can never fill the memory ahead of the reader.
+constexpr qint64 ReadChunk = 256 * 1024;
+
+// A reused connection that the server had closed while it was idle; the request goes again on a new one.
+struct TStaleConnection {};
+
+// The names failures use.
+struct TPeer {
+    QString Server;    // host:port of the destination
+    QString ProxyHost; // empty without a proxy
+    QString Proxy;     // host:port of the proxy
+};
+
+QString HostAndPort(const QString& host, int port) {
+    return QStringLiteral("%1:%2").arg(host).arg(port);
+}
+
+bool IsSecure(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+int PortOf(const QUrl& url) {
+    return url.port(IsSecure(url) ? 443 : 80);
+}
+
+QString ProxyHost(const TProxySettings& proxy) {
+    QString host = proxy.Server.trimmed();
+    if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        host = host.mid(7);
+    while (host.endsWith('/'))
+        host.chop(1);
+    return host;
+}
+
+// "host:port" as the Host header and CONNECT write it; the port only when it is not the scheme's own.
+QByteArray Authority(const QUrl& url, bool alwaysWithPort) {
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (alwaysWithPort || url.port() >= 0)
+        host += ':' + QByteArray::number(PortOf(url));
+    return host;
+}
+
+QByteArray ProxyAuthorization(const TProxySettings& proxy) {
+    if (proxy.UserName.isEmpty())
+        return {};
+    return "Proxy-Authorization: Basic " + (proxy.UserName + ':' + proxy.Password).toUtf8().toBase64() +
+           "\r\n";
+}
+
+[[noreturn]] void Raise(TNetHTTPError kind, const char* text, const QString& name,
+                        const QString& detail = {}) {
+    const QString pattern = QString::fromUtf8(text);
+    // Both at once, so a "%" inside a name is never taken for a place-holder.
+    throw ENetHTTPException(kind, detail.isEmpty() ? pattern.arg(name) : pattern.arg(name, detail));
+}
+
+[[noreturn]] void RaiseSocketFailure(const QAbstractSocket& socket, bool atProxy, const TPeer& peer) {
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        if (atProxy)
+            Raise(TNetHTTPError::ProxyFailure, "Não foi possível conectar ao proxy %1: conexão recusada.",
+                  peer.Proxy);
+        Raise(TNetHTTPError::ConnectionRefused, "Não foi possível conectar com %1: conexão recusada.",
+              peer.Server);
+    case QAbstractSocket::HostNotFoundError:
+        if (atProxy)
+            Raise(TNetHTTPError::ProxyFailure, "Proxy %1 não encontrado.", peer.ProxyHost);
+        Raise(TNetHTTPError::HostNotFound, "Servidor %1 não encontrado.", peer.Server);
+    case QAbstractSocket::RemoteHostClosedError:
+    case QAbstractSocket::UnknownSocketError:
+        if (atProxy)
+            Raise(TNetHTTPError::ProxyFailure, "O proxy %1 encerrou a conexão.", peer.Proxy);
+        Raise(TNetHTTPError::ConnectionDropped,
+              "A conexão com %1 foi encerrada antes de a resposta chegar por completo.", peer.Server);
+    case QAbstractSocket::SslHandshakeFailedError:
+        Raise(TNetHTTPError::Other, "Não foi possível estabelecer uma conexão segura com %1: %2", peer.Server,
+              socket.errorString());
+    default:
+        if (atProxy)
+            Raise(TNetHTTPError::ProxyFailure, "Falha na comunicação com o proxy %1: %2", peer.Proxy,
+                  socket.errorString());
+        Raise(TNetHTTPError::Other, "Falha na comunicação com %1: %2", peer.Server, socket.errorString());
+    }
+}
+
+[[noreturn]] void RaiseProxyAuthentication(const TProxySettings& proxy, const TPeer& peer) {
+    Raise(TNetHTTPError::ProxyAuthentication,
+          proxy.UserName.isEmpty() ? "O proxy %1 exige usuário e senha."
+                                   : "O proxy %1 recusou o usuário e a senha.",
+          peer.Proxy);
+}
+
+// Runs the thread's events until the socket signals anything or the time runs out. Signals raised while
+// no wait runs are not lost: callers look at the socket's state before each wait.
+class TSocketWait final {
+public:
+    explicit TSocketWait(QTcpSocket* socket) {
+        const auto wake = [this] { FLoop.quit(); };
+        QObject::connect(socket, &QAbstractSocket::connected, &FLoop, wake);
+        QObject::connect(socket, &QIODevice::readyRead, &FLoop, wake);
+        QObject::connect(socket, &QIODevice::bytesWritten, &FLoop, wake);
+        QObject::connect(socket, &QAbstractSocket::disconnected, &FLoop, wake);
+        QObject::connect(socket, &QAbstractSocket::errorOccurred, &FLoop, wake);
+        if (auto* secure = qobject_cast<QSslSocket*>(socket))
+            QObject::connect(secure, &QSslSocket::encrypted, &FLoop, wake);
+        FTimer.setSingleShot(true);
+        FTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&FTimer, &QTimer::timeout, &FLoop, [this] {
+            FTimedOut = true;
+            FLoop.quit();
+        });
+    }
+
+    // False when the milliseconds passed with no signal; 0 or less waits without limit.
+    bool Wait(qint64 milliseconds) {
+        FTimedOut = false;
+        if (milliseconds > 0)
+            FTimer.start(int(qMin<qint64>(milliseconds, INT_MAX)));
+        FLoop.exec(QEventLoop::ExcludeUserInputEvents);
+        FTimer.stop();
+        return !FTimedOut;
+    }
+
+    // Waits within the deadline; false once it has passed.
+    bool Wait(const QDeadlineTimer& deadline) {
+        if (deadline.isForever())
+            return Wait(0);
+        const qint64 remaining = deadline.remainingTime();
+        return remaining > 0 && Wait(remaining);
+    }
+
+private:
+    QEventLoop FLoop;
+    QTimer FTimer;
+    bool FTimedOut = false;
+};
+
+class TConnecting final {
+public:
+    TConnecting(const THTTPExchangeRequest& request, const THTTPExchangeSettings& settings, const TPeer& peer)
+        : FRequest(request), FSettings(settings), FPeer(peer),
+          FDeadline(settings.ConnectionTimeout > 0 ? QDeadlineTimer(settings.ConnectionTimeout)
+                                                   : QDeadlineTimer(QDeadlineTimer::Forever)) {}
+
+    std::unique_ptr<QTcpSocket> Open() {
+        const bool secure = IsSecure(FRequest.URL);
+        const bool viaProxy = FSettings.Proxy.IsSet();
+        std::unique_ptr<QTcpSocket> socket;
+        if (secure)
+            socket = std::make_unique<QSslSocket>();
+        else
+            socket = std::make_unique<QTcpSocket>();
+        socket->setProxy(QNetworkProxy::NoProxy);
+        socket->setReadBufferSize(ReadChunk);
+        TSocketWait wait(socket.get());
+        auto* ssl = qobject_cast<QSslSocket*>(socket.get());
+        if (viaProxy)
+            socket->connectToHost(FPeer.ProxyHost, quint16(FSettings.Proxy.Port));
+        else if (secure)
+            ssl->connectToHostEncrypted(FRequest.URL.host(), quint16(PortOf(FRequest.URL)));
+        else
+            socket->connectToHost(FRequest.URL.host(), quint16(PortOf(FRequest.URL)));
+        WaitFor(*socket, wait, viaProxy, [&] {
+            return socket->state() == QAbstractSocket::ConnectedState &&
+                   (viaProxy || !secure || ssl->isEncrypted());
+        });
+        if (viaProxy && secure) {
+            OpenTunnel(*socket, wait);
+            ssl->setPeerVerifyName(FRequest.URL.host());
+            ssl->startClientEncryption();
+            WaitFor(*socket, wait, false, [&] { return ssl->isEncrypted(); });
+        }
+        return socket;
+    }
+
+private:
+    template <typename Condition>
+    void WaitFor(QTcpSocket& socket, TSocketWait& wait, bool atProxy, Condition done) {
+        while (!done()) {
+            if (socket.state() == QAbstractSocket::UnconnectedState)
+                RaiseSocketFailure(socket, atProxy, FPeer);
+            if (!wait.Wait(FDeadline)) {
+                if (atProxy)
+                    Raise(TNetHTTPError::ConnectionTimeout, "Tempo esgotado ao conectar ao proxy %1.",
+                          FPeer.Proxy);
+                Raise(TNetHTTPError::ConnectionTimeout, "Tempo esgotado ao conectar com %1.", FPeer.Server);
+            }
+        }
+    }
+
+    // Asks the proxy for a tunnel to the destination, through which the secure connection runs.
+    void OpenTunnel(QTcpSocket& socket, TSocketWait& wait) {
+        const QByteArray authority = Authority(FRequest.URL, true);
+        socket.write("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n" +
+                     ProxyAuthorization(FSettings.Proxy) + "\r\n");
+        THTTPResponseParser parser(true, [](QByteArrayView) {});
+        WaitFor(socket, wait, true, [&] {
+            // Only the proxy's answer is taken; what follows it belongs to the secure connection.
+            if (socket.bytesAvailable() > 0)
+                socket.skip(parser.Feed(socket.peek(socket.bytesAvailable())));
+            return parser.Done();
+        });
+        if (parser.StatusCode() == 407)
+            RaiseProxyAuthentication(FSettings.Proxy, FPeer);
+        if (parser.StatusCode() / 100 != 2)
+            throw ENetHTTPException(TNetHTTPError::ProxyFailure,
+                                    QStringLiteral("O proxy %1 não conseguiu conectar com %2 (HTTP %3).")
+                                        .arg(FPeer.Proxy, FPeer.Server)
+                                        .arg(parser.StatusCode()));
+    }
+
+    const THTTPExchangeRequest& FRequest;
+    const THTTPExchangeSettings& FSettings;
+    const TPeer& FPeer;
+    QDeadlineTimer FDeadline;
+};
+
+QByteArray RequestHead(const THTTPExchangeRequest& request, const THTTPExchangeSettings& settings) {
+    const bool throughProxy = settings.Proxy.IsSet() && !IsSecure(request.URL);
+    // A plain request through a proxy names the whole address; otherwise the path and query alone.
+    QByteArray target =
+        throughProxy
+            ? request.URL.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment)
+            : request.URL.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/') && !throughProxy)
+        target.prepend('/');
+    QByteArray head =
+        request.Method + ' ' + target + " HTTP/1.1\r\nHost: " + Authority(request.URL, false) + "\r\n";
+    bool userAgent = false;
+    bool acceptEncoding = false;
+    for (const auto& [name, value] : request.Headers) {
+        // A line break would let a value add headers or a second request of its own.
+        for (const QByteArray& part : {name, value})
+            if (part.contains('\r') || part.contains('\n') || part.contains('\0'))
+                throw ENetHTTPException(
+                    TNetHTTPError::Other,
+                    QStringLiteral("Cabeçalho HTTP inválido: %1").arg(QString::fromLatin1(name)));
+        userAgent = userAgent || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
+        acceptEncoding = acceptEncoding || name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0;
+        head += name + ": " + value + "\r\n";
+    }
+    if (!userAgent)
+        head += "User-Agent: Mozilla/5.0\r\n";
+    if (!acceptEncoding)
+        head += QByteArray("Accept-Encoding: ") + THTTPContentDecoder::AcceptEncoding + "\r\n";
+    if (throughProxy)
+        head += ProxyAuthorization(settings.Proxy);
+    if (!request.Body.isEmpty() || (request.Method != "GET" && request.Method != "HEAD"))
+        head += "Content-Length: " + QByteArray::number(request.Body.size()) + "\r\n";
+    return head + "\r\n";
+}
+
+// Sends the request on the connection and reads the whole answer. keep tells whether the connection
+// may serve another exchange.
+THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeRequest& request,
+                       const THTTPExchangeSettings& settings, const TPeer& peer, bool& keep) {
+    socket.write(RequestHead(request, settings));
+    if (!request.Body.isEmpty())
+        socket.write(request.Body);
+
+    THTTPBodyTarget body(settings.ContentStream, settings.MaxMemoryLength, settings.MaxStreamLength);
+    THTTPResponseParser parser(request.Method == "HEAD", [&](QByteArrayView piece) {
+        body.Choose(parser);
+        body.Write(piece);
+    });
+    TSocketWait wait(&socket);
+    bool received = false;
+    bool leftover = false;
+    qint64 reported = 0;
+    QByteArray buffer(ReadChunk, Qt::Uninitialized);
+    while (!parser.Done()) {
+        if (socket.bytesAvailable() > 0) {
+            const qint64 count = socket.read(buffer.data(), ReadChunk);
+            if (count <= 0)
+                RaiseSocketFailure(socket, false, peer);
+            received = true;
+            leftover = parser.Feed(QByteArrayView(buffer.data(), count)) < count;
+            if (parser.HeadDone())
+                body.Choose(parser);
+            if (settings.OnReceiveData && body.Count() > reported) {
+                reported = body.Count();
+                bool abort = false;
+                settings.OnReceiveData(body.Announced(), reported, abort);
+                if (abort)
+                    throw ENetHTTPException(TNetHTTPError::Aborted,
+                                            QStringLiteral("Transferência cancelada."));
+            }
+            continue;
+        }
+        if (socket.state() != QAbstractSocket::ConnectedState) {
+            if (reused && !received)
+                throw TStaleConnection{};
+            if (socket.error() != QAbstractSocket::RemoteHostClosedError)
+                RaiseSocketFailure(socket, false, peer);
+            if (parser.PeerClosed())
+                RaiseSocketFailure(socket, false, peer);
+            break;
+        }
+        if (!wait.Wait(settings.ResponseTimeout))
+            Raise(TNetHTTPError::ResponseTimeout, "Tempo esgotado aguardando a resposta de %1.", peer.Server);
+    }
+    body.Finish();
+    keep = parser.KeepAlive() && !leftover && socket.bytesAvailable() == 0 && socket.bytesToWrite() == 0 &&
+           socket.state() == QAbstractSocket::ConnectedState;
+
+    THTTPResponse response;
+    response.StatusCode = parser.StatusCode();
+    response.StatusText = QString::fromLatin1(parser.Reason());
+    response.Headers = parser.Headers();
+    response.Body = body.TakeMemory();
+    return response;
+}
+
+} // namespace
+
+THTTPResponse RunHTTPExchange(const THTTPExchangeRequest& request, const THTTPExchangeSettings& settings) {
+    TPeer peer{HostAndPort(request.URL.host(), PortOf(request.URL)), {}, {}};
+    if (settings.Proxy.IsSet()) {
+        peer.ProxyHost = ProxyHost(settings.Proxy);
+        peer.Proxy = HostAndPort(peer.ProxyHost, settings.Proxy.Port);
+    }
+    const QString destination = request.URL.scheme().toLower() + "://" + peer.Server + " via " + peer.Proxy;
+    for (bool first = true;; first = false) {
+        std::unique_ptr<QTcpSocket> socket = first ? HTTPConnectionPool::Take(destination) : nullptr;
+        const bool reused = socket != nullptr;
+        if (!reused)
+            socket = TConnecting(request, settings, peer).Open();
+        try {
+            bool keep = false;
+            THTTPResponse response = Transfer(*socket, reused, request, settings, peer, keep);
+            if (keep)
+                HTTPConnectionPool::Give(destination, std::move(socket));
+            if (response.StatusCode == 407 && settings.Proxy.IsSet() && !IsSecure(request.URL))
+                RaiseProxyAuthentication(settings.Proxy, peer);
+            return response;
+        } catch (const TStaleConnection&) {
+            // Nothing of this request reached an answer; it goes again once, on a new connection.
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A one-line text box: a Qt line editor inside a control, with the text, alignment, accepted
+// characters, read-only state, selection, focus events and a key entry point through which
+// both the keyboard and on-screen keypads type. User-interface thread only.
+
+#include "platform/ui/Control.h"
+
+#include <QColor>
+
+class QLineEdit;
+
+class TEdit : public TControl {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    QString Text() const;
+    // Sets the text; OnChange fires when it differs.
+    void SetText(const QString& Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    // The characters typing may enter; empty accepts all.
+    const QString& FilterChar() const { return FFilterChar; }
+    void SetFilterChar(const QString& Value) { FFilterChar = Value; }
+    TTextAlign TextAlign() const { return FTextAlign; }
+    void SetTextAlign(TTextAlign Value);
+    float FontSize() const { return FFontSize; }
+    void SetFontSize(float Value);
+    void SetFontColor(const QColor& Value);
+
+    void SelectAll();
+    // Drops the selection and leaves the caret at its end.
+    void ClearSelection();
+    QString SelText() const;
+    int CaretPosition() const;
+
+    // Whether the edit has the keyboard focus; SetFocus gives it the focus.
+    bool IsFocused() const;
+    void SetFocus();
+    void ClearFocus();
+
+    // One key typed into the edit: Key 8 (or Qt::Key_Backspace) deletes the selection or the
+    // character before the caret; a character the filter accepts replaces the selection or
+    // goes in at the caret. OnKeyDown sees it first and may clear it. Nothing while read-only.
+    virtual void KeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift);
+
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent h) { FOnChange = std::move(h); }
+    const TNotifyEvent& OnEnter() const { return FOnEnter; }
+    void SetOnEnter(TNotifyEvent h) { FOnEnter = std::move(h); }
+    const TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent h) { FOnExit = std::move(h); }
+
+protected:
+    // The edit gained or lost the focus; the bases fire OnEnter and OnExit.
+    virtual void DoEnter();
+    virtual void DoExit();
+    // A press of the finger on the edit's text.
+    virtual void EditPressed() {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ApplyFont();
+
+    QLineEdit* FEditor;
+    bool FReadOnly = false;
+    QString FFilterChar;
+    TTextAlign FTextAlign = TTextAlign::Leading;
+    float FFontSize = 14;
+    TNotifyEvent FOnChange, FOnEnter, FOnExit;
+};

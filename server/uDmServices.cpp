@@ -1,0 +1,87 @@
+#include "server/uDmServices.h"
+
+#include "data/uDMSincronia.h"
+#include "library/uFuncoes.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/UiThread.h"
+#include "server/uConsulta.h"
+#include "server/uTempos.h"
+#include "server/uWebservice.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+TdmServices* dmServices = nullptr;
+
+namespace {
+
+constexpr int TentativasSessao = 4;
+
+// The gateway's answer to "sistema/login", or "erro" when the request raised.
+QString PedirSessao(TQKNetHTTPRequest& request, const QString& gateway) {
+    try {
+        request.UpdateTimeOut(TemposServidor.Sessao, TemposServidor.Sessao);
+        return request.Get(gateway + "sistema/login").ContentAsString();
+    } catch (const std::exception&) {
+        return QStringLiteral("erro");
+    }
+}
+
+} // namespace
+
+TConfig& ConfigAtual() {
+    if (dmSincronia == nullptr)
+        throw Exception("O módulo de sincronização não foi criado.");
+    return dmSincronia->FConfig;
+}
+
+TdmServices::TdmServices(QObject* owner) : QObject(owner) {
+    if (dmServices == nullptr)
+        dmServices = this;
+}
+
+TdmServices::~TdmServices() {
+    if (FService)
+        FService->Finalizar();
+    if (dmServices == this)
+        dmServices = nullptr;
+}
+
+QString TdmServices::Sessao() {
+    const QString gateway = ConfigAtual().getGatewayUtilizar();
+    for (int attempt = 0; attempt < TentativasSessao; ++attempt) {
+        // The user-interface thread waits on a pool task, so that no screen event runs meanwhile.
+        const QString answer = UiThread::IsUiThread()
+                                   ? QtConcurrent::run([&] { return PedirSessao(Request, gateway); }).result()
+                                   : PedirSessao(Request, gateway);
+        if (answer == QLatin1String("erro"))
+            continue;
+        if (answer.size() >= 2 && answer.startsWith('"') && answer.endsWith('"'))
+            return answer.mid(1, answer.size() - 2);
+        return {};
+    }
+    return {};
+}
+
+QString TdmServices::SessaoCentral(const QString& usuario, const QString& senha) {
+    const QString central = ConfigAtual().FZundorGateway;
+    for (int attempt = 0; attempt < TentativasSessao; ++attempt) {
+        try {
+            return Request.Get(central + "login/validateuser", {{"cnpj", usuario}, {"senha", MD5(senha)}})
+                .ContentAsString();
+        } catch (const std::exception&) {
+        }
+    }
+    return {};
+}
+
+QString TdmServices::Versao() const {
+    return ConfigAtual().FVersaoApp;
+}
+
+TWebservice& TdmServices::Service() {
+    if (!FService) {
+        FService = new TWebservice(true, QString());
+        FService->SimpleTask = false;
+    }
+    return *FService;
+}

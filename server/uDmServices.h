@@ -1,0 +1,149 @@
+#pragma once
+// The server link's data module: every exchange with the central service and the selected company's
+// gateway that is not a screen's own query: log-in check and refresh, gateway sessions, the download of
+// offered databases, the representative import, and the progress pop-up of long tasks.
+// User-interface thread, except Sessao and SessaoCentral, which any one thread at a time may call.
+
+#include "library/util/NetHTTPRequest.h"
+#include "server/uProgresso.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TConfig;
+class TConsulta;
+class TJSONArray;
+class TJSONObject;
+class TWebservice;
+class QWidget;
+
+// Log-in results, as TdmGlobal.Login hands them to the log-in window.
+constexpr int loginValido = 1;
+constexpr int loginUpdate = 0;
+constexpr int loginInvalido = -1;
+constexpr int loginProxyInvalido = -2;
+constexpr int loginProxyAutenticacao = -3;
+constexpr int loginDownloadDB = -4;
+constexpr int loginErroZundor = -5;
+
+// A database the central service offers for restoring: its code and file name.
+using TBancoOferecido = QPair<QString, QString>;
+
+// The importers of the global data module that the log-in exchanges feed; filled at start-up.
+struct TImportadoresLogin {
+    // The user of the log-in answer into the manager database, with the password digest sent.
+    std::function<void(const TJSONObject& json, const QString& senha)> ImportarRepresentanteGerencia;
+    std::function<void(const TJSONArray& fabricas)> ImportarFabricas;
+    // One page of representatives or agents into the company database.
+    std::function<void(const TJSONArray& pagina)> ImportarRepresentante;
+    std::function<void(const TJSONArray& pagina)> ImportarPreposto;
+    // Starts the catalogue import once the logged user's records are in place.
+    std::function<void()> ImportarCatalogo;
+};
+
+class TdmServices final : public QObject {
+    Q_OBJECT
+public:
+    // The first instance becomes the global dmServices until it is destroyed.
+    explicit TdmServices(QObject* owner = nullptr);
+    ~TdmServices() override;
+
+    TNetHTTPClient Cliente;
+    TQKNetHTTPRequest Request{&Cliente};
+    TImportadoresLogin Importadores;
+
+    // A session of the selected company's gateway; empty when none could be obtained. Never raises.
+    QString Sessao();
+    // The central service's answer to a log-in check of the user; empty when it could not be reached.
+    QString SessaoCentral(const QString& usuario, const QString& senha);
+    QString Versao() const;
+    // Whether a local company gateway is in use: never.
+    bool CheckLocal() const { return false; }
+
+    // The log-in check reduced to one text: "-1" refused, "-2"/"-3" the proxy wants credentials / refused
+    // them, "-3" an unreadable answer, "-4" databases offered for restoring (see BancosOferecidos), the
+    // user's version mark when accepted, and "" when the service could not be reached.
+    QString CheckLogin(const QString& usuario, const QString& senha);
+    // Refreshes the user and its company list from the central service in the background; ends with
+    // AfterUpdateLogin unless the answer had no company list (then it says so to the user).
+    void UpdateLogin(const QString& usuario, const QString& senha);
+    std::function<void(TdmServices* sender)> AfterUpdateLogin;
+    bool CompletedUpdateLogin() const { return FCompletedUpdateLogin; }
+    const QString& Cookie() const { return FCookie; }
+    // The device-information JSON sent with the company list request; empty when anything fails.
+    QString DevInfo(const QString& cnpj);
+
+    // The databases of the last "-4" answer, which the log-in window offers in its picker.
+    const QList<TBancoOferecido>& BancosOferecidos() const { return FBancosOferecidos; }
+    // Downloads the chosen databases into the database folder, behind the progress pop-up over parent.
+    // A name that is not a database of the system is refused; a failed download raises and leaves the
+    // file it would have replaced as it was.
+    void OKPesquisarBancoClick(const QStringList& nomes, QWidget* parent);
+
+    // Asks, then imports the logged user's representatives or agents page by page from the gateway.
+    void ImportarRepres(int represLogado, const QString& tipo, QWidget* progressParent);
+    TConsulta* Consulta() const { return FConsulta.get(); }
+    // A manager logged in and must pick the representative to work as.
+    bool ExibirRepresentantes = false;
+
+    // The progress pop-up of the running long task.
+    TProgressView* Progress() const { return FProgress.get(); }
+    void AbrirProgresso(QWidget* parent, const TProgressSetup& setup);
+    void FecharProgresso();
+    bool FLockProgress = false; // the counter text is written by the task itself
+    void TarefaIniciar(const QString& texto);
+    void TarefaAtualizar(int total, int feito, bool bytes);
+    void TarefaAtualizar(int feito, bool bytes);
+    void TarefaInc(int lidos);
+    // Bar and counter of a download through Request; never aborts.
+    void RequestReceiveData(qint64 contentLength, qint64 readCount);
+
+    // The shared reusable HTTP worker of the log-in refresh and the online queries.
+    TWebservice& Service();
+
+private:
+    void OnUpdateLogin(TWebservice* sender, const QString& data);
+    void OnFabricaUpdate(TWebservice* sender, const QString& data);
+    void FalhaUpdateLogin();
+    void BaixarBanco(const QString& nome);
+    void IniciarImportacaoRepres(int represLogado, const QString& tipo, QWidget* progressParent);
+    // A list of the representative import: its path and its count and page methods.
+    struct TListaRepres {
+        QString Caminho;
+        QString Contar;
+        QString Listar;
+    };
+    void CarregarLista(const TListaRepres& lista, int pageSize);
+    void PrepararAtualizacaoLogin(const QStringList& params);
+    void OnLoginRepres(TWebservice* sender);
+    void OnLoginPrep(TWebservice* sender);
+    void RepresLoginCount(int count, const QString& tabela);
+    // Imports one page and moves the bar; true once every record has arrived.
+    bool ImportarPagina(const std::function<void(const TJSONArray&)>& importar, const QString& data);
+    void RepresLoginLoad(const QString& data);
+    void PrepostoLoginLoad(const QString& data);
+    void PreencherConfigRepres();
+    void GuardarSessaoDoCookie(TWebservice* sender);
+
+    std::unique_ptr<TProgressView> FProgress;
+    std::unique_ptr<TConsulta> FConsulta;
+    QPointer<TWebservice> FService;
+    QList<TBancoOferecido> FBancosOferecidos;
+    QString FCookie;
+    QString FSessao;
+    QString FSenhaEnviada;
+    bool FCompletedUpdateLogin = false;
+};
+
+extern TdmServices* dmServices;
+
+// A byte count as the progress pop-up shows it: "1023 B", "1,50 KB", "2,00 MB", "1,00 GB".
+QString IntegerToDownloadFormatStr(qint64 n);
+
+// The TConfig of the screens' synchronisation module, which the server link reads its addresses from.
+TConfig& ConfigAtual();

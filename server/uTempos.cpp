@@ -1,0 +1,3 @@
+#include "server/uTempos.h"
+
+TTemposServidor TemposServidor;

@@ -1,0 +1,33 @@
+#pragma once
+// A fixture for the server link: the simulated central service and company gateway on 127.0.0.1, the
+// screens' synchronisation module pointed at them, the server data module, and waits shortened so the
+// tries and pauses cost milliseconds. Main thread only.
+
+#include "data/uDMSincronia.h"
+#include "server/uDmServices.h"
+#include "tools/simulated_servers/SimulatedServer.h"
+
+#include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TConfig& Config() { return FSincronia->FConfig; }
+
+    TSimulatedServer FCentral{TSimulatedServer::TService::CentralService};
+    TSimulatedServer FGateway{TSimulatedServer::TService::Gateway};
+    std::unique_ptr<TdmSincronia> FSincronia;
+    std::unique_ptr<TdmServices> FServices;
+};
+
+// Runs the event loop until the condition holds or the time is up; the condition's last value.
+bool EsperarAte(const std::function<bool()>& condicao, int milissegundos = 5000);
+// The texts of the message boxes open now, and closes them.
+QStringList FecharMensagens();
+// A local port that nothing listens on.
+quint16 PortaFechada();

@@ -1,0 +1,19 @@
+#include "tests/support/Fingers.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+void Tap(QWidget& window, const QPoint& at) {
+    QWidget* receiver = window.childAt(at);
+    if (!receiver)
+        receiver = &window;
+    const QPointF local = receiver->mapFrom(&window, QPointF(at));
+    const QPointF global = window.mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(receiver, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(receiver, &release);
+}

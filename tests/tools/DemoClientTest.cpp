@@ -1,0 +1,78 @@
+// The application's own server link against the demo world: both sides of every exchange meet.
+
+#include "data/uDMSincronia.h"
+#include "server/uConsulta.h"
+#include "server/uDmServices.h"
+#include "server/uTempos.h"
+#include "tests/tools/DemoFixture.h"
+#include "tools/demo_world/DemoServers.h"
+#include "tools/simulated_servers/SimulatedServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class DemoClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TemposServidor.EsperaTentativa = 5;
+        TemposServidor.EsperaFalha = 5;
+        FSincronia = std::make_unique<TdmSincronia>();
+        dmSincronia = FSincronia.get();
+        FSincronia->FConfig.FZundorGateway = FDemo.CentralURL();
+        FSincronia->FConfig.FFabricaGateway = FDemo.GatewayURL(SmallDemoWorld().Empresas().first());
+        FServices = std::make_unique<TdmServices>();
+    }
+    void TearDown() override {
+        FServices.reset();
+        Esperar([] { return false; }, 50);
+        dmSincronia = nullptr;
+        FSincronia.reset();
+    }
+    static bool Esperar(const std::function<bool()>& condicao, int milissegundos = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condicao() && clock.elapsed() < milissegundos) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QThread::msleep(2);
+        }
+        return condicao();
+    }
+
+    TSimulatedServer FCentral{TSimulatedServer::TService::CentralService};
+    TSimulatedServer FGateway{TSimulatedServer::TService::Gateway};
+    TDemoServers FDemo{SmallDemoWorld(), FCentral, FGateway};
+    std::unique_ptr<TdmSincronia> FSincronia;
+    std::unique_ptr<TdmServices> FServices;
+};
+
+} // namespace
+
+TEST_F(DemoClientTest, TheDemoLogInIsAcceptedAndAWrongPasswordRefused) {
+    const TDemoAccount& agencia = SmallDemoWorld().Contas().first();
+    EXPECT_EQ(FServices->CheckLogin(agencia.CNPJ, DemoPassword), "20250115093000");
+    EXPECT_EQ(FServices->CheckLogin(agencia.CNPJ, "demo124"), "-1");
+    EXPECT_FALSE(FServices->Sessao().isEmpty());
+}
+
+TEST_F(DemoClientTest, ThePagedClientReadsTheAgentOfTheDemoAccount) {
+    TConsulta consulta(FDemo.GatewayURL(SmallDemoWorld().Empresas().first()));
+    consulta.setMethod("prepostos");
+    consulta.CountParams = {"repres=501", "tipo=P"};
+    consulta.PageParams = consulta.CountParams;
+    QStringList paginas;
+    bool falhou = false;
+    consulta.OnLogin = [&](TWebservice*) { consulta.run(200); };
+    consulta.OnPageLoaded = [&](TConsulta*, const QString& data) { paginas << data; };
+    consulta.OnFail = [&](TConsulta*) { falhou = true; };
+    consulta.Login();
+    ASSERT_TRUE(Esperar([&] { return falhou || !paginas.isEmpty(); }));
+    EXPECT_FALSE(falhou);
+    EXPECT_EQ(consulta.RecordCount(), 1);
+    EXPECT_TRUE(paginas.first().contains("\"COD_RE\":\"501\"")) << paginas.first().toStdString();
+}

@@ -1,0 +1,117 @@
+#include "tools/demo_world/DemoDocuments.h"
+
+#include "library/fmx/JSON.h"
+#include "tools/demo_world/DemoPictures.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+namespace {
+
+QByteArray PictureHex(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toHex().toUpper();
+}
+
+QImage Logo(const TDemoCompany& empresa) {
+    QImage image(240, 120, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(empresa.Cor));
+    painter.drawRoundedRect(QRectF(4, 4, 232, 112), 18, 18);
+    DrawDemoText(painter, empresa.Marca, QRectF(10, 10, 220, 100), 30, Qt::white, Qt::AlignCenter);
+    return image;
+}
+
+QImage Background(const TDemoCompany& empresa) {
+    QImage image(320, 240, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 320, 240);
+    gradient.setColorAt(0, QColor(empresa.Cor).lighter(190));
+    gradient.setColorAt(1, QColor(empresa.Cor).lighter(140));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+} // namespace
+
+QString DemoDateText(const QDateTime& moment) {
+    return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QByteArray DemoLoginAnswer(const TDemoWorld& world, const TDemoAccount* conta) {
+    TJSONObject answer;
+    if (conta == nullptr) {
+        answer.put("TOKEN", "").put("MENSAGEM", QStringLiteral("CNPJ ou senha inválidos."));
+        return answer.toString().toUtf8();
+    }
+    answer.put("TOKEN", conta->Token)
+        .put("UPDATE_RE", world.DataSincronia().toString(QStringLiteral("yyyyMMddHHmmss")))
+        .put("CNPJ_RE", conta->CNPJ)
+        .put("COD_RE", QString::number(conta->Codigo))
+        .put("NOME_RE", conta->Nome)
+        .put("DATABASE", std::make_unique<TJSONArray>());
+    return answer.toString().toUtf8();
+}
+
+QByteArray DemoCompanyList(const TDemoWorld& world, const TDemoAccount& conta,
+                           const std::function<QString(const TDemoCompany&)>& gateway) {
+    auto fabricas = std::make_unique<TJSONArray>();
+    for (const TDemoCompany& empresa : world.Empresas()) {
+        auto fabrica = std::make_unique<TJSONObject>();
+        fabrica->put("codigo", empresa.Codigo)
+            .put("fabrica", empresa.Nome)
+            .put("codRepresFabrica", conta.CodigoFabrica)
+            .put("siglaRepresFabrica", empresa.Sigla + conta.CodigoFabrica)
+            .put("webservice", gateway(empresa))
+            .put("webserviceLocal", "")
+            .put("tipo", conta.Tipo)
+            .put("cnpj", empresa.CNPJ)
+            .put("cor", empresa.Cor)
+            .put("cor_icone", "#ffffff")
+            .put("cor_texto", "#ffffff")
+            .put("cor_menu", QColor(empresa.Cor).darker(130).name())
+            .put("sarvelinko", "2")
+            .put("download", empresa.Download)
+            .put("logo", QString::fromLatin1(PictureHex(Logo(empresa), "PNG")))
+            .put("background", QString::fromLatin1(PictureHex(Background(empresa), "JPEG")))
+            .put("bloqueio_dispositivo", false)
+            .put("message", "");
+        fabricas->put(std::move(fabrica));
+    }
+    TJSONObject answer;
+    answer.put("fabricas", std::move(fabricas));
+    return answer.toString().toUtf8();
+}
+
+QByteArray DemoUpdateDocument(const TDemoWorld& world, const TDemoCompany& empresa, const TDemoCRC& crc,
+                              bool completo) {
+    TJSONObject document;
+    int total = 0;
+    for (const TDemoTable& table : empresa.Tabelas)
+        total += completo ? int(table.Records.size()) : 0;
+    int imagens = 0;
+    if (completo)
+        for (const char* key : {"padronizacoes", "detalhes", "detalhes360", "marketing/imagens"})
+            imagens += int(empresa.Tabela(key).Records.size());
+    document.put("total", total)
+        .put("imagens", imagens)
+        .put("datasincronia", DemoDateText(world.DataSincronia()));
+    auto marketing = std::make_unique<TJSONObject>();
+    for (const TDemoTable& table : empresa.Tabelas) {
+        auto array = completo ? RecordsToJSON(table.Records, crc) : std::make_unique<TJSONArray>();
+        if (table.Key.startsWith("marketing/"))
+            marketing->put(table.Key.mid(10), std::move(array));
+        else
+            document.put(table.Key, std::move(array));
+        if (table.Key == "marketing/videos")
+            document.put("marketing", std::move(marketing));
+    }
+    document.put("detalhe_informacao_removidos", "");
+    return document.toString().toUtf8();
+}

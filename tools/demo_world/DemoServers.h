@@ -1,0 +1,62 @@
+#pragma once
+// Serves the demo world from a simulated central service and company gateway: log-in and company
+// list, gateway sessions, the paged representative and agent lists, the catalogue update document,
+// the whole company database and the pictures, each in the chunked and checksummed forms the
+// application reads. Set up on one thread; the routes answer on the servers' threads, and long
+// builds run on a thread of their own.
+
+#include "tools/demo_world/DemoPictures.h"
+#include "tools/demo_world/DemoWorld.h"
+
+#include <QMutex>
+#include <QTemporaryDir>
+#include <memory>
+
+class TSimulatedServer;
+class QThread;
+struct TReceivedRequest;
+struct TRouteAnswer;
+
+class TDemoServers final {
+public:
+    // The world must outlive this object; the servers must too.
+    TDemoServers(const TDemoWorld& world, TSimulatedServer& central, TSimulatedServer& gateway);
+    ~TDemoServers();
+    TDemoServers(const TDemoServers&) = delete;
+    TDemoServers& operator=(const TDemoServers&) = delete;
+
+    // The company's gateway address as the company list carries it, ending with "/".
+    QString GatewayURL(const TDemoCompany& empresa) const;
+    // The central service's base address, ending with "/".
+    QString CentralURL() const;
+
+private:
+    struct TBuild;
+
+    TRouteAnswer Login(const TReceivedRequest& request);
+    TRouteAnswer Fabricas(const TReceivedRequest& request);
+    TRouteAnswer Sessao(const TReceivedRequest& request);
+    TRouteAnswer Consulta(const TReceivedRequest& request, const QString& tabela, bool contar);
+    TRouteAnswer CriarAtualizacao(const TReceivedRequest& request);
+    TRouteAnswer CriarCatalogo(const TReceivedRequest& request);
+    TRouteAnswer Verificar(const TReceivedRequest& request);
+    TRouteAnswer DownloadDatabase(const TReceivedRequest& request);
+    TRouteAnswer CRC(const TReceivedRequest& request);
+    TRouteAnswer Download(const TReceivedRequest& request);
+
+    // The company of the request's session; nullptr when the session is unknown.
+    const TDemoCompany* Empresa(const TReceivedRequest& request) const;
+    // Starts the work on a thread of its own once per key; the build keeps its result.
+    std::shared_ptr<TBuild> Iniciar(const QString& key, int total, std::function<QByteArray(TBuild&)> work);
+    std::shared_ptr<TBuild> Build(const QString& key) const;
+
+    const TDemoWorld& FWorld;
+    TSimulatedServer& FCentral;
+    TSimulatedServer& FGateway;
+    TDemoPictures FPictures;
+    QTemporaryDir FFolder;
+    mutable QMutex FLock;
+    QHash<QString, QString> FSessoes; // session -> company key
+    QHash<QString, std::shared_ptr<TBuild>> FBuilds;
+    int FNextSession = 0;
+};
