@@ -5,6 +5,7 @@
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Params.h"
+#include "platform/db/Transaction.h"
 
 #include <QStringList>
 #include <optional>
@@ -16,14 +17,12 @@ EImportacao::EImportacao(const QString& tabela, int registro, const QString& mot
                     .arg(motivo)) {}
 
 TImportacao::TImportacao(TConnection& db, const QString& tabela, TCacheLog& log)
-    : FDb(db), FTabela(tabela), FLog(log) {
-    FDb.ExecSQL(QStringLiteral("SAVEPOINT importacao"));
-}
+    : FDb(db), FTabela(tabela), FLog(log), FTransacao(std::make_unique<TTransaction>(db)) {}
 
 TImportacao::~TImportacao() {
     try {
         FLog.Fixar();
-        FDb.ExecSQL(QStringLiteral("RELEASE importacao"));
+        FTransacao->Commit();
     } catch (...) {
         // Nothing sensible is left to do here; SQLite keeps the file whole.
     }

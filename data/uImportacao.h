@@ -8,12 +8,14 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TCacheLog;
 class TConnection;
 class TJSONArray;
 class TJSONObject;
 class TParams;
+class TTransaction;
 
 // A failure of one record of an import, its message naming the table and the record.
 class EImportacao final : public Exception {
@@ -46,6 +48,7 @@ private:
     TConnection& FDb;
     QString FTabela;
     TCacheLog& FLog;
+    std::unique_ptr<TTransaction> FTransacao;
 };
 
 // Inserts a row, or updates the row with the same key (the value named `chave`); the columns are
