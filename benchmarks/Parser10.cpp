@@ -1,6 +1,7 @@
 // Cost of compiling and of evaluating a formula, beside the same arithmetic written in C++.
 
 #include "library/fmx/Parser10.h"
+#include "benchmarks/support/Ratios.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -38,7 +39,10 @@ void NativeReference(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Parse);
-BENCHMARK(Evaluate);
-BENCHMARK(NativeReference);
-BENCHMARK_MAIN();
+BENCHMARK(Parse)->MinTime(0.5);
+BENCHMARK(Evaluate)->MinTime(0.5);
+BENCHMARK(NativeReference)->MinTime(0.5);
+
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {{"Evaluate", "NativeReference"}});
+}

@@ -1,6 +1,7 @@
 // Cost of building a fresh company database from its update list, one transaction per update,
 // beside the same statements run in a single transaction.
 
+#include "benchmarks/support/Ratios.h"
 #include "data/schema/SchemaUpdater.h"
 #include "library/util/UpdateList.h"
 #include "platform/db/Connection.h"
@@ -40,6 +41,9 @@ void SingleTransactionReference(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(FreshCompanyDatabase)->Unit(benchmark::kMillisecond);
-BENCHMARK(SingleTransactionReference)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(FreshCompanyDatabase)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SingleTransactionReference)->MinTime(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, {{"FreshCompanyDatabase", "SingleTransactionReference"}});
+}

@@ -1,31 +1,20 @@
 // Parse and write throughput of the JSON object model on a catalogue-like document of about
-// 10 MB, beside Qt's QJsonDocument on the same bytes. Both sides start from and end in UTF-8.
-//
-// Each figure comes twice: heap_kept:0 with the allocator's defaults, and heap_kept:1 with glibc
-// told to keep freed memory. The model holds a tree as many small values; where page faults are
-// dear (virtual machines), the defaults hand the freed tree back to the system after every round
-// and the next round pays to fault it in again, which hides the cost of the code itself.
+// 10 MB, beside RapidJSON and Qt's QJsonDocument on the same bytes. Every side starts from and
+// ends in UTF-8.
 
 #include "library/fmx/JSON.h"
+#include "benchmarks/support/Ratios.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace {
 
-void ApplyHeapPolicy(const benchmark::State& state) {
-#ifdef __GLIBC__
-    constexpr int defaultTopPad = 128 * 1024;
-    mallopt(M_TOP_PAD, state.range(0) ? 256 * 1024 * 1024 : defaultTopPad);
-#else
-    (void)state;
-#endif
-}
+constexpr double MinSeconds = 0.5;
 
 // Arrays of catalogue rows with upper-case names, accented text, prices, quantities and flags.
 const QByteArray& Catalogue() {
@@ -51,7 +40,6 @@ const QByteArray& Catalogue() {
 }
 
 void ParseTJSONObject(benchmark::State& state) {
-    ApplyHeapPolicy(state);
     const QByteArray& bytes = Catalogue();
     for (auto _ : state) {
         TJSONObject document(QString::fromUtf8(bytes));
@@ -60,8 +48,17 @@ void ParseTJSONObject(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void ParseRapidJSON(benchmark::State& state) {
+    const QByteArray& bytes = Catalogue();
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse(bytes.constData(), std::size_t(bytes.size()));
+        benchmark::DoNotOptimize(document.IsObject());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void ParseQJsonDocument(benchmark::State& state) {
-    ApplyHeapPolicy(state);
     const QByteArray& bytes = Catalogue();
     for (auto _ : state) {
         QJsonDocument document = QJsonDocument::fromJson(bytes);
@@ -71,30 +68,37 @@ void ParseQJsonDocument(benchmark::State& state) {
 }
 
 void WriteTJSONObject(benchmark::State& state) {
-    ApplyHeapPolicy(state);
     const TJSONObject document(QString::fromUtf8(Catalogue()));
-    qint64 written = 0;
     for (auto _ : state) {
-        const QByteArray bytes = document.toString().toUtf8();
-        written += bytes.size();
+        const QByteArray bytes = document.toUtf8();
+        benchmark::DoNotOptimize(bytes.size());
     }
-    state.SetBytesProcessed(written);
+    state.SetBytesProcessed(state.iterations() * Catalogue().size());
+}
+
+void WriteRapidJSON(benchmark::State& state) {
+    rapidjson::Document document;
+    document.Parse(Catalogue().constData(), std::size_t(Catalogue().size()));
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        benchmark::DoNotOptimize(buffer.GetSize());
+    }
+    state.SetBytesProcessed(state.iterations() * Catalogue().size());
 }
 
 void WriteQJsonDocument(benchmark::State& state) {
-    ApplyHeapPolicy(state);
     const QJsonDocument document = QJsonDocument::fromJson(Catalogue());
-    qint64 written = 0;
     for (auto _ : state) {
         const QByteArray bytes = document.toJson(QJsonDocument::Compact);
-        written += bytes.size();
+        benchmark::DoNotOptimize(bytes.size());
     }
-    state.SetBytesProcessed(written);
+    state.SetBytesProcessed(state.iterations() * Catalogue().size());
 }
 
 // Name lookups of an importer reading every row of the document.
 void LookupRows(benchmark::State& state) {
-    ApplyHeapPolicy(state);
     const TJSONObject document(QString::fromUtf8(Catalogue()));
     const TJSONArray* rows = document.getJSONArray("referencias");
     for (auto _ : state) {
@@ -110,10 +114,18 @@ void LookupRows(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ParseTJSONObject)->ArgName("heap_kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseQJsonDocument)->ArgName("heap_kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteTJSONObject)->ArgName("heap_kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteQJsonDocument)->ArgName("heap_kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LookupRows)->ArgName("heap_kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseTJSONObject)->MinTime(MinSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseRapidJSON)->MinTime(MinSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseQJsonDocument)->MinTime(MinSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteTJSONObject)->MinTime(MinSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteRapidJSON)->MinTime(MinSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteQJsonDocument)->MinTime(MinSeconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(LookupRows)->MinTime(MinSeconds)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv,
+                         {{"ParseTJSONObject", "ParseRapidJSON"},
+                          {"ParseTJSONObject", "ParseQJsonDocument"},
+                          {"WriteTJSONObject", "WriteRapidJSON"},
+                          {"WriteTJSONObject", "WriteQJsonDocument"}});
+}

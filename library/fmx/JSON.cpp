@@ -1,12 +1,15 @@
 #include "library/fmx/JSON.h"
 
+#include "library/fmx/JSONArena.h"
 #include "library/fmx/JSONTokener.h"
+#include "library/fmx/JSONWriter.h"
 #include "platform/text/DateText.h"
 #include "platform/text/DayNumber.h"
 #include "platform/text/NumberText.h"
 
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -93,43 +96,43 @@ bool isNullValue(const TZAbstractObject* value) {
 }
 
 // The value's compact text, null for an absent one.
-void writeValue(QString& out, const TZAbstractObject* value) {
+void writeValue(JSONWriter& out, const TZAbstractObject* value) {
     if (value)
         value->writeTo(out);
     else
-        out += QLatin1String("null");
+        out.put("null");
 }
 
-void writeValueIndented(QString& out, const TZAbstractObject* value, int indentFactor, int indent) {
+void writeValueIndented(JSONWriter& out, const TZAbstractObject* value, int indentFactor, int indent) {
     if (value && (value->kind() == ZKind::Object || value->kind() == ZKind::Array))
         static_cast<const TJSONContainer*>(value)->writeIndented(out, indentFactor, indent);
     else
         writeValue(out, value);
 }
 
-void writeLineBreak(QString& out, int indent) {
-    out += QChar('\n');
-    out += QString(indent, QChar(' '));
+void writeLineBreak(JSONWriter& out, int indent) {
+    out.put('\n');
+    out.spaces(indent);
 }
 
 // The indented layout of both containers: a single item stays on the opening line, more items each
 // take a line one level in. writeItem(i, indent) writes item i at that indent.
 template <class WriteItem>
-void writeIndentedItems(QString& out, QChar open, QChar close, std::size_t count, int indentFactor,
+void writeIndentedItems(JSONWriter& out, char open, char close, std::size_t count, int indentFactor,
                         int indent, WriteItem writeItem) {
-    out += open;
+    out.put(open);
     if (count == 1) {
         writeItem(0, indent);
     } else if (count > 1) {
         for (std::size_t i = 0; i < count; ++i) {
             if (i > 0)
-                out += QChar(',');
+                out.put(',');
             writeLineBreak(out, indent + indentFactor);
             writeItem(i, indent + indentFactor);
         }
         writeLineBreak(out, indent);
     }
-    out += close;
+    out.put(close);
 }
 
 // Replaces the value in slot with value, freeing the old one unless it is the very same instance.
@@ -143,7 +146,11 @@ void replaceValue(ZValue& slot, ZValue value) {
 } // namespace
 
 void ZValueDeleter::operator()(TZAbstractObject* value) const noexcept {
-    if (!isShared(value))
+    if (isShared(value))
+        return;
+    if (value->inArena())
+        std::destroy_at(value); // the memory goes with the arena of the tree's root
+    else
         delete value;
 }
 
@@ -189,8 +196,8 @@ QString TZAbstractObject::toString() const {
     return className() + QLatin1Char('<') + QString::number(quintptr(this), 16) + QLatin1Char('>');
 }
 
-void TZAbstractObject::writeTo(QString& out) const {
-    TJSONObject::quoteTo(out, toString());
+void TZAbstractObject::writeTo(JSONWriter& out) const {
+    out.quote(toString());
 }
 
 _Integer::_Integer(const QString& text) : fvalue(clampedInt(std::trunc(StrToFloat(text, QChar('.'))))) {}
@@ -227,8 +234,10 @@ ZValue _Integer::Clone() const {
 QString _Integer::toString() const {
     return QString::number(fvalue);
 }
-void _Integer::writeTo(QString& out) const {
-    out += QString::number(fvalue);
+void _Integer::writeTo(JSONWriter& out) const {
+    constexpr std::size_t longest = 11; // "-2147483648"
+    char* const start = out.room(longest);
+    out.advance(std::to_chars(start, start + longest, fvalue).ptr - start);
 }
 
 _Double::_Double(const QString& text) : fvalue(StrToFloat(text, QChar('.'))) {}
@@ -242,15 +251,17 @@ ZValue _Double::Clone() const {
 }
 
 QString _Double::toString() const {
-    QString text;
-    writeTo(text);
-    return text;
+    JSONWriter out;
+    writeTo(out);
+    return out.takeString();
 }
 
-void _Double::writeTo(QString& out) const {
-    out += QChar('"');
-    AppendFixed(out, fvalue, 2, QChar('.'));
-    out += QChar('"');
+void _Double::writeTo(JSONWriter& out) const {
+    char* const start = out.room(FixedTextSize + 2);
+    start[0] = '"';
+    const int length = FixedText(start + 1, fvalue, 2, '.');
+    start[length + 1] = '"';
+    out.advance(length + 2);
 }
 
 int _Double::intValue() const {
@@ -272,8 +283,8 @@ ZValue _Boolean::Clone() const {
 QString _Boolean::toString() const {
     return fvalue ? QStringLiteral("true") : QStringLiteral("false");
 }
-void _Boolean::writeTo(QString& out) const {
-    out += fvalue ? QLatin1String("true") : QLatin1String("false");
+void _Boolean::writeTo(JSONWriter& out) const {
+    out.put(fvalue ? "true" : "false");
 }
 
 bool _String::equalsIgnoreCase(const QString& text) const {
@@ -290,8 +301,8 @@ bool _String::equals(const TZAbstractObject* value) const {
 ZValue _String::Clone() const {
     return ZValue(new _String(fvalue));
 }
-void _String::writeTo(QString& out) const {
-    TJSONObject::quoteTo(out, fvalue);
+void _String::writeTo(JSONWriter& out) const {
+    out.quote(fvalue);
 }
 
 QString _Null::className() const {
@@ -303,8 +314,8 @@ bool _Null::equals(const TZAbstractObject* value) const {
 QString _Null::toString() const {
     return QStringLiteral("null");
 }
-void _Null::writeTo(QString& out) const {
-    out += QLatin1String("null");
+void _Null::writeTo(JSONWriter& out) const {
+    out.put("null");
 }
 
 // ---- TJSONObject ----
@@ -330,11 +341,12 @@ constexpr int IndexThreshold = 16;
 TJSONObject::TJSONObject() = default;
 
 TJSONObject::TJSONObject(const QString& text) {
-    JSONTokener x(text);
+    FArena = std::make_unique<JSONArena>();
+    JSONTokener x(text, FArena.get());
     readFrom(x);
 }
 
-TJSONObject::TJSONObject(JSONTokener& tokener) {
+TJSONObject::TJSONObject(JSONTokener& tokener) : myHashMap(tokener.memory()) {
     readFrom(tokener);
 }
 
@@ -410,6 +422,30 @@ void TJSONObject::append(QString name, ZValue value) {
     if (FIndex)
         FIndex->add(name, length());
     myHashMap.push_back(Entry{std::move(name), std::move(value)});
+}
+
+ZValue TJSONObject::heapCopy(const TZAbstractObject& value) {
+    switch (value.kind()) {
+    case ZKind::Object: {
+        auto copy = std::make_unique<TJSONObject>();
+        for (const Entry& entry : static_cast<const TJSONObject&>(value).myHashMap)
+            copy->append(entry.name, heapCopy(*entry.value));
+        return ZValue(copy.release());
+    }
+    case ZKind::Array: {
+        auto copy = std::make_unique<TJSONArray>();
+        const auto& array = static_cast<const TJSONArray&>(value);
+        for (int i = 0; i < array.length(); ++i) {
+            const TZAbstractObject* item = array.opt(i);
+            copy->put(item ? heapCopy(*item) : nullptr);
+        }
+        return ZValue(copy.release());
+    }
+    case ZKind::Null:
+        return ZValue(&CNULL);
+    default:
+        return value.Clone();
+    }
 }
 
 QString TJSONObject::label(const QString& key) const {
@@ -581,7 +617,8 @@ ZValue TJSONObject::remove(const QString& key) {
     ZValue value = std::move(myHashMap[i].value);
     myHashMap.erase(myHashMap.begin() + i);
     FIndex.reset();
-    return value;
+    // The caller may keep the value beyond this tree's life, so one in the tree's arena is copied out.
+    return value->inArena() ? heapCopy(*value) : std::move(value);
 }
 
 void TJSONObject::assignTo(TJSONObject& target) const {
@@ -619,111 +656,66 @@ ZValue TJSONObject::Clone() const {
     return ZValue(new TJSONObject(toString()));
 }
 
+TJSONContainer::TJSONContainer() = default;
+TJSONContainer::~TJSONContainer() = default;
+
 QString TJSONContainer::toString() const {
-    QString out;
+    JSONWriter out;
     writeTo(out);
-    return out;
+    return out.takeString();
+}
+
+QByteArray TJSONContainer::toUtf8() const {
+    JSONWriter out;
+    writeTo(out);
+    return out.takeBytes();
 }
 
 QString TJSONContainer::toString(int indentFactor, int indent) const {
-    QString out;
+    JSONWriter out;
     writeIndented(out, indentFactor, indent);
-    return out;
+    return out.takeString();
 }
 
-void TJSONObject::writeTo(QString& out) const {
-    out += QChar('{');
+void TJSONObject::writeTo(JSONWriter& out) const {
+    out.put('{');
     bool first = true;
     for (const Entry& entry : myHashMap) {
         if (!first)
-            out += QChar(',');
+            out.put(',');
         first = false;
-        quoteTo(out, entry.name);
-        out += QChar(':');
+        out.quote(entry.name);
+        out.put(':');
         entry.value->writeTo(out);
     }
-    out += QChar('}');
+    out.put('}');
 }
 
-void TJSONObject::writeIndented(QString& out, int indentFactor, int indent) const {
+void TJSONObject::writeIndented(JSONWriter& out, int indentFactor, int indent) const {
     writeIndentedItems(out, '{', '}', myHashMap.size(), indentFactor, indent,
                        [&](std::size_t i, int itemIndent) {
-                           quoteTo(out, myHashMap[i].name);
-                           out += QLatin1String(": ");
+                           out.quote(myHashMap[i].name);
+                           out.put(": ");
                            writeValueIndented(out, myHashMap[i].value.get(), indentFactor, itemIndent);
                        });
 }
 
 QString TJSONObject::quote(const QString& text) {
-    QString out;
-    quoteTo(out, text);
-    return out;
-}
-
-void TJSONObject::quoteTo(QString& out, QStringView text) {
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
-    out += QChar('"');
-    char16_t previous = 0;
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        switch (c) {
-        case '\b':
-            out += QLatin1String("\\b");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\f':
-            out += QLatin1String("\\f");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '/':
-            // Keeps "</" out of the text, so it can sit inside an HTML script block.
-            if (previous == '<')
-                out += QChar('\\');
-            out += QChar('/');
-            break;
-        default:
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '!' ||
-                c == '$' || c == '\'' || c == '(' || c == ')' || c == '*' || c == '-' || c == '.' ||
-                c == '@' || c == '_') {
-                out += qc;
-            } else {
-                const char escape[] = {'\\',
-                                       'u',
-                                       hexDigits[c >> 12],
-                                       hexDigits[(c >> 8) & 15],
-                                       hexDigits[(c >> 4) & 15],
-                                       hexDigits[c & 15]};
-                out += QLatin1String(escape, 6);
-            }
-        }
-        previous = c;
-    }
-    out += QChar('"');
+    JSONWriter out;
+    out.quote(text);
+    return out.takeString();
 }
 
 QString TJSONObject::valueToString(const TZAbstractObject* value) {
-    QString out;
+    JSONWriter out;
     writeValue(out, value);
-    return out;
+    return out.takeString();
 }
 
 QString TJSONObject::valueToString(const TZAbstractObject* value, int indentFactor, int indent) {
-    QString out;
+    JSONWriter out;
     writeValueIndented(out, value, indentFactor, indent);
-    return out;
+    return out.takeString();
 }
 
 QString TJSONObject::numberToString(const _Number* number) {
@@ -735,11 +727,12 @@ QString TJSONObject::numberToString(const _Number* number) {
 TJSONArray::TJSONArray() = default;
 
 TJSONArray::TJSONArray(const QString& text) {
-    JSONTokener x(text);
+    FArena = std::make_unique<JSONArena>();
+    JSONTokener x(text, FArena.get());
     readFrom(x);
 }
 
-TJSONArray::TJSONArray(JSONTokener& tokener) {
+TJSONArray::TJSONArray(JSONTokener& tokener) : myArrayList(tokener.memory()) {
     readFrom(tokener);
 }
 
@@ -912,32 +905,30 @@ TJSONArray& TJSONArray::put(int index, const char* value) {
 }
 
 QString TJSONArray::join(const QString& separator) const {
-    QString out;
-    writeJoined(out, separator);
-    return out;
+    QStringList texts;
+    texts.reserve(length());
+    for (const ZValue& value : myArrayList)
+        texts.append(TJSONObject::valueToString(value.get()));
+    return texts.join(separator);
 }
 
-void TJSONArray::writeJoined(QString& out, QStringView separator) const {
+void TJSONArray::writeTo(JSONWriter& out) const {
+    out.put('[');
     bool first = true;
     for (const ZValue& value : myArrayList) {
         if (!first)
-            out += separator;
+            out.put(',');
         first = false;
         writeValue(out, value.get());
     }
+    out.put(']');
 }
 
 QString TJSONArray::className() const {
     return QStringLiteral("TJSONArray");
 }
 
-void TJSONArray::writeTo(QString& out) const {
-    out += QChar('[');
-    writeJoined(out, u",");
-    out += QChar(']');
-}
-
-void TJSONArray::writeIndented(QString& out, int indentFactor, int indent) const {
+void TJSONArray::writeIndented(JSONWriter& out, int indentFactor, int indent) const {
     writeIndentedItems(out, '[', ']', myArrayList.size(), indentFactor, indent,
                        [&](std::size_t i, int itemIndent) {
                            writeValueIndented(out, myArrayList[i].get(), indentFactor, itemIndent);

@@ -11,12 +11,15 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class TZAbstractObject;
 class JSONTokener;
 class TJSONArray;
 class _String;
+class JSONWriter;
+class JSONArena;
 
 // Frees a value unless it is one of the shared true, false and null instances.
 struct ZValueDeleter {
@@ -71,9 +74,15 @@ public:
     virtual ZValue Clone() const;
     virtual QString toString() const;
     // Appends the value's compact JSON text.
-    virtual void writeTo(QString& out) const;
+    virtual void writeTo(JSONWriter& out) const;
 
     static bool instanceOf(const TZAbstractObject* value) { return value != nullptr; }
+    // Whether the value lives in the memory of a parsed tree, which frees it with the tree's root.
+    bool inArena() const { return FInArena; }
+
+private:
+    friend class JSONTokener;
+    bool FInArena = false;
 };
 
 // A number; only its two subclasses are ever made.
@@ -100,7 +109,7 @@ public:
     QString className() const override;
     ZValue Clone() const override;
     QString toString() const override;
-    void writeTo(QString& out) const override;
+    void writeTo(JSONWriter& out) const override;
     double doubleValue() const override { return fvalue; }
     int intValue() const override { return fvalue; }
 
@@ -123,7 +132,7 @@ public:
     QString className() const override;
     ZValue Clone() const override;
     QString toString() const override;
-    void writeTo(QString& out) const override;
+    void writeTo(JSONWriter& out) const override;
     double doubleValue() const override { return fvalue; }
     // Truncated toward zero, held within the 32-bit range.
     int intValue() const override;
@@ -147,7 +156,7 @@ public:
     // The shared instance of the same value.
     ZValue Clone() const override;
     QString toString() const override;
-    void writeTo(QString& out) const override;
+    void writeTo(JSONWriter& out) const override;
 
 private:
     bool fvalue;
@@ -165,7 +174,7 @@ public:
     bool equals(const TZAbstractObject* value) const override;
     ZValue Clone() const override;
     QString toString() const override { return fvalue; }
-    void writeTo(QString& out) const override;
+    void writeTo(JSONWriter& out) const override;
 
 private:
     QString fvalue;
@@ -181,7 +190,7 @@ public:
     // True for an absent value and for null.
     bool equals(const TZAbstractObject* value) const override;
     QString toString() const override;
-    void writeTo(QString& out) const override;
+    void writeTo(JSONWriter& out) const override;
 };
 
 // The shared instances that every parsed or put boolean and null refers to.
@@ -193,10 +202,20 @@ extern _Null CNULL;
 // Any thread, for containers of trees that thread owns.
 class TJSONContainer : public TZAbstractObject {
 public:
+    TJSONContainer();
+    ~TJSONContainer() override;
+
     QString toString() const override;
     QString toString(int indentFactor, int indent = 0) const;
+    // The compact text as UTF-8 bytes (all ASCII), without passing through a QString.
+    QByteArray toUtf8() const;
     // Appends the text with nested containers on lines of their own, indented by indentFactor a level.
-    virtual void writeIndented(QString& out, int indentFactor, int indent) const = 0;
+    virtual void writeIndented(JSONWriter& out, int indentFactor, int indent) const = 0;
+
+protected:
+    // Held by the root of a tree parsed from text: the memory of the values under it. Declared in
+    // the base, so that it outlives the values the derived class frees.
+    std::unique_ptr<JSONArena> FArena;
 };
 
 // An object: entries in insertion order, names compared ignoring letter case, the first match wins.
@@ -263,11 +282,10 @@ public:
     QString className() const override;
     // The object read back from its own compact text.
     ZValue Clone() const override;
-    void writeTo(QString& out) const override;
-    void writeIndented(QString& out, int indentFactor, int indent) const override;
+    void writeTo(JSONWriter& out) const override;
+    void writeIndented(JSONWriter& out, int indentFactor, int indent) const override;
 
     static QString quote(const QString& text);
-    static void quoteTo(QString& out, QStringView text);
     static QString valueToString(const TZAbstractObject* value);
     static QString valueToString(const TZAbstractObject* value, int indentFactor, int indent);
     static QString numberToString(const _Number* number);
@@ -279,13 +297,15 @@ private:
     };
     class NameIndex;
 
+    // A copy of the value and everything under it, each in a heap block of its own.
+    static ZValue heapCopy(const TZAbstractObject& value);
     void readFrom(JSONTokener& x);
     void readEntries(JSONTokener& x);
     int indexOf(const QString& key) const;
     void append(QString name, ZValue value);
     QString label(const QString& key) const;
 
-    std::vector<Entry> myHashMap;
+    std::pmr::vector<Entry> myHashMap;
     // Built on the first lookup in a big object, so that lookups there stay constant-time.
     mutable std::unique_ptr<NameIndex> FIndex;
 };
@@ -343,16 +363,15 @@ public:
 
     ZKind kind() const override { return ZKind::Array; }
     QString className() const override;
-    void writeTo(QString& out) const override;
-    void writeIndented(QString& out, int indentFactor, int indent) const override;
+    void writeTo(JSONWriter& out) const override;
+    void writeIndented(JSONWriter& out, int indentFactor, int indent) const override;
 
 private:
     void readFrom(JSONTokener& x);
     void readEntries(JSONTokener& x);
-    void writeJoined(QString& out, QStringView separator) const;
     QString label(int index) const;
 
-    std::vector<ZValue> myArrayList;
+    std::pmr::vector<ZValue> myArrayList;
 };
 
 // Hexadecimal text ("$" or "0x" prefix allowed) wrapping at 32 bits; EConvertError on a bad digit.

@@ -2,6 +2,10 @@
 
 #include "platform/text/NumberText.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 namespace {
 
 // Characters that end a bare word.
@@ -30,10 +34,45 @@ bool isNumberStart(QChar c) {
     return (u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+';
 }
 
+// A plain decimal ("-12.50") of at most 15 digits. Its digits as a whole number and the power of
+// ten it is divided by are both exact in a double, so the one division rounds exactly as reading
+// the text does; anything else is left to the full reader.
+std::optional<double> plainDecimal(QStringView word) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int maxDigits = 15;
+    const bool negative = word.startsWith(u'-');
+    quint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // -1 before the point
+    for (qsizetype i = negative ? 1 : 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= '0' && c <= '9') {
+            if (++count > maxDigits)
+                return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || decimals == 0)
+        return std::nullopt;
+    const double value = double(digits) / powersOfTen[std::max(decimals, 0)];
+    return negative ? -value : value;
+}
+
 } // namespace
 
-JSONTokener::JSONTokener(const QString& s)
-    : mySource(s), FData(mySource.constData()), FLength(int(s.size())) {}
+JSONTokener::JSONTokener(const QString& s, JSONArena* arena)
+    : FArena(arena), mySource(s), FData(mySource.constData()), FLength(int(s.size())) {}
+
+std::pmr::memory_resource* JSONTokener::memory() const {
+    return FArena ? static_cast<std::pmr::memory_resource*>(FArena) : std::pmr::new_delete_resource();
+}
 
 QString JSONTokener::className() const {
     return QStringLiteral("JSONTokener");
@@ -145,14 +184,14 @@ QString JSONTokener::nextString(QChar quote) {
 ZValue JSONTokener::nextValue() {
     QChar c = nextClean();
     if (c == '"' || c == '\'')
-        return ZValue(new _String(nextString(c)));
+        return make<_String>(nextPlainString(c, MaxSharedValue));
     if (c == '{') {
         back();
-        return ZValue(new TJSONObject(*this));
+        return make<TJSONObject>(*this);
     }
     if (c == '[') {
         back();
-        return ZValue(new TJSONArray(*this));
+        return make<TJSONArray>(*this);
     }
     // A bare word runs up to a delimiter or a control character.
     const int start = myIndex - 1;
@@ -165,51 +204,56 @@ ZValue JSONTokener::nextValue() {
     return wordValue(word);
 }
 
-ZValue JSONTokener::wordValue(QStringView word) const {
-    if (word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return ZValue(&CONST_TRUE);
-    if (word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return ZValue(&CONST_FALSE);
-    if (word.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
-        return ZValue(&CNULL);
+ZValue JSONTokener::wordValue(QStringView word) {
+    // Only 0 and hexadecimal words give integers; every other number is a double.
     if (isNumberStart(word[0])) {
-        // Only 0 and hexadecimal words give integers; every other number is a double.
         if (word == QLatin1String("0"))
-            return ZValue(new _Integer(0));
+            return make<_Integer>(0);
         if (word[0] == '0' && word.size() > 2 && (word[1] == 'x' || word[1] == 'X')) {
             try {
-                return ZValue(new _Integer(HexToInt(word.mid(2).toString())));
+                return make<_Integer>(HexToInt(word.mid(2).toString()));
             } catch (const EConvertError&) {
                 // Not hexadecimal after all: read on as a decimal number or a word.
             }
         }
+        if (const std::optional<double> number = plainDecimal(word))
+            return make<_Double>(*number);
         double number = 0;
         if (TryStrToFloat(word, number, QChar('.')))
-            return ZValue(new _Double(number));
+            return make<_Double>(number);
+    } else if (word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        return ZValue(&CONST_TRUE);
+    } else if (word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        return ZValue(&CONST_FALSE);
+    } else if (word.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
+        return ZValue(&CNULL);
     }
-    return ZValue(new _String(word.toString()));
+    return make<_String>(word.toString());
 }
 
-QString JSONTokener::intern(QStringView name) {
-    QString& cached = FNames[qHash(name) % FNames.size()];
-    if (cached != name)
-        cached = name.toString();
+QString JSONTokener::intern(QStringView text) {
+    QString& cached = FShared[qHash(text) % FShared.size()];
+    if (cached.size() != text.size() || !std::equal(text.begin(), text.end(), cached.constData()))
+        cached = text.toString();
     return cached;
+}
+
+QString JSONTokener::nextPlainString(QChar quote, qsizetype sharedUpTo) {
+    const int start = myIndex;
+    skipPlainRun(quote);
+    if (myIndex <= FLength && FData[myIndex - 1] == quote) {
+        ++myIndex;
+        const QStringView text(FData + start - 1, myIndex - 1 - start);
+        return text.size() <= sharedUpTo ? intern(text) : text.toString();
+    }
+    myIndex = start;
+    return nextString(quote);
 }
 
 QString JSONTokener::nextName() {
     const QChar c = nextClean();
-    if (c == '"' || c == '\'') {
-        // A name without escapes is shared with its repetitions in other rows.
-        const int start = myIndex;
-        skipPlainRun(c);
-        if (myIndex <= FLength && FData[myIndex - 1] == c) {
-            ++myIndex;
-            return intern(QStringView(FData + start - 1, myIndex - 1 - start));
-        }
-        myIndex = start;
-        return nextString(c);
-    }
+    if (c == '"' || c == '\'')
+        return nextPlainString(c, FLength);
     back();
     return nextValue()->toString();
 }

@@ -4,13 +4,15 @@
 // One tokenizer per parse, used by the thread running that parse.
 
 #include "library/fmx/JSON.h"
+#include "library/fmx/JSONArena.h"
 
 #include <array>
 #include <vector>
 
 class JSONTokener final : public TZAbstractObject {
 public:
-    explicit JSONTokener(const QString& s);
+    // With an arena, the values read are placed in it; the arena must outlive them.
+    explicit JSONTokener(const QString& s, JSONArena* arena = nullptr);
 
     // Positions are 1-based: myIndex is the position of the next character to read.
     int position() const { return myIndex; }
@@ -30,6 +32,8 @@ public:
     }
     // The next character that is neither white space nor inside a comment; NUL at the end.
     QChar nextClean();
+    // Where the member lists of the containers read are kept: the arena, or the heap without one.
+    std::pmr::memory_resource* memory() const;
     // The text of a string whose opening quote has been read.
     QString nextString(QChar quote);
     ZValue nextValue();
@@ -49,15 +53,29 @@ private:
     void skipLine();
     // Advances over characters that need no unescaping inside a string.
     void skipPlainRun(QChar quote);
-    ZValue wordValue(QStringView word) const;
-    // The one copy of a name that repeats in every row of an array.
-    QString intern(QStringView name);
+    ZValue wordValue(QStringView word);
+    // A new value, in the arena when there is one.
+    template <class T, class... Args> ZValue make(Args&&... args) {
+        if (!FArena)
+            return ZValue(new T(std::forward<Args>(args)...));
+        T* value = new (FArena->allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+        value->FInArena = true;
+        return ZValue(value);
+    }
+    // The one copy of a text that repeats from row to row, such as a name or a colour.
+    QString intern(QStringView text);
+    // The text of a string whose opening quote has been read; one without escapes and at most
+    // sharedUpTo long is shared with its repetitions.
+    QString nextPlainString(QChar quote, qsizetype sharedUpTo);
+    // Longer values are rarely repeated.
+    static constexpr qsizetype MaxSharedValue = 40;
 
+    JSONArena* const FArena;
     int myIndex = 1;
     const QString mySource;
     const QChar* const FData;
     const int FLength;
-    std::array<QString, 256> FNames;
+    std::array<QString, 1024> FShared;
     std::vector<std::size_t> FSizes;
     std::size_t FDepth = 0;
 };

@@ -38,6 +38,7 @@ TConnection::TConnection(const QString& path) : FPath(path) {
         throw Exception(QString("Não foi possível abrir o banco de dados \"%1\": %2")
                             .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what())));
     }
+    FStatements = std::make_unique<TStatementCache>(*this);
     sqlite3_create_function(Handle(), "CHAR_LENGTH", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CharLength,
                             nullptr, nullptr);
 }
@@ -57,22 +58,24 @@ void TConnection::ExecScript(const QString& sql) {
 }
 
 int TConnection::ExecSQL(const QString& sql, const TParams& params) {
-    TStatement statement(*this, sql);
-    statement.Bind(params);
-    while (statement.Step()) {
+    const TStatementCache::Lease statement = Prepare(sql);
+    statement->Bind(params);
+    while (statement->Step()) {
     }
     return sqlite3_changes(Handle());
 }
 
 QVariant TConnection::ExecSQLScalar(const QString& sql, const TParams& params) {
-    TStatement statement(*this, sql);
-    statement.Bind(params);
-    if (!statement.Step() || statement.ColumnCount() == 0)
+    const TStatementCache::Lease statement = Prepare(sql);
+    statement->Bind(params);
+    if (!statement->Step() || statement->ColumnCount() == 0)
         return {};
-    return statement.ColumnValue(0);
+    return statement->ColumnValue(0);
 }
 
-qint64 TConnection::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle()); }
+qint64 TConnection::LastInsertRowId() const {
+    return sqlite3_last_insert_rowid(Handle());
+}
 
 bool TConnection::TableExists(const QString& name) {
     return ExecSQLScalar("SELECT name FROM sqlite_master WHERE type='table' and name = :tabela",
@@ -80,4 +83,6 @@ bool TConnection::TableExists(const QString& name) {
         .isValid();
 }
 
-bool TConnection::InTransaction() const { return sqlite3_get_autocommit(Handle()) == 0; }
+bool TConnection::InTransaction() const {
+    return sqlite3_get_autocommit(Handle()) == 0;
+}

@@ -3,6 +3,7 @@
 // A connection belongs to the thread that uses it; open one per thread.
 
 #include "platform/db/Params.h"
+#include "platform/db/StatementCache.h"
 
 #include <QString>
 #include <memory>
@@ -36,8 +37,13 @@ public:
     bool InTransaction() const;
 
     sqlite3* Handle() const;
+    // A statement of the text, ready to bind: the one kept from an earlier run of the same text
+    // when there is one.
+    TStatementCache::Lease Prepare(const QString& sql) { return FStatements->Acquire(sql); }
 
 private:
     QString FPath;
     std::unique_ptr<SQLite::Database> FDatabase;
+    // Declared after the database, so that its statements are finalized before the file closes.
+    std::unique_ptr<TStatementCache> FStatements;
 };

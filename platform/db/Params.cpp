@@ -1,39 +1,68 @@
 #include "platform/db/Params.h"
 
+namespace {
+
+// The name without its leading ":".
+QStringView Bare(const QString& name) {
+    return name.startsWith(u':') ? QStringView(name).mid(1) : QStringView(name);
+}
+
+// Whether name, in any case, is key, which is in lower case. ASCII letters are folded inline, as
+// SQL names almost always are; anything else goes through Qt's full comparison.
+bool SameName(QStringView name, const QString& key) {
+    if (name.size() != key.size())
+        return false;
+    const QChar* k = key.constData();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode(), lower = k[i].unicode();
+        if (c == lower || (c >= 'A' && c <= 'Z' && char16_t(c + 32) == lower))
+            continue;
+        if (c < 128 && lower < 128)
+            return false;
+        return name.compare(key, Qt::CaseInsensitive) == 0;
+    }
+    return true;
+}
+
+} // namespace
+
 TParams::TParams(std::initializer_list<std::pair<QString, QVariant>> values) {
     for (const auto& [name, value] : values)
         Set(name, value);
 }
 
-QString TParams::Key(const QString& name) {
-    QString key = name.startsWith(':') ? name.mid(1) : name;
-    return key.toLower();
+// Values are usually set in the same order on every row, so Set searches from after the last one it
+// found. Keys are kept in lower case, so that a statement matches them exactly; the lookup itself
+// ignores case without building a new text, which keeps setting a value on every row free of
+// allocations.
+int TParams::Find(const QString& name, std::size_t after) const {
+    const QStringView bare = Bare(name);
+    const std::size_t count = FValues.size();
+    for (std::size_t step = 1; step <= count; ++step) {
+        const std::size_t i = (after + step) % count;
+        if (SameName(bare, FValues[i].first))
+            return int(i);
+    }
+    return -1;
 }
 
 TParams& TParams::Set(const QString& name, const QVariant& value) {
-    const QString key = Key(name);
-    for (auto& entry : FValues) {
-        if (entry.first == key) {
-            entry.second = value;
-            return *this;
-        }
+    const int index = Find(name, FLastSet);
+    if (index >= 0) {
+        FValues[index].second = value;
+        FLastSet = std::size_t(index);
+    } else {
+        FValues.emplace_back(Bare(name).toString().toLower(), value);
+        FLastSet = FValues.size() - 1;
     }
-    FValues.emplace_back(key, value);
     return *this;
 }
 
 bool TParams::Has(const QString& name) const {
-    const QString key = Key(name);
-    for (const auto& entry : FValues)
-        if (entry.first == key)
-            return true;
-    return false;
+    return Find(name) >= 0;
 }
 
 QVariant TParams::Value(const QString& name) const {
-    const QString key = Key(name);
-    for (const auto& entry : FValues)
-        if (entry.first == key)
-            return entry.second;
-    return {};
+    const int index = Find(name);
+    return index < 0 ? QVariant() : FValues[index].second;
 }

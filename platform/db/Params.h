@@ -16,10 +16,15 @@ public:
     TParams& Set(const QString& name, const QVariant& value);
     bool Has(const QString& name) const;
     QVariant Value(const QString& name) const;
-    void Clear() { FValues.clear(); }
+    void Clear() {
+        FValues.clear();
+        FLastSet = 0;
+    }
     const std::vector<std::pair<QString, QVariant>>& Values() const { return FValues; }
 
 private:
-    static QString Key(const QString& name);
+    // The position of the name, searched from the one after `after`, or -1.
+    int Find(const QString& name, std::size_t after = 0) const;
     std::vector<std::pair<QString, QVariant>> FValues;
+    std::size_t FLastSet = 0;
 };

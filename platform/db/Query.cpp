@@ -31,14 +31,18 @@ void TQuery::Open() {
     Close();
     if (FConnection == nullptr)
         throw Exception("Consulta sem conexão com o banco de dados.");
-    TStatement statement(*FConnection, FSQL);
+    const TStatementCache::Lease lease = FConnection->Prepare(FSQL);
+    TStatement& statement = *lease;
     statement.Bind(FParams);
+    // Columns are read after the first step: a kept statement whose tables changed since is
+    // prepared again by that step, and only then describes the columns it now returns.
+    bool hasRow = statement.Step();
     const int columns = statement.ColumnCount();
     for (int i = 0; i < columns; ++i) {
         FNames << statement.ColumnName(i);
         FTypes.push_back(statement.ColumnType(i));
     }
-    while (statement.Step()) {
+    for (; hasRow; hasRow = statement.Step()) {
         std::vector<QVariant> row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)

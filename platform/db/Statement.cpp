@@ -4,6 +4,7 @@
 #include "platform/db/SQLiteError.h"
 #include "platform/sys/Exception.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -26,48 +27,86 @@ TStatement::TStatement(const TConnection& connection, const QString& sql) : FCon
     if (FStatement == nullptr)
         throw Exception("Comando SQL vazio.");
     FHasTail = tail != nullptr && !QByteArray(tail).trimmed().isEmpty();
+    const int count = sqlite3_bind_parameter_count(FStatement);
+    FNames.reserve(count);
+    for (int index = 1; index <= count; ++index) {
+        const char* raw = sqlite3_bind_parameter_name(FStatement, index);
+        FNames.push_back(raw == nullptr ? QString() : QString::fromUtf8(raw + 1).toLower());
+    }
 }
 
-TStatement::~TStatement() { sqlite3_finalize(FStatement); }
+TStatement::~TStatement() {
+    sqlite3_finalize(FStatement);
+}
 
 void TStatement::Fail() const {
     RaiseSQLiteError(FConnection.Handle(), sqlite3_errcode(FConnection.Handle()));
 }
 
+namespace {
+
+bool SameText(const QString& a, const QString& b) {
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), a.size() * sizeof(QChar)) == 0;
+}
+
+} // namespace
+
+// Values are usually set in the order the text names them, so the hint finds most at once.
+int TStatement::IndexOf(const QString& name, int hint) const {
+    if (hint < int(FNames.size()) && SameText(FNames[hint], name))
+        return hint;
+    for (std::size_t i = 0; i < FNames.size(); ++i)
+        if (SameText(FNames[i], name))
+            return int(i);
+    return -1;
+}
+
 void TStatement::Bind(const TParams& params) {
-    const int count = sqlite3_bind_parameter_count(FStatement);
-    QStringList names; // lower case, without the ":" prefix; a name used twice is one parameter
-    for (int index = 1; index <= count; ++index) {
-        const char* raw = sqlite3_bind_parameter_name(FStatement, index);
-        const QString name = raw == nullptr ? QString() : QString::fromUtf8(raw).mid(1).toLower();
-        names << name;
-        if (name.isEmpty() || !params.Has(name))
-            continue;
-        if (BindValue(index, params.Value(name)) != SQLITE_OK)
+    // Names are unique in params and each must be one of the statement's, so as many values as
+    // parameters bind them all; with fewer, the rest must not keep the values of the last run.
+    if (params.Values().size() < FNames.size())
+        sqlite3_clear_bindings(FStatement);
+    int hint = 0;
+    for (const auto& [name, value] : params.Values()) {
+        const int index = name.isEmpty() ? -1 : IndexOf(name, hint);
+        if (index < 0)
+            throw Exception(QString("Parâmetro [%1] não encontrado.").arg(name));
+        if (BindValue(index + 1, value) != SQLITE_OK)
             Fail();
+        hint = index + 1;
     }
-    for (const auto& entry : params.Values())
-        if (!names.contains(entry.first))
-            throw Exception(QString("Parâmetro [%1] não encontrado.").arg(entry.first));
+}
+
+void TStatement::Reset() {
+    sqlite3_reset(FStatement);
 }
 
 int TStatement::BindValue(int index, const QVariant& value) {
     auto text = [&](const QString& s) {
         const QByteArray bytes = s.toUtf8();
-        return sqlite3_bind_text64(FStatement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_bind_text64(FStatement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
     };
     if (value.isNull())
         return sqlite3_bind_null(FStatement, index);
     switch (value.typeId()) {
-    case QMetaType::Bool:
+    case QMetaType::QString: {
+        const auto* s = static_cast<const QString*>(value.constData());
+        return sqlite3_bind_text64(FStatement, index, reinterpret_cast<const char*>(s->constData()),
+                                   sqlite3_uint64(s->size()) * sizeof(char16_t), SQLITE_STATIC, SQLITE_UTF16);
+    }
     case QMetaType::Int:
-    case QMetaType::UInt:
+        return sqlite3_bind_int64(FStatement, index, *static_cast<const int*>(value.constData()));
     case QMetaType::LongLong:
+        return sqlite3_bind_int64(FStatement, index, *static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Double:
+        return sqlite3_bind_double(FStatement, index, *static_cast<const double*>(value.constData()));
+    case QMetaType::Bool:
+    case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Char:
         return sqlite3_bind_int64(FStatement, index, value.toLongLong());
-    case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(FStatement, index, value.toDouble());
     case QMetaType::QByteArray: {
@@ -92,7 +131,9 @@ bool TStatement::Step() {
     Fail();
 }
 
-int TStatement::ColumnCount() const { return sqlite3_column_count(FStatement); }
+int TStatement::ColumnCount() const {
+    return sqlite3_column_count(FStatement);
+}
 
 QString TStatement::ColumnName(int index) const {
     return QString::fromUtf8(sqlite3_column_name(FStatement, index));

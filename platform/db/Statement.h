@@ -20,7 +20,11 @@ public:
 
     // Binds every parameter of the statement from the values by name (ignoring case);
     // one the values lack stays null. A value whose name the statement lacks raises.
+    // Text values are read in place: params must outlive the steps that follow, and the
+    // statement is bound again before it runs again.
     void Bind(const TParams& params);
+    // Makes the statement ready to run again.
+    void Reset();
     // Steps once; true while a row is there.
     bool Step();
 
@@ -34,7 +38,11 @@ public:
 private:
     int BindValue(int index, const QVariant& value);
     [[noreturn]] void Fail() const;
+    int IndexOf(const QString& name, int hint) const;
     const TConnection& FConnection;
     sqlite3_stmt* FStatement = nullptr;
+    // The parameter names in lower case without their prefix, by index from 0; a name used
+    // twice in the text is one parameter.
+    std::vector<QString> FNames;
     bool FHasTail = false;
 };

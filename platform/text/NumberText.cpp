@@ -400,11 +400,14 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     return {};
 }
 
-void AppendFixed(QString& out, double value, int decimals, QChar decimalSeparator) {
-    if (!std::isfinite(value)) {
-        out += SpecialText(value);
-        return;
-    }
+int FixedText(char* out, double value, int decimals, char decimalSeparator) {
+    const auto copied = [out](const QString& text) {
+        const QByteArray bytes = text.toLatin1().left(FixedTextSize);
+        std::copy(bytes.begin(), bytes.end(), out);
+        return int(bytes.size());
+    };
+    if (!std::isfinite(value))
+        return copied(SpecialText(value));
     decimals = std::clamp(decimals, 0, 18);
     // The 15 significant digits of the value and the power of ten of the first one.
     char scientific[32];
@@ -417,9 +420,8 @@ void AppendFixed(QString& out, double value, int decimals, QChar decimalSeparato
     std::from_chars(exponentText, converted.ptr, exponent);
     if (exponent >= 18) {
         TFormatSettings settings = TFormatSettings::Invariant();
-        settings.DecimalSeparator = decimalSeparator;
-        out += FloatToStr(value, settings);
-        return;
+        settings.DecimalSeparator = QChar(decimalSeparator);
+        return copied(FloatToStr(value, settings));
     }
     char digits[16] = {};
     digits[0] = '0'; // room for a carry out of the first digit
@@ -449,19 +451,23 @@ void AppendFixed(QString& out, double value, int decimals, QChar decimalSeparato
     const auto digitAt = [&](int position) { // position 0 is the first significant digit
         return position >= 0 && first + position < 16 ? digits[first + position] : '0';
     };
-    char16_t text[64];
     int length = 0;
     if (std::signbit(value) && std::any_of(digits, digits + 16, [](char c) { return c > '0'; }))
-        text[length++] = '-';
+        out[length++] = '-';
     if (exponent < 0)
-        text[length++] = '0';
+        out[length++] = '0';
     for (int i = 0; i <= exponent; ++i)
-        text[length++] = digitAt(i);
+        out[length++] = digitAt(i);
     if (decimals > 0)
-        text[length++] = decimalSeparator.unicode();
+        out[length++] = decimalSeparator;
     for (int i = 1; i <= decimals; ++i)
-        text[length++] = digitAt(exponent + i);
-    out.append(reinterpret_cast<const QChar*>(text), length);
+        out[length++] = digitAt(exponent + i);
+    return length;
+}
+
+void AppendFixed(QString& out, double value, int decimals, QChar decimalSeparator) {
+    char text[FixedTextSize];
+    out.append(QLatin1StringView(text, FixedText(text, value, decimals, decimalSeparator.toLatin1())));
 }
 
 QString FormatCurr(const QString& format, double value, const TFormatSettings& settings) {

@@ -20,9 +20,12 @@ QString FloatToStr(double value, const TFormatSettings& settings = FormatSetting
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& settings = FormatSettings());
 
-// Appends FormatFloat("0.00…", value) with `decimals` zeros and the given decimal separator, without
-// building intermediate texts: for writers of large documents.
+// Appends FormatFloat("0.00…", value) with `decimals` zeros and the given (ASCII) decimal separator,
+// without building intermediate texts: for writers of large documents.
 void AppendFixed(QString& out, double value, int decimals, QChar decimalSeparator);
+// The same text as ASCII bytes into out, which holds FixedTextSize bytes; gives its length.
+constexpr int FixedTextSize = 64;
+int FixedText(char* out, double value, int decimals, char decimalSeparator);
 
 // Money: the value is first brought to four decimals, as a currency amount holds.
 QString FormatCurr(const QString& format, double value, const TFormatSettings& settings = FormatSettings());

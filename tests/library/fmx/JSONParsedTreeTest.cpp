@@ -1,0 +1,86 @@
+#include "library/fmx/JSON.h"
+
+#include "platform/text/NumberText.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+// Values read from text share the memory of the tree's root; these check that nothing handed out
+// depends on the root staying alive, and that the fast paths of reading and writing keep the text.
+
+TEST(JSONParsedTree, ARemovedValueOutlivesTheTreeItCameFrom) {
+    ZValue removed, scalar;
+    {
+        TJSONObject root(
+            R"({"a": {"x": [1.5, null, , "t", {"y": 0x1F}], "x": "dup"}, "s": "texto", "n": null})");
+        root.getJSONObject("a")->getJSONArray("x")->put(QString("posto depois"));
+        removed = root.remove("a");
+        scalar = root.remove("s");
+    }
+    ASSERT_TRUE(removed && scalar);
+    EXPECT_FALSE(removed->inArena());
+    auto* object = static_cast<TJSONObject*>(removed.get());
+    EXPECT_EQ(object->toString(), R"({"x":["1.50",null,null,"t",{"y":31},"posto\u0020depois"],"x":"dup"})");
+    object->put("novo", 7);
+    EXPECT_EQ(object->getInt("NOVO"), 7);
+    EXPECT_EQ(scalar->toString(), "texto");
+}
+
+TEST(JSONParsedTree, ValuesPutIntoAParsedTreeAreReplacedAndFreedAsBefore) {
+    TJSONObject root(R"({"lista": [{"c": 1}], "v": "velho"})");
+    root.put("v", QString("novo"));
+    root.getJSONArray("lista")->put(0, ZValue(new TJSONObject(R"({"d": 2})")));
+    root.getJSONArray("lista")->put(3, true);
+    EXPECT_EQ(root.toString(), R"({"lista":[{"d":"2.00"},null,null,true],"v":"novo"})");
+}
+
+TEST(JSONParsedTree, PlainDecimalsReadAsTheFullReaderReadsThem) {
+    QRandomGenerator random(7);
+    QStringList words = {"-0",
+                         "-0.0",
+                         ".5",
+                         "-.25",
+                         "1.",
+                         "0.1",
+                         "999999999999999",
+                         "9999999999999999",
+                         "123456789012.345",
+                         "0.000000000000001",
+                         "1e5",
+                         "+3",
+                         "-",
+                         "."};
+    for (int i = 0; i < 2000; ++i) {
+        const int decimals = random.bounded(0, 8);
+        const QString digits =
+            QString::number(random.bounded(1u << 30)) + QString::number(random.bounded(1000));
+        QString word = decimals ? digits.left(digits.size() - std::min<int>(decimals, digits.size() - 1)) +
+                                      "." + digits.right(std::min<int>(decimals, digits.size() - 1))
+                                : digits;
+        words << (random.bounded(2) ? "-" + word : word);
+    }
+    for (const QString& word : words) {
+        const TJSONArray array("[" + word + "]");
+        double expected = 0;
+        if (!TryStrToFloat(word, expected, QChar('.'))) {
+            EXPECT_EQ(array.get(0)->kind(), ZKind::String) << word.toStdString();
+            continue;
+        }
+        ASSERT_EQ(array.get(0)->kind(), ZKind::Double) << word.toStdString();
+        const double read = array.getDouble(0);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << word.toStdString();
+        EXPECT_EQ(read, expected) << word.toStdString();
+    }
+}
+
+TEST(JSONParsedTree, BytesAreTheTextInUtf8) {
+    const QString text =
+        QString::fromUtf8(R"({"nome":"Café </b> \"x\"\n\t","lista":[1.005,-0.004,0,0x7FFFFFFF,)"
+                          R"(1e300,null,false,"𝄞"]})");
+    const TJSONObject document(text);
+    EXPECT_EQ(document.toUtf8(), document.toString().toUtf8());
+    EXPECT_EQ(
+        document.toString().toStdString(),
+        R"({"nome":"Caf\u00E9\u0020\u003C\/b\u003E\u0020\"x\"\n\t","lista":["1.01","0.00",0,2147483647,)"
+        R"("1E300",null,false,"\uD834\uDD1E"]})");
+}
