@@ -1,6 +1,7 @@
 #include "data/udmGlobal.h"
 
 #include "data/schema/SchemaUpdater.h"
+#include "data/uListaImagens.h"
 #include "library/util/UpdateList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
@@ -22,7 +23,10 @@ QString WithSlash(const QString& folder) {
 } // namespace
 
 TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* owner)
-    : QObject(owner), FHooks(std::move(hooks)),
+    : QObject(owner), imgPrincipal(std::make_unique<TListaImagens>(ImagensPrincipal())),
+      imgToolbar(std::make_unique<TListaImagens>(ImagensToolbar())),
+      imgDiversos(std::make_unique<TListaImagens>(ImagensDiversos())),
+      ImagesAbas(std::make_unique<TListaImagens>(::ImagensAbas())), FHooks(std::move(hooks)),
       FBancoFolder(bancoFolder.isEmpty() ? DataFolder::Banco() : WithSlash(bancoFolder)),
       FAtualizacoes(std::make_unique<TQKUpdateList>()),
       FGerenciadorUpdates(std::make_unique<TQKUpdateList>()), FConn(std::make_unique<TDBConnection>()),
@@ -31,11 +35,14 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
     PreencherAtualizacoes(*FAtualizacoes, CompanyUpdates());
     PreencherAtualizacoes(*FGerenciadorUpdates, ManagerUpdates());
 
+    DefinirConsultasTelas();
     FGerenciador->BeforeConnect = [this] { sqlGerenciadorBeforeConnect(); };
+    FGerenciador->BeforeDisconnect = [this] { LigarConsultas(ConsultasGerenciador(), nullptr); };
     FGerenciador->AfterConnect = [this](TConnection& db) { sqlGerenciadorAfterConnect(db); };
     FConn->BeforeConnect = [this] { sqlConnBeforeConnect(); };
     FConn->AfterConnect = [this](TConnection& db) { sqlConnAfterConnect(db); };
     FConn->BeforeDisconnect = [this] {
+        LigarConsultas(ConsultasEmpresa(), nullptr);
         if (FHooks.AtualizarConexao)
             FHooks.AtualizarConexao(nullptr);
     };
@@ -48,6 +55,7 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
 }
 
 TdmGlobal::~TdmGlobal() {
+    FManutencao.waitForFinished();
     if (dmGlobal == this)
         dmGlobal = nullptr;
     FSincronia.reset();
@@ -76,6 +84,9 @@ void TdmGlobal::sqlGerenciadorBeforeConnect() {
 
 void TdmGlobal::sqlGerenciadorAfterConnect(TConnection& db) {
     VerificarAtualizacoesGerenciador(db);
+    LigarConsultas(ConsultasGerenciador(), &db);
+    // Password verifiers are rewritten in place; freed space must not keep what they replaced.
+    db.ExecScript("PRAGMA secure_delete = ON;");
 }
 
 void TdmGlobal::sqlConnBeforeConnect() {
@@ -90,6 +101,7 @@ void TdmGlobal::sqlConnAfterConnect(TConnection& db) {
         FHooks.AtualizarConexao(&db);
     // The configuration and the colours live in tables that the updates create.
     VerificarAtualizacoes(db);
+    LigarConsultas(ConsultasEmpresa(), &db);
     FAgrupar = getConfiguracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1");
     if (FHooks.PreencheCores)
         FHooks.PreencheCores();
