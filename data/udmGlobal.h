@@ -339,7 +339,6 @@ private:
     void VerificarAtualizacoesGerenciador(TConnection& db);
 
     // ---- Catalogue import helpers ----
-    TConnection& Empresa();
     // One import of `tabela` over the array's records, with the log cleared first.
     void ImportarRegistros(const TJSONArray& json, const QString& tabela, TProgresso progresso,
                            bool UpdateProgress, TEscrita escrita,

@@ -21,10 +21,6 @@ constexpr int LoteTabela = 102;
 
 } // namespace
 
-TConnection& TdmGlobal::Empresa() {
-    return FConn->Connection();
-}
-
 void TdmGlobal::ImportarRegistros(const TJSONArray& json, const QString& tabela, TProgresso progresso,
                                   bool UpdateProgress, TEscrita escrita,
                                   const std::function<void(const TJSONObject& registro)>& gravar) {
