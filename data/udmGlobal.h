@@ -3,6 +3,8 @@
 // them, keeps their schemas current, and serves configuration and cache of the company.
 // User-interface thread, or a pool task that holds the user behind the busy overlay.
 
+#include "data/uCacheLog.h"
+#include "data/uImportacao.h"
 #include "library/util/NetHTTPRequest.h"
 #include "platform/db/Query.h"
 
@@ -10,6 +12,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <memory>
@@ -21,6 +25,8 @@ class TClienteInfo;
 class TConfig;
 class TConnection;
 class TDBConnection;
+class TJSONArray;
+class TJSONObject;
 class TListaImagens;
 class TNetHTTPRequest;
 class TQKUpdateList;
@@ -86,7 +92,9 @@ public:
     // Full path of the company database last opened.
     const QString& Database() const { return FDatabase; }
     const QString& Usuario() const { return FUsuario; }
-    const QString& CacheLog() const { return FCacheLog; }
+    void setUsuario(const QString& value) { FUsuario = value; }
+    // The last statement (or record) the last table importer ran, for a failure report.
+    QString CacheLog() const { return FCacheLog.Texto(); }
     int RepresLogin() const { return FRepresLogin; }
     void setRepresLogin(int value) { FRepresLogin = value; }
     const QString& SelectedDB() const { return FSelectedDB; }
@@ -112,6 +120,75 @@ public:
 
     // Appends a row to the manager database's error log, waiting to be sent.
     void InserirLogErro(const QString& repres, const QString& mv, const QString& mensagem);
+
+    // ---- Catalogue import (udmGlobalImport*.cpp) ----
+    // Each importer writes one JSON array of the server's answer into its table(s) of the company
+    // database (the manager database for the log-in imports). Every record runs in a savepoint:
+    // a record that fails leaves the rows it replaces as they were and raises an EImportacao
+    // naming the table and the record, while the records before it stay written. Progress goes
+    // to the registered TarefaInc (uProgressoImportacao.h) when UpdateProgress is true. The
+    // catalogue update runs them on a pool task; nothing else may use the company connection
+    // meanwhile.
+
+    // Code-and-name tables: inserts `json`'s records into `Tabela` (codigo and, after CampoNome,
+    // nome or descricao) in batches of 102 rows; the table must hold none of the codes.
+    void ImportarTabela(const TJSONArray& json, const QString& Tabela, const QString& CampoCod,
+                        const QString& CampoDesc, bool CampoNome, bool UpdateProgress);
+    void ImportarClienteGrupo(const TJSONArray& json, bool UpdateProgress);     // "clientesgrupos"
+    void ImportarColecoes(const TJSONArray& json, bool UpdateProgress);         // "colecoes"
+    void ImportarCores(const TJSONArray& json, bool UpdateProgress);            // "cores"
+    void ImportarDepartamentos(const TJSONArray& json, bool UpdateProgress);    // "departamentos"
+    void ImportarGrupos(const TJSONArray& json, bool UpdateProgress);           // "grupos"
+    void ImportarLinhas(const TJSONArray& json, bool UpdateProgress);           // "linhas"
+    void ImportarMarcas(const TJSONArray& json, bool UpdateProgress);           // "marcas"
+    void ImportarPaises(const TJSONArray& json, bool UpdateProgress);           // "paises"
+    void ImportarPrioridadePedido(const TJSONArray& json, bool UpdateProgress); // "prioridadespedido"
+    void ImportarRedesSociais(const TJSONArray& json, bool UpdateProgress);     // "redessociais"
+    void ImportarRegiao(const TJSONArray& json, bool UpdateProgress);           // "regioes"
+    void ImportarSubRegiao(const TJSONArray& json, bool UpdateProgress);        // "subregiao"
+    void ImportarTipoCCRepres(const TJSONArray& json, bool UpdateProgress);     // "tiposccrepres"
+    void ImportarTipoCliente(const TJSONArray& json, bool UpdateProgress);      // "tiposcliente"
+    void ImportarTipoPedido(const TJSONArray& json, bool UpdateProgress);       // "tipospedido"
+    void ImportarTipoVisita(const TJSONArray& json, bool UpdateProgress);       // "tiposvisita"
+    // "config"; then refreshes Agrupar.
+    void ImportarConfig(const TJSONArray& json, bool UpdateProgress);
+    void ImportarTransportadora(const TJSONArray& json, bool UpdateProgress); // "transportadoras"
+    // The next free code of a table: its highest `Campo` plus 1, or 1 when there is none.
+    int CodigoTabela(const QString& Tabela, const QString& Campo);
+    // The code of the colour variant of a reference, or -1 when there is none.
+    int CodigoPadronizacao(const QString& produto, const QString& padronizacao);
+
+    // "cidades": inserts new cities, updates known ones, and applies the served-cities rule.
+    void ImportarCidade(const TJSONArray& json, bool UpdateProgress);
+    // "clientes": inserts or updates customers with their addresses and contacts.
+    void ImportarCliente(const TJSONArray& json, bool UpdateProgress);
+    // "clientes_atualizar": the same for the customers changed since the last update.
+    void AtualizarCliente(const TJSONArray& json, bool UpdateProgress);
+
+    void ImportarRepresentante(const TJSONArray& json, bool UpdateProgress); // "representantes"
+    void ImportarPreposto(const TJSONArray& json, bool UpdateProgress);      // "prepostos"
+    void ImportarFilial(const TJSONArray& json, bool UpdateProgress);        // "filial"
+
+    // Manager database, at log-in: the central service's answer object and the password digest
+    // sent; sets RepresLogin.
+    void ImportarRepresentanteGerencia(const TJSONObject& json, const QString& Senha);
+    // "fabricas": rebuilds the companies of RepresLogin, as a whole or not at all.
+    void ImportarFabricas(const TJSONArray& json);
+
+    void ImportarReferencias(const TJSONArray& json, bool UpdateProgress);  // "produtos"
+    void AtualizarReferencias(const TJSONArray& json, bool UpdateProgress); // "produtos_bloqueados"
+    void ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress); // "padronizacoes"
+    void BloquearPadronizacao(const TJSONArray& json, bool UpdateProgress); // "padronizacoes_bloqueadas"
+    void ImportarCaixas(const TJSONArray& json, bool UpdateProgress);       // "grades"
+    void ImportarMateriais(const TJSONArray& json, bool UpdateProgress);
+    // Deletes the size rows of one box.
+    void LimparReferenciaCaixaGrade(const QString& referenciacaixa);
+
+    void ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress);    // "tabela_precos"
+    void AtualizarTabelaPreco(const TJSONArray& json, bool UpdateProgress);    // "tabelas_precos_atualizar"
+    void ImportarPrazosPagamento(const TJSONArray& json, bool UpdateProgress); // "prazos_pagamento"
+    void ImportarTabelaPrazos(const TJSONArray& json, bool UpdateProgress);    // "tabela_prazos"
+    void ImportarRanking(const TJSONArray& json, bool UpdateProgress);         // "rankingprodutos"
 
     // ---- Log-in, company selection and maintenance (udmGlobalLogin.cpp, udmGlobalManutencao.cpp) ----
     // The server link's and the shell's services; must be set before any of these runs.
@@ -270,6 +347,18 @@ private:
     void VerificarAtualizacoes(TConnection& db);
     void VerificarAtualizacoesGerenciador(TConnection& db);
 
+    // ---- Catalogue import helpers ----
+    // One import of `tabela` over the array's records, with the log cleared first.
+    void ImportarRegistros(const TJSONArray& json, const QString& tabela, TProgresso progresso,
+                           bool UpdateProgress, TEscrita escrita,
+                           const std::function<void(const TJSONObject& registro)>& gravar);
+    void ImportarEmLotes(const TJSONArray& json, const QString& tabela, const QStringList& colunas,
+                         int tamanho, bool UpdateProgress,
+                         const std::function<QVariantList(const TJSONObject&)>& linha);
+    // Whether only the cities the server sends are worked, as the configuration says for the
+    // logged-in user; with it, the customers outside them lose their representative.
+    bool CidadesAtendidasEmVigor();
+
     TdmGlobalHooks FHooks;
     QString FBancoFolder;
     std::unique_ptr<TQKUpdateList> FAtualizacoes;
@@ -279,7 +368,7 @@ private:
 
     QString FBanco;
     QString FUsuario;
-    QString FCacheLog;
+    TCacheLog FCacheLog;
     int FRepresLogin = 0;
     QString FSelectedDB;
     QString FAgrupar;

@@ -1,0 +1,96 @@
+#include "data/uImportacao.h"
+
+#include "data/uCacheLog.h"
+#include "data/uProgressoImportacao.h"
+#include "library/fmx/JSON.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Params.h"
+#include "platform/db/Transaction.h"
+
+#include <QStringList>
+#include <optional>
+
+EImportacao::EImportacao(const QString& tabela, int registro, const QString& motivo)
+    : Exception(QString("Erro ao importar a tabela \"%1\", registro %2: %3")
+                    .arg(tabela)
+                    .arg(registro)
+                    .arg(motivo)) {}
+
+TImportacao::TImportacao(TConnection& db, const QString& tabela, TCacheLog& log)
+    : FDb(db), FTabela(tabela), FLog(log), FTransacao(std::make_unique<TTransaction>(db)) {}
+
+TImportacao::~TImportacao() {
+    try {
+        FLog.Fixar();
+        FTransacao->Commit();
+    } catch (...) {
+        // Nothing sensible is left to do here; SQLite keeps the file whole.
+    }
+}
+
+void TImportacao::Unidade(const std::function<void()>& trabalho) {
+    FDb.ExecSQL(QStringLiteral("SAVEPOINT importacao_registro"));
+    try {
+        trabalho();
+    } catch (...) {
+        FDb.ExecSQL(QStringLiteral("ROLLBACK TO importacao_registro"));
+        FDb.ExecSQL(QStringLiteral("RELEASE importacao_registro"));
+        throw;
+    }
+    FDb.ExecSQL(QStringLiteral("RELEASE importacao_registro"));
+}
+
+void TImportacao::Registro(int registro, const std::function<void()>& trabalho) {
+    Unidade([&] { NomearFalha(registro, trabalho); });
+}
+
+void TImportacao::NomearFalha(int registro, const std::function<void()>& trabalho) const {
+    try {
+        trabalho();
+    } catch (const EImportacao&) {
+        throw;
+    } catch (const Exception& e) {
+        throw EImportacao(FTabela, registro + 1, e.Message());
+    } catch (const std::exception& e) {
+        throw EImportacao(FTabela, registro + 1, QString::fromUtf8(e.what()));
+    }
+}
+
+bool GravarPorChave(TConnection& db, const QString& tabela, const QString& chave, const TParams& colunas) {
+    QStringList nomes, atribuicoes;
+    for (const auto& [nome, valor] : colunas.Values()) {
+        nomes << nome;
+        if (nome != chave)
+            atribuicoes << nome + " = :" + nome;
+    }
+    const bool existe = db.ExecSQLScalar(QString("SELECT 1 FROM %1 WHERE %2 = :%2").arg(tabela, chave),
+                                         {{chave, colunas.Value(chave)}})
+                            .isValid();
+    if (existe)
+        db.ExecSQL(QString("UPDATE %1 SET %2 WHERE %3 = :%3").arg(tabela, atribuicoes.join(", "), chave),
+                   colunas);
+    else
+        db.ExecSQL(
+            QString("INSERT INTO %1 (%2) VALUES (:%3)").arg(tabela, nomes.join(", "), nomes.join(", :")),
+            colunas);
+    return existe;
+}
+
+void PercorrerRegistros(TImportacao& importacao, const TJSONArray& json, TProgresso progresso,
+                        bool UpdateProgress, TEscrita escrita,
+                        const std::function<void(const TJSONObject& registro)>& gravar) {
+    std::optional<TContadorLidos> lidos;
+    if (progresso == TProgresso::PorLidos)
+        lidos.emplace(UpdateProgress);
+    for (int i = 0; i < json.length(); ++i) {
+        auto registro = [&] { gravar(*json.getJSONObject(i)); };
+        if (escrita == TEscrita::Varios)
+            importacao.Registro(i, registro);
+        else
+            importacao.NomearFalha(i, registro);
+        if (lidos)
+            lidos->Lido();
+    }
+    if (progresso == TProgresso::NoFim && UpdateProgress)
+        ReportarProgresso(json.length());
+}

@@ -1,0 +1,68 @@
+#pragma once
+// One JSON array being written into a table. The array runs in one transaction, which keeps a
+// large import fast; each record (or batch of records) runs in a savepoint of its own, so that
+// a record that fails leaves the rows it was replacing as they were, while the records before
+// it stay written. Thread of the connection.
+
+#include "platform/sys/Exception.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TCacheLog;
+class TConnection;
+class TJSONArray;
+class TJSONObject;
+class TParams;
+class TTransaction;
+
+// A failure of one record of an import, its message naming the table and the record.
+class EImportacao final : public Exception {
+public:
+    EImportacao(const QString& tabela, int registro, const QString& motivo);
+};
+
+class TImportacao final {
+public:
+    // `log` is the importer's last-statement log, composed when the import ends.
+    TImportacao(TConnection& db, const QString& tabela, TCacheLog& log);
+    // Commits what the records wrote, also when a record failed.
+    ~TImportacao();
+    TImportacao(const TImportacao&) = delete;
+    TImportacao& operator=(const TImportacao&) = delete;
+
+    // Runs the work of the record at position `registro` (from 0): when it fails, what it
+    // wrote is undone and the failure is raised again as an EImportacao.
+    void Registro(int registro, const std::function<void()>& trabalho);
+    // Runs work that is undone whole on failure, and raises the failure unchanged.
+    void Unidade(const std::function<void()>& trabalho);
+    // Runs the work of a record without a savepoint of its own, raising a failure as an
+    // EImportacao that names the record.
+    void NomearFalha(int registro, const std::function<void()>& trabalho) const;
+
+    const QString& Tabela() const { return FTabela; }
+    TConnection& Conexao() const { return FDb; }
+
+private:
+    TConnection& FDb;
+    QString FTabela;
+    TCacheLog& FLog;
+    std::unique_ptr<TTransaction> FTransacao;
+};
+
+// Inserts a row, or updates the row with the same key (the value named `chave`); the columns are
+// the names of the values, fixed names of the calling code. Returns whether the row existed.
+bool GravarPorChave(TConnection& db, const QString& tabela, const QString& chave, const TParams& colunas);
+
+// When an importer reports its progress: every MaxLidos records as it goes (and the rest when it
+// ends, also by a failure), or the array's length once when it ends normally.
+enum class TProgresso { PorLidos, NoFim };
+// What one record writes: a single statement, whole by itself, or several that need a savepoint.
+enum class TEscrita { Comando, Varios };
+
+// Runs `gravar` on every record of the array, in order, within the import, reporting progress
+// as `progresso` says when `UpdateProgress` is true; the first failure raises naming its record.
+void PercorrerRegistros(TImportacao& importacao, const TJSONArray& json, TProgresso progresso,
+                        bool UpdateProgress, TEscrita escrita,
+                        const std::function<void(const TJSONObject& registro)>& gravar);

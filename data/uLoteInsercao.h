@@ -1,0 +1,37 @@
+#pragma once
+// Rows of one table inserted together as a batch: written whole or not at all, identical rows of
+// one batch written once, in the order they came. The failure report sees the batch as one
+// INSERT ... SELECT ... UNION SELECT statement with its values. Thread of the connection.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TCacheLog;
+class TImportacao;
+
+class TLoteInsercao final {
+public:
+    TLoteInsercao(const QString& tabela, const QStringList& colunas);
+
+    // Adds the row of the record at position `registro` of the array (from 0).
+    void Adicionar(int registro, QVariantList valores);
+    // Rows added since the batch was last written, identical ones included.
+    int Quantidade() const { return int(FLinhas.size()); }
+    bool Vazio() const { return FLinhas.isEmpty(); }
+
+    // Writes the rows, with the batch as the log's statement, and empties the batch; a row that
+    // fails raises naming its record. Run it in a unit of the import, so that it is undone whole.
+    void Gravar(TImportacao& importacao, TCacheLog& log);
+
+    // The batch as the one statement that inserts it, with its values.
+    QString Texto() const;
+
+private:
+    QString FTabela;
+    QStringList FColunas;
+    QString FInsert;
+    QList<QVariantList> FLinhas;
+    QList<int> FRegistros;
+};

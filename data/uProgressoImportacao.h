@@ -1,0 +1,34 @@
+#pragma once
+// Progress of a catalogue import as the user sees it. The server link registers at start-up the
+// call that advances the bar of its progress dialog by a number of records (TarefaInc); the
+// importers report through the hand-over to the user-interface thread and wait until the report
+// has run, from whatever thread they import on. Any thread.
+
+#include <functional>
+
+using TTarefaInc = std::function<void(int lidos)>;
+
+// Registers the call that advances the progress dialog; an empty call unregisters it.
+void RegistrarTarefaInc(TTarefaInc tarefa);
+
+// Hands `lidos` to the registered call on the user-interface thread; nothing when none is registered.
+void ReportarProgresso(int lidos);
+
+// Records between two reports of the importers that report as they go.
+constexpr int MaxLidos = 1000;
+
+// Counts the records of one import and reports every MaxLidos of them; the rest is reported
+// when the import ends, normally or by a failure (0 when counting is off).
+class TContadorLidos final {
+public:
+    explicit TContadorLidos(bool ativo) : FAtivo(ativo) {}
+    ~TContadorLidos();
+    TContadorLidos(const TContadorLidos&) = delete;
+    TContadorLidos& operator=(const TContadorLidos&) = delete;
+
+    void Lido();
+
+private:
+    bool FAtivo;
+    int FLidos = 0;
+};

@@ -1,0 +1,300 @@
+// Import of cities and of customers with their addresses and contacts, and the served-cities
+// rule that ties the two together.
+
+#include "data/udmGlobal.h"
+
+#include "data/uDMSincronia.h"
+#include "data/uImportacao.h"
+#include "data/uImportacaoValores.h"
+#include "data/uIndiceImportacao.h"
+#include "data/uLoteInsercao.h"
+#include "data/uProgressoImportacao.h"
+#include "library/fmx/JSON.h"
+#include "library/uFuncoes.h"
+#include "platform/db/Connection.h"
+
+#include <optional>
+
+using namespace Importacao;
+
+namespace {
+
+// Rows of one batch of new cities.
+constexpr int MaxBlock = 300;
+
+// Customer columns taken from the record, in the order of the statements.
+const QStringList ColunasCliente = {"nome",
+                                    "tipofrete",
+                                    "datacadastro",
+                                    "fantasia",
+                                    "datafundacao",
+                                    "marca",
+                                    "ie",
+                                    "cnpj",
+                                    "regimetributario",
+                                    "fax",
+                                    "tipo",
+                                    "grupo",
+                                    "suframainscricao",
+                                    "suframavalidade",
+                                    "homepage",
+                                    "email",
+                                    "obsrepres",
+                                    "bloqueado",
+                                    "regiao",
+                                    "representante",
+                                    "fone",
+                                    "bloq",
+                                    "celular"};
+
+const QString& InsertCliente() {
+    static const QString sql =
+        "INSERT INTO cliente (codigofabrica, preposto, lcred, situacao, " + ColunasCliente.join(", ") +
+        ") VALUES (:codigofabrica, :preposto, 0, 'R', :" + ColunasCliente.join(", :") + ")";
+    return sql;
+}
+
+// The update leaves the agent as it is when the server sends none.
+const QString& UpdateCliente(bool comPreposto) {
+    auto montar = [](bool preposto) {
+        QString sql = "UPDATE cliente SET lcred = 0, situacao = 'R'";
+        if (preposto)
+            sql += ", preposto = :preposto";
+        for (const QString& coluna : ColunasCliente)
+            sql += ", " + coluna + " = :" + coluna;
+        return sql + " WHERE codigo = :codigo";
+    };
+    static const QString comAgente = montar(true);
+    static const QString semAgente = montar(false);
+    return comPreposto ? comAgente : semAgente;
+}
+
+void ValoresCliente(TParams& p, const TJSONObject& r, int representante) {
+    p.Set("nome", Texto(r, "NOME_CL"))
+        .Set("tipofrete", Texto(r, "TPFRETE_CL"))
+        .Set("datacadastro", Data(r, "DTCADAST_CL"))
+        .Set("fantasia", Texto(r, "FANTAS_CL"))
+        .Set("datafundacao", Data(r, "DTFUND_CL"))
+        .Set("marca", Texto(r, "MARCA_CL"))
+        .Set("ie", Texto(r, "INSC_CL"))
+        .Set("cnpj", Texto(r, "CGC_CL"))
+        .Set("regimetributario", Texto(r, "REGIME_TRIBUTARIO_CL"))
+        .Set("fax", Texto(r, "FAX_CL"))
+        .Set("tipo", Texto(r, "TIPO_CL"))
+        .Set("grupo", Texto(r, "GRUPO_CL"))
+        .Set("suframainscricao", Texto(r, "INSCSUF_CL"))
+        .Set("suframavalidade", Data(r, "DTVALID_SUFRAMA_CL"))
+        .Set("homepage", Texto(r, "HPAGE_CL"))
+        .Set("email", Texto(r, "EMAIL_CL"))
+        .Set("obsrepres", Texto(r, "OBSREPRES_CL"))
+        .Set("bloqueado", FlagSN(r, "BLOQ_CL"))
+        .Set("regiao", Texto(r, "REGIAO_CL"))
+        .Set("representante", representante)
+        .Set("fone", Texto(r, "FONE_CL"))
+        .Set("bloq", Texto(r, "BLOQ_CL"))
+        .Set("celular", Texto(r, "CELULAR_CL"));
+}
+
+QVariantList LinhaEndereco(const TJSONObject& e, qint64 cliente) {
+    return {Texto(e, "RUA_EN"),  Texto(e, "BAIRRO_EN"), Texto(e, "CIDADE_EN"), Texto(e, "CEP_EN"),
+            Texto(e, "TIPO_EN"), Texto(e, "NUMERO_EN"), Texto(e, "COMPL_EN"),  cliente,
+            Texto(e, "UF_EN"),   Texto(e, "PAIS_EN")};
+}
+
+QVariantList LinhaContato(const TJSONObject& c, qint64 cliente) {
+    return {Texto(c, "DEPARTAMENTO"), Texto(c, "EMAIL"),      Texto(c, "CONTATO"), Texto(c, "TELEFONE"),
+            Texto(c, "ENVIARNF"),     Texto(c, "REDESOCIAL"), Texto(c, "PERFIL"),  cliente};
+}
+
+// The customer's rows of one child table, deleted and written again from the record's array.
+class TFilhosCliente final {
+public:
+    TFilhosCliente(const QString& tabela, const QStringList& colunas, const char* membro,
+                   QVariantList (*linha)(const TJSONObject&, qint64))
+        : FLote(tabela, colunas), FDelete("DELETE FROM " + tabela + " WHERE cliente = :cliente"),
+          FMembro(membro), FLinha(linha) {}
+
+    void Gravar(TImportacao& importacao, TCacheLog& log, int registro, const TJSONObject& r, qint64 cliente,
+                bool novo) {
+        // A new customer has no rows yet: its code was never used before.
+        if (!novo) {
+            log.Definir(ComandoComValores(FDelete, {{"cliente", cliente}}));
+            importacao.Conexao().ExecSQL(FDelete, {{"cliente", cliente}});
+        }
+        const TJSONArray& itens = *r.getJSONArray(FMembro);
+        for (int i = 0; i < itens.length(); ++i)
+            FLote.Adicionar(registro, FLinha(*itens.getJSONObject(i), cliente));
+        FLote.Gravar(importacao, log);
+    }
+
+private:
+    TLoteInsercao FLote;
+    QString FDelete;
+    QString FMembro;
+    QVariantList (*FLinha)(const TJSONObject&, qint64);
+};
+
+void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, bool UpdateProgress,
+                      std::optional<int> representante) {
+    TImportacao importacao(db, "cliente", log);
+    TContadorLidos lidos(UpdateProgress);
+    const bool haviaClientes = db.ExecSQLScalar("SELECT 1 FROM cliente LIMIT 1").isValid();
+    TIndiceImportacao porCodigoFabrica(db, "cliente", "codigofabrica");
+    std::optional<TIndiceImportacao> enderecos, contatos;
+    if (haviaClientes) {
+        enderecos.emplace(db, "clienteendereco", "cliente");
+        contatos.emplace(db, "clientecontato", "cliente");
+    }
+    TFilhosCliente filhosEndereco(
+        "clienteendereco",
+        {"rua", "bairro", "cidade", "cep", "tipo", "numero", "complemento", "cliente", "uf", "pais"},
+        "ENDERECOS", LinhaEndereco);
+    TFilhosCliente filhosContato(
+        "clientecontato",
+        {"departamento", "email", "contato", "fone", "enviarnf", "redesocial", "perfil", "cliente"},
+        "CONTATOS", LinhaContato);
+    TParams params;
+    for (int i = 0; i < json.length(); ++i) {
+        importacao.Registro(i, [&] {
+            const TJSONObject& r = *json.getJSONObject(i);
+            const QString codigoFabrica = Texto(r, "COD_CL");
+            const QVariant existente =
+                db.ExecSQLScalar("SELECT codigo FROM cliente WHERE codigofabrica = :codigofabrica",
+                                 {{"codigofabrica", codigoFabrica}});
+            const int repres = representante ? *representante : r.getInt("REPRES_CLIENTE");
+            params.Clear();
+            const QString preposto = Texto(r, "PREPOS_CL");
+            qint64 codigo = 0;
+            if (existente.isValid()) {
+                codigo = existente.toLongLong();
+                params.Set("codigo", codigo);
+                if (!preposto.isEmpty())
+                    params.Set("preposto", preposto);
+                ValoresCliente(params, r, repres);
+                db.ExecSQL(UpdateCliente(!preposto.isEmpty()), params);
+            } else {
+                params.Set("codigofabrica", codigoFabrica)
+                    .Set("preposto", preposto.isEmpty() ? QVariant() : QVariant(preposto));
+                ValoresCliente(params, r, repres);
+                log.Adiar([p = &r, repres] {
+                    TParams valores{{"codigofabrica", Texto(*p, "COD_CL")}};
+                    const QString agente = Texto(*p, "PREPOS_CL");
+                    valores.Set("preposto", agente.isEmpty() ? QVariant() : QVariant(agente));
+                    ValoresCliente(valores, *p, repres);
+                    return ComandoComValores(InsertCliente(), valores);
+                });
+                db.ExecSQL(InsertCliente(), params);
+                codigo = db.LastInsertRowId();
+            }
+            filhosEndereco.Gravar(importacao, log, i, r, codigo, !existente.isValid());
+            filhosContato.Gravar(importacao, log, i, r, codigo, !existente.isValid());
+        });
+        lidos.Lido();
+    }
+}
+
+} // namespace
+
+bool TdmGlobal::CidadesAtendidasEmVigor() {
+    const int usuario = dmSincronia != nullptr ? dmSincronia->RepresLogado() : 0;
+    return StringToBoolean(getConfiguracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N")) &&
+           getConfiguracao("PEDVENDA", "REPRESENTANTE_FEIRA", "") != QString::number(usuario);
+}
+
+namespace {
+
+// Customers from the server whose main address lies in no active city lose their representative.
+void AplicarCidadesAtendidas(TConnection& db) {
+    db.ExecSQL("UPDATE cliente SET representante = 0 WHERE situacao = 'R' AND codigo NOT IN ("
+               "SELECT c.codigo FROM cliente c "
+               "JOIN clienteendereco e ON e.cliente = c.codigo AND e.tipo = '00' "
+               "JOIN cidade ci ON ci.nome = e.cidade AND ci.uf = e.uf AND ci.inativo = 0 "
+               "WHERE c.situacao = 'R')");
+}
+
+// Runs the import, then the rule in every case; a failure of the rule after a failed import
+// does not hide the import's own failure.
+void ComCidadesAtendidas(TConnection& db, bool regra, const std::function<void()>& importar) {
+    try {
+        importar();
+    } catch (...) {
+        if (regra) {
+            try {
+                AplicarCidadesAtendidas(db);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (regra)
+        AplicarCidadesAtendidas(db);
+}
+
+} // namespace
+
+void TdmGlobal::ImportarCliente(const TJSONArray& json, bool UpdateProgress) {
+    FCacheLog.Limpar();
+    const bool regra = CidadesAtendidasEmVigor();
+    std::optional<int> representante;
+    if (regra)
+        representante = dmSincronia != nullptr ? dmSincronia->RepresLogado() : 0;
+    TConnection& db = Empresa();
+    ComCidadesAtendidas(db, regra,
+                        [&] { ImportarClientes(db, FCacheLog, json, UpdateProgress, representante); });
+}
+
+void TdmGlobal::AtualizarCliente(const TJSONArray& json, bool UpdateProgress) {
+    ImportarCliente(json, UpdateProgress);
+}
+
+void TdmGlobal::ImportarCidade(const TJSONArray& json, bool UpdateProgress) {
+    FCacheLog.Limpar();
+    const bool regra = CidadesAtendidasEmVigor();
+    TConnection& db = Empresa();
+    ComCidadesAtendidas(db, regra, [&] {
+        TImportacao importacao(db, "cidade", FCacheLog);
+        // Made inactive and brought back city by city, so the array is undone whole on failure.
+        importacao.Unidade([&] {
+            if (regra)
+                db.ExecSQL("UPDATE cidade SET inativo = 1");
+            std::vector<TLoteInsercao> lotes;
+            TParams params;
+            for (int i = 0; i < json.length(); ++i) {
+                importacao.NomearFalha(i, [&] {
+                    const TJSONObject& r = *json.getJSONObject(i);
+                    const QString nome = Texto(r, "NOME_CI");
+                    if (nome.isEmpty())
+                        return;
+                    const int codigo = r.getInt("COD_CI");
+                    params.Clear();
+                    params.Set("codigo", codigo)
+                        .Set("uf", Texto(r, "UF_CI"))
+                        .Set("nome", nome)
+                        .Set("regiao", Texto(r, "REGIAO_CI"))
+                        .Set("subregiao", Texto(r, "SUBREGIAO_CI"));
+                    if (!db.ExecSQLScalar("SELECT 1 FROM cidade WHERE codigo = :codigo", {{"codigo", codigo}})
+                             .isValid()) {
+                        if (lotes.empty() || lotes.back().Quantidade() == MaxBlock)
+                            lotes.emplace_back("cidade", QStringList{"codigo", "uf", "nome", "regiao",
+                                                                     "inativo", "subregiao"});
+                        lotes.back().Adicionar(i, {codigo, params.Value("uf"), nome, params.Value("regiao"),
+                                                   0, params.Value("subregiao")});
+                        return;
+                    }
+                    db.ExecSQL(
+                        "UPDATE cidade SET uf = :uf, nome = :nome, regiao = :regiao, subregiao = :subregiao, "
+                        "inativo = 0 WHERE codigo = :codigo",
+                        params);
+                    if (UpdateProgress)
+                        ReportarProgresso(1);
+                });
+            }
+            for (TLoteInsercao& lote : lotes) {
+                const int quantidade = lote.Quantidade();
+                lote.Gravar(importacao, FCacheLog);
+                if (UpdateProgress)
+                    ReportarProgresso(quantidade);
+            }
+        });
+    });
+}

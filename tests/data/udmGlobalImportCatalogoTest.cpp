@@ -1,0 +1,127 @@
+#include "tests/data/ImportacaoFixture.h"
+
+#include "data/uImportacao.h"
+
+namespace {
+
+QString Produto(const QString& codigo, int removido = 0, const QString& nome = "Sandália") {
+    return QString(
+               R"({"COD_PR":"%1","MARCA_PR":"M","UN_PR":"PR","CXCOLET_PR":"12","LINHA_PR":"L","BLOQUEIO_PR":"0",
+        "EMLINHA_PR":"S","TAM_INI_PR":"33","TAM_FIM_PR":"40","TAMANHO_PR":"33/40","GRADE_PR":"G1","GRUPO_PR":"GR",
+        "COLECAO_PR":"V24","TEXT_PR":"Desc","GPADRAO_PR":"1 2","NOME_PR":"%3","BUSCAR_GPADRAO_PEDIDO_PR":"0",
+        "TRAVAR_GRADE_PEDIDO_PR":"1","REMOVED_PR":%2})")
+        .arg(codigo)
+        .arg(removido)
+        .arg(nome);
+}
+
+QString Variante(const QString& produto, const QString& cod, int id, const QString& bloqueio = "N",
+                 const QString& extra = R"(,"APENAS_INFO":"N")") {
+    return QString(
+               R"({"ID":%3,"PROD_PA":"%1","COD_PA":"%2","DESC_PA":"Preto","ATIVO_PA":1,"PERSONALIZAVEL_PA":0,
+        "PERSONALIZACOES_PA":[],"CRC_PA":"0a0b0c0d","IMG_PRINCIPAL_PROD_PA":1,"BLOQUEIO_PA":"%4"%5})")
+        .arg(produto, cod)
+        .arg(id)
+        .arg(bloqueio, extra);
+}
+
+QString Caixa(const QString& codigo, const QString& produto, const QString& grupos) {
+    return QString(R"({"COD_PG":"%1","PROD_PG":"%2","DESCRICAO_PG":"Caixa","TIPO_PG":"G","GRUPOS_PG":%3})")
+        .arg(codigo, produto, grupos);
+}
+
+QString Tamanho(const QString& numero, int quantidade) {
+    return QString(R"({"GRUPO_GN":"1","NUMERO_GN":"%1","QUANTIDADE_GN":"%2"})").arg(numero).arg(quantidade);
+}
+
+} // namespace
+
+class ImportCatalogoTest : public ImportacaoFixture {
+protected:
+    void SetUp() override {
+        ImportacaoFixture::SetUp();
+        FGlobal->ImportarReferencias(*Json('[' + Produto("R1") + ',' + Produto("R2") + ']'), false);
+        FProgresso.clear();
+    }
+};
+
+TEST_F(ImportCatalogoTest, TheRemovalFlagDecidesWhatHappensToAReference) {
+    EXPECT_EQ(Coluna("SELECT referencia || '|' || unitario || '|' || nome || '|' || tamanho || '|' || "
+                     "travargradepedido FROM referencia ORDER BY 1"),
+              (QStringList{"R1|0|Sandália|33/40|1", "R2|0|Sandália|33/40|1"}));
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R2", "007", 5) + ']'), false);
+    FGlobal->ImportarReferencias(*Json('[' + Produto("R1", 0, "Tamanco") + ',' + Produto("R2", 1) + ',' +
+                                       Produto("R3", 2) + ',' + Produto("R4", 1) + ']'),
+                                 false);
+    // 0 updates, 1 deletes (with the variants), any other value is ignored.
+    EXPECT_EQ(Coluna("SELECT referencia || ':' || nome FROM referencia"), QStringList{"R1:Tamanco"});
+    EXPECT_EQ(Contar("padronizacao"), 0);
+
+    FGlobal->AtualizarReferencias(*Json(R"([{"COD_PR":"R1","BLOQUEIO_PR":"1","EMLINHA_PR":"N"},
+                                            {"COD_PR":"R9","BLOQUEIO_PR":"1","EMLINHA_PR":"N"}])"),
+                                  false);
+    EXPECT_EQ(Valor("SELECT bloqueado || emlinha FROM referencia WHERE referencia = 'R1'").toString(), "1N");
+    EXPECT_EQ(FGlobal->CacheLog(),
+              "UPDATE referencia SET bloqueado = '1', emlinha = 'N' WHERE referencia = 'R9'");
+}
+
+TEST_F(ImportCatalogoTest, VariantsAreFoundByReferenceAndCodeAndLosePicturesWhenBlocked) {
+    FGlobal->ImportarPadronizacao(
+        *Json('[' + Variante("R1", "007", 5) + ',' + Variante("NADA", "001", 6) + ']'), true);
+    EXPECT_EQ(Coluna("SELECT codigo || '|' || padroniz || '|' || crc || '|' || personalizacoes || '|' || "
+                     "imgprincipalprod FROM padronizacao"),
+              QStringList{"5|007|0a0b0c0d|[]|1"});
+    // The skipped variant still counts.
+    EXPECT_EQ(FProgresso, QList<int>{2});
+
+    FBanco->ExecSQL("UPDATE padronizacao SET imagem = x'01', thumb = x'02', thumb_med = x'03'");
+    // Another server id for the same reference and code keeps the stored code; "P" drops the pictures.
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 99, "P", "") + ']'), false);
+    EXPECT_EQ(Valor("SELECT codigo || bloqueio || ifnull(imagem, '-') || ifnull(thumb, '-') || "
+                    "ifnull(thumb_med, '-') FROM padronizacao")
+                  .toString(),
+              "5P---");
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5, "N") + ']'), false);
+    EXPECT_TRUE(Valor("SELECT imagem FROM padronizacao").isNull());
+
+    // A free variant must say whether it is only for information.
+    EXPECT_THROW(FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "008", 6, "E", "") + ']'), false),
+                 EImportacao);
+}
+
+TEST_F(ImportCatalogoTest, BlockedSizesGoToExistingVariantsOnly) {
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ']'), false);
+    FProgresso.clear();
+    FGlobal->BloquearPadronizacao(*Json(R"([{"PROD_TB":"R1","PADRONIZ_TB":"007","TAM_TB":"35"},
+                                            {"PROD_TB":"R1","PADRONIZ_TB":"999","TAM_TB":"36"},
+                                            {"PROD_TB":"R1","PADRONIZ_TB":"007","TAM_TB":"37"}])"),
+                                  true);
+    EXPECT_EQ(
+        Coluna("SELECT codigo || ':' || padronizacao || ':' || numero FROM padronizacaobloqueado ORDER BY 1"),
+        (QStringList{"1:5:35", "2:5:37"}));
+    EXPECT_EQ(FProgresso, QList<int>{3});
+}
+
+TEST_F(ImportCatalogoTest, ABoxKeepsOnlyTheSizesOfItsLastRecord) {
+    FGlobal->ImportarCaixas(*Json('[' +
+                                  Caixa("3", "R1", '[' + Tamanho("34", 2) + ',' + Tamanho("35", 4) + ']') +
+                                  ',' + Caixa("4", "NADA", "[]") + ']'),
+                            false);
+    FGlobal->ImportarCaixas(*Json('[' + Caixa("3", "R1", '[' + Tamanho("36", 6) + ']') + ']'), false);
+    EXPECT_EQ(
+        Coluna("SELECT numero || 'x' || quantidade || '@' || referenciacaixa FROM referenciacaixagrade"),
+        QStringList{"36x6@3"});
+    EXPECT_EQ(Contar("referenciacaixa"), 1);
+
+    // A box record without its sizes fails and the box keeps the sizes it had.
+    const QString semGrupos = Caixa("3", "R1", "[]").replace(R"(,"GRUPOS_PG":[])", "");
+    EXPECT_THROW(FGlobal->ImportarCaixas(*Json('[' + semGrupos + ']'), false), EImportacao);
+    EXPECT_EQ(Coluna("SELECT numero FROM referenciacaixagrade"), QStringList{"36"});
+}
+
+TEST_F(ImportCatalogoTest, MaterialsAreInsertedOrUpdatedByCode) {
+    FGlobal->ImportarMateriais(
+        *Json(R"([{"CODIGO":"1","DESCRICAO":"Couro"},{"CODIGO":"1","DESCRICAO":"Napa"}])"), true);
+    EXPECT_EQ(Coluna("SELECT codigo || descricao FROM materiais"), QStringList{"1Napa"});
+    EXPECT_EQ(FProgresso, QList<int>{2});
+}

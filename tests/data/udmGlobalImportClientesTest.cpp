@@ -1,0 +1,166 @@
+#include "tests/data/ImportacaoFixture.h"
+
+#include "data/uImportacao.h"
+
+namespace {
+
+QString Cidade(int codigo, const QString& nome, const QString& uf = "RS") {
+    return QString(R"({"COD_CI":%1,"UF_CI":"%3","NOME_CI":"%2","REGIAO_CI":"S","SUBREGIAO_CI":"SERRA"})")
+        .arg(codigo)
+        .arg(nome, uf);
+}
+
+QString Endereco(const QString& cidade, const QString& tipo = "00", const QString& rua = "Rua A") {
+    return QString(
+               R"({"RUA_EN":"%3","BAIRRO_EN":"Centro","CIDADE_EN":"%1","CEP_EN":"93000-000","TIPO_EN":"%2",
+        "NUMERO_EN":"10","COMPL_EN":"","UF_EN":"RS","PAIS_EN":"1058"})")
+        .arg(cidade, tipo, rua);
+}
+
+const QString Contato =
+    R"({"DEPARTAMENTO":"Compras","EMAIL":"a@b.com","CONTATO":"Ana","TELEFONE":"5133334444",
+    "ENVIARNF":"S","REDESOCIAL":"1","PERFIL":"@ana"})";
+
+// A customer record; `extra` replaces or adds members (a JSON fragment beginning with ",").
+QString Cliente(const QString& codigo, const QString& nome, const QString& enderecos = "[]",
+                const QString& contatos = "[]", const QString& extra = {}) {
+    return QString(
+               R"({"COD_CL":"%1","NOME_CL":"%2","PREPOS_CL":"","TPFRETE_CL":"C","DTCADAST_CL":"01/02/2020",
+        "FANTAS_CL":"Fantasia","DTFUND_CL":"","MARCA_CL":"M1","INSC_CL":"123","CGC_CL":"11222333000181",
+        "REGIME_TRIBUTARIO_CL":"1","FAX_CL":"","TIPO_CL":"T1","GRUPO_CL":"G1","INSCSUF_CL":"",
+        "DTVALID_SUFRAMA_CL":"","HPAGE_CL":"","EMAIL_CL":"c@d.com","OBSREPRES_CL":"","BLOQ_CL":"S",
+        "REGIAO_CL":"SUL","REPRES_CLIENTE":55,"FONE_CL":"51","CELULAR_CL":"5199","ENDERECOS":%3,"CONTATOS":%4%5})")
+        .arg(codigo, nome, enderecos, contatos, extra);
+}
+
+} // namespace
+
+class ImportClientesTest : public ImportacaoFixture {
+protected:
+    void SetUp() override {
+        ImportacaoFixture::SetUp();
+        dmSincronia = FDM.get();
+        FDM->FConfig.FTipoRepres = "R";
+        FDM->FConfig.FRepresentante.FCodigo = 77;
+    }
+    void TearDown() override {
+        dmSincronia = nullptr;
+        ImportacaoFixture::TearDown();
+    }
+    void CidadesAtendidas(const QString& feira = {}) {
+        FGlobal->setConfiguracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "S");
+        FGlobal->setConfiguracao("PEDVENDA", "REPRESENTANTE_FEIRA", feira);
+    }
+};
+
+TEST_F(ImportClientesTest, NewCitiesAreWrittenInBatchesOf300) {
+    const struct {
+        int cidades;
+        QList<int> progresso;
+    } casos[] = {{600, {300, 300}}, {601, {300, 300, 1}}};
+    for (const auto& caso : casos) {
+        FBanco->ExecSQL("DELETE FROM cidade");
+        FProgresso.clear();
+        FGlobal->ImportarCidade(
+            *Gerar(caso.cidades, [](int i) { return Cidade(i + 1, QString("C%1").arg(i)); }), true);
+        EXPECT_EQ(FProgresso, caso.progresso);
+        EXPECT_EQ(Contar("cidade"), caso.cidades);
+    }
+    // Known cities are updated one by one, each reported at once.
+    FProgresso.clear();
+    FGlobal->ImportarCidade(*Json('[' + Cidade(1, "Nova") + ',' + Cidade(9000, "Outra") + ']'), true);
+    EXPECT_EQ(FProgresso, (QList<int>{1, 1}));
+    EXPECT_EQ(Valor("SELECT nome FROM cidade WHERE codigo = 1").toString(), "Nova");
+}
+
+TEST_F(ImportClientesTest, TheServedCitiesRuleKeepsOnlyTheCitiesSentActive) {
+    FGlobal->ImportarCidade(*Json('[' + Cidade(1, "Gramado") + ',' + Cidade(2, "Canela") + ']'), false);
+    CidadesAtendidas();
+    FGlobal->ImportarCidade(*Json('[' + Cidade(1, "Gramado") + ',' + Cidade(2, "") + ']'), false);
+    // A city with an empty name is neither written nor brought back.
+    EXPECT_EQ(Coluna("SELECT nome || ':' || inativo FROM cidade ORDER BY codigo"),
+              (QStringList{"Gramado:0", "Canela:1"}));
+
+    // The fair representative is exempt: nothing is made inactive.
+    CidadesAtendidas("77");
+    FGlobal->ImportarCidade(*Json('[' + Cidade(2, "Canela") + ']'), false);
+    EXPECT_EQ(Coluna("SELECT inativo FROM cidade ORDER BY codigo"), (QStringList{"0", "0"}));
+}
+
+TEST_F(ImportClientesTest, CustomersOutsideTheServedCitiesLoseTheirRepresentative) {
+    FGlobal->ImportarCidade(*Json('[' + Cidade(1, "Gramado") + ']'), false);
+    CidadesAtendidas();
+    FGlobal->ImportarCliente(*Json('[' + Cliente("1", "Dentro", '[' + Endereco("Gramado") + ']') + ',' +
+                                   Cliente("2", "Fora", '[' + Endereco("Canela") + ']') + ',' +
+                                   Cliente("3", "Só cobrança", '[' + Endereco("Gramado", "01") + ']') + ']'),
+                             false);
+    // Within this same update, the customers take the user's code or lose it.
+    EXPECT_EQ(Coluna("SELECT representante FROM cliente ORDER BY codigofabrica"),
+              (QStringList{"77", "0", "0"}));
+
+    // The fair representative keeps what the server sends.
+    CidadesAtendidas("77");
+    FGlobal->ImportarCliente(*Json('[' + Cliente("2", "Fora", '[' + Endereco("Canela") + ']') + ']'), false);
+    EXPECT_EQ(Valor("SELECT representante FROM cliente WHERE codigofabrica = 2").toInt(), 55);
+}
+
+TEST_F(ImportClientesTest, ACustomerIsInsertedOnceAndThenUpdatedWithItsChildrenReplaced) {
+    FGlobal->ImportarCliente(
+        *Json('[' +
+              Cliente("10", "Calçados D'Ávila", '[' + Endereco("Gramado") + ',' + Endereco("Gramado") + ']',
+                      '[' + Contato + ']')
+                  .replace(R"("PREPOS_CL":"")", R"("PREPOS_CL":"8")") +
+              ']'),
+        true);
+    EXPECT_EQ(FProgresso, QList<int>{1});
+    const int codigo = Valor("SELECT codigo FROM cliente").toInt();
+    EXPECT_EQ(
+        Coluna("SELECT nome || '|' || lcred || '|' || preposto || '|' || datacadastro || '|' || datafundacao "
+               "|| '|' || bloqueado || '|' || bloq || '|' || situacao || '|' || representante FROM cliente"),
+        QStringList{"Calçados D'Ávila|0.0|8|2020-02-01|1899-12-30|1|S|R|55"});
+    // Identical addresses of one customer are one row.
+    EXPECT_EQ(Contar("clienteendereco"), 1);
+    EXPECT_EQ(
+        Coluna("SELECT departamento || contato || enviarnf || redesocial || perfil FROM clientecontato"),
+        QStringList{"ComprasAnaS1@ana"});
+
+    // The same customer twice in one array: inserted, then updated; an empty agent keeps the stored one.
+    FGlobal->ImportarCliente(*Json('[' +
+                                   Cliente("10", "Primeiro", '[' + Endereco("Canela", "00", "Rua B") + ']') +
+                                   ',' + Cliente("10", "Segundo", "[]", '[' + Contato + ']') + ']'),
+                             false);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || nome || ':' || preposto FROM cliente"),
+              QStringList{QString("%1:Segundo:8").arg(codigo)});
+    EXPECT_EQ(Contar("clienteendereco"), 0);
+    EXPECT_EQ(Contar("clientecontato"), 1);
+}
+
+TEST_F(ImportClientesTest, AFailingCustomerKeepsItsRowsAndTheOnesBeforeItStay) {
+    FGlobal->ImportarCliente(*Json('[' + Cliente("10", "Antigo", '[' + Endereco("Gramado") + ']') + ']'),
+                             false);
+    // The second record lacks its contacts: its earlier addresses must survive.
+    const QString semContatos = Cliente("10", "Novo", "[]").replace(R"(,"CONTATOS":[])", "");
+    try {
+        FGlobal->ImportarCliente(*Json('[' + Cliente("11", "Outro") + ',' + semContatos + ']'), true);
+        FAIL() << "a customer without contacts must fail";
+    } catch (const EImportacao& e) {
+        EXPECT_TRUE(e.Message().contains("\"cliente\", registro 2")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Coluna("SELECT nome FROM cliente ORDER BY codigofabrica"), (QStringList{"Antigo", "Outro"}));
+    EXPECT_EQ(Contar("clienteendereco"), 1);
+    // The rest of the count is reported when the import ends by a failure, too.
+    EXPECT_EQ(FProgresso, (QList<int>{0, 1}));
+    // The import's lookup indexes are gone again.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'importacao%'").toInt(), 0);
+}
+
+TEST_F(ImportClientesTest, ProgressIsReportedEveryThousandCustomers) {
+    FGlobal->ImportarCliente(*Gerar(2500, [](int i) { return Cliente(QString::number(i + 1), "C"); }), true);
+    EXPECT_EQ(FProgresso, (QList<int>{1000, 1000, 500}));
+    FProgresso.clear();
+    FGlobal->AtualizarCliente(*Gerar(3, [](int i) { return Cliente(QString::number(i + 1), "Mudou"); }),
+                              false);
+    EXPECT_EQ(FProgresso, QList<int>{0});
+    EXPECT_EQ(Contar("cliente"), 2500);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM cliente WHERE nome = 'Mudou'").toInt(), 3);
+}
