@@ -40,6 +40,7 @@ TdmServices::TdmServices(QObject* owner) : QObject(owner) {
 }
 
 TdmServices::~TdmServices() {
+    FTransferencia.waitForFinished();
     if (FService)
         FService->Finalizar();
     if (dmServices == this)

@@ -7,11 +7,13 @@
 #include "library/util/NetHTTPRequest.h"
 #include "server/uProgresso.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -113,6 +115,26 @@ public:
     // The shared reusable HTTP worker of the log-in refresh and the online queries.
     TWebservice& Service();
 
+    // Fetches the maintenance script of that code, runs it once and reports each step to the central
+    // service; true only when SQL ran. Transfers it starts run on behind the progress pop-up over layout.
+    bool ScriptManutencao(const QString& codigo, QWidget* layout);
+    // Reports a maintenance step to the central service; raises when the request fails.
+    void EnvioRetorno(const QString& token, const QString& codigo, const QString& mensagem,
+                      const QString& sucesso);
+    // Sends the database file at that path to the maker's file service in the background.
+    void UploadDB(const QString& database);
+    // A file transfer is running; a second one is refused until it ends.
+    bool Transferindo() const { return FTransferindo; }
+
+    // Asks the company gateway for the address of a postcode; the answer reaches onExecute on this
+    // thread, a failure shows its message. No gateway address raises.
+    void PesquisarCEP(const QString& cep, QWidget* progressParent,
+                      std::function<void(TWebservice* sender, const QString& data)> onExecute);
+    void CEPError(TWebservice* sender);
+    // Opens the company's ready-stock web portal when the central service allows the user; false, with
+    // no message, in every other case.
+    bool LoginProntaEntregaB2B(const QString& usuario, const QString& senha, const QString& fabrica);
+
 private:
     void OnUpdateLogin(TWebservice* sender, const QString& data);
     void OnFabricaUpdate(TWebservice* sender, const QString& data);
@@ -139,7 +161,25 @@ private:
     void Esperar(int milissegundos);
     QString PostProtocolo(const QString& url, const UrlEncoding::TFields& campos);
 
+    // Maintenance transfers (uDmServicesTransferencia.cpp).
+    enum class TModoArquivo { Upload, Download };
+    void IniciarTransferencia(TModoArquivo modo, QWidget* parent, const QString& falha,
+                              std::function<void(TNetHTTPClient& cliente)> trabalho);
+    void FimTransferencia(const QString& erro);
+    // Closes the global data module's connections so that no file is held open while it is replaced,
+    // deleted or read whole; they open again on demand.
+    static void FecharConexoesGlobais();
+    void BaixarBancoManutencao(const QString& caminho, QWidget* parent);
+    void EnviarBancoManutencao(const QString& caminho, QWidget* parent);
+    void EnviarJSONManutencao(const QString& caminho, QWidget* parent);
+    void ExecutarScript(const QString& token, const QString& codigo, const QString& script, QWidget* layout,
+                        bool& resultado);
+
     std::unique_ptr<TProgressView> FProgress;
+    QString FTokenScript;
+    QString FCodigoScript;
+    std::atomic<bool> FTransferindo{false};
+    QFuture<void> FTransferencia;
     std::unique_ptr<TConsulta> FConsulta;
     QPointer<TWebservice> FService;
     QList<TBancoOferecido> FBancosOferecidos;

@@ -1,0 +1,21 @@
+#include "server/uConfigManutencao.h"
+
+namespace {
+
+QString ComBarra(QString url) {
+    if (!url.isEmpty() && !url.endsWith('/'))
+        url += '/';
+    return url;
+}
+
+} // namespace
+
+TConfigManutencao& ConfigManutencao() {
+    static TConfigManutencao config = [] {
+        TConfigManutencao lida;
+        lida.SenhaServico = qEnvironmentVariable("SARVELINKO_SENHA_SERVICO");
+        lida.ArquivosURL = ComBarra(qEnvironmentVariable("SARVELINKO_ARQUIVOS_URL"));
+        return lida;
+    }();
+    return config;
+}

@@ -1,0 +1,178 @@
+#include "data/uDMSincronia.h"
+#include "data/uPedido.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/JSON.h"
+#include "library/uFuncoesTela.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "platform/db/Query.h"
+#include "platform/sys/DataFolder.h"
+#include "platform/sys/Exception.h"
+#include "server/uConfigManutencao.h"
+#include "server/uDmServices.h"
+#include "server/uJSONValor.h"
+#include "server/uScriptManutencao.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString TextoJSON(const QString& texto) {
+    const QByteArray array = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+QJsonValue ValorJSON(const QVariant& valor) {
+    if (valor.isNull())
+        return QJsonValue::Null;
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromLatin1(valor.toByteArray().toBase64());
+    return QJsonValue::fromVariant(valor);
+}
+
+// Every row of the query as an object keyed by column name.
+QString LinhasJSON(TConnection& conexao, const QString& sql) {
+    TQuery query(&conexao, sql);
+    query.Open();
+    QJsonArray linhas;
+    for (query.First(); !query.Eof(); query.Next()) {
+        QJsonObject linha;
+        for (int i = 0; i < query.FieldCount(); ++i)
+            linha.insert(query.FieldNames()[i], ValorJSON(query.Field(i).Value()));
+        linhas.append(linha);
+    }
+    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+}
+
+// The company database the global data module works on now.
+QString BancoSelecionado() {
+    if (dmGlobal != nullptr) {
+        if (!dmGlobal->sqlConn().Database().isEmpty())
+            return dmGlobal->sqlConn().Database();
+        if (!dmGlobal->Banco().isEmpty())
+            return dmGlobal->DBPath(dmGlobal->Banco());
+    }
+    throw Exception("Nenhum banco de dados selecionado.");
+}
+
+// The file a script works on. A named one must be a database of the database folder by its plain name;
+// only a download may bring a file that is not there yet.
+QString BancoDoScript(const TScriptManutencao& script) {
+    if (script.Banco.isEmpty())
+        return BancoSelecionado();
+    if (!NomeDeBancoDoScript(script.Banco))
+        throw Exception(QString("O banco de dados \"%1\" não é válido.").arg(script.Banco));
+    const QString caminho = DataFolder::Banco() + script.Banco;
+    if (script.Acao != TAcaoScript::DownloadDB && !QFile::exists(caminho))
+        throw Exception(QString("O banco de dados \"%1\" não existe.").arg(script.Banco));
+    return caminho;
+}
+
+} // namespace
+
+void TdmServices::EnvioRetorno(const QString& token, const QString& codigo, const QString& mensagem,
+                               const QString& sucesso) {
+    const QString retorno =
+        "{\"success\":" + TextoJSON(sucesso) + ",\"message\":" + TextoJSON(mensagem) + "}";
+    Request.Post(ConfigAtual().FZundorGateway + "scriptsmobile/atualizar",
+                 {{"pid", token}, {"codigo", codigo}, {"retorno", retorno}});
+}
+
+bool TdmServices::ScriptManutencao(const QString& codigo, QWidget* layout) {
+    const TConfigManutencao& config = ConfigManutencao();
+    QString token;
+    try {
+        token = TJSONObject(SessaoCentral(config.UsuarioServico, config.SenhaServico)).optString("TOKEN");
+    } catch (const std::exception&) {
+    }
+    if (token.isEmpty())
+        throw Exception("Não foi possível autenticar no serviço central.");
+
+    bool resultado = false;
+    try {
+        const QString corpo = Request
+                                  .Get(ConfigAtual().FZundorGateway + "scriptsmobile/buscar",
+                                       {{"pid", token}, {"codigo", codigo}})
+                                  .ContentAsString();
+        const TJSONObject resposta(corpo);
+        if (TextoDoValor(resposta, "executado") != QLatin1String("0")) {
+            MessageBoxSys("Script de manutenção já executado anteriormente.", TMsgDlgType::mtError, mbOK);
+            return false;
+        }
+        ExecutarScript(token, codigo, resposta.optString("script"), layout, resultado);
+    } catch (const std::exception&) {
+        // Unreachable service or unreadable answer: the pop-up stays open for another try.
+        return false;
+    }
+    return resultado;
+}
+
+void TdmServices::ExecutarScript(const QString& token, const QString& codigo, const QString& texto,
+                                 QWidget* layout, bool& resultado) {
+    const TScriptManutencao script = LerScriptManutencao(texto);
+    try {
+        const QString banco = BancoDoScript(script);
+        switch (script.Acao) {
+        case TAcaoScript::DownloadDB:
+            EnvioRetorno(token, codigo, "DOWNLOAD DE ARQUIVO", "true");
+            FTokenScript = token;
+            FCodigoScript = codigo;
+            BaixarBancoManutencao(banco, layout);
+            return;
+        case TAcaoScript::DeleteDB:
+            FecharConexoesGlobais();
+            if (!QFile::remove(banco)) {
+                EnvioRetorno(token, codigo, "Erro ao excluir o arquivo.", "false");
+                MessageBoxSys("Erro ao excluir o arquivo.", TMsgDlgType::mtError, mbOK);
+                return;
+            }
+            EnvioRetorno(token, codigo, "ARQUIVO EXCLUIDO", "true");
+            return;
+        case TAcaoScript::UploadDB:
+            EnvioRetorno(token, codigo, "INICIANDO UPLOAD DE ARQUIVO", "true");
+            FTokenScript = token;
+            FCodigoScript = codigo;
+            EnviarBancoManutencao(banco, layout);
+            return;
+        case TAcaoScript::UploadJSON:
+            EnvioRetorno(token, codigo, "INICIANDO UPLOAD DOS ARQUIVOS JSON", "true");
+            FTokenScript = token;
+            FCodigoScript = codigo;
+            EnviarJSONManutencao(banco, layout);
+            return;
+        case TAcaoScript::InserirPedidoJSON: {
+            // Saved into the selected company database, whatever the directive named.
+            TPedido pedido(dmSincronia);
+            pedido.fromJSONMobile(script.Texto.mid(16).trimmed());
+            dmSincronia->GravarPedido(pedido);
+            EnvioRetorno(token, codigo, "JSON inserido com sucesso", "true");
+            MessageBoxSys("JSON inserido com sucesso.", TMsgDlgType::mtInformation, mbOK);
+            return;
+        }
+        case TAcaoScript::Consulta: {
+            TConnection conexao(banco);
+            EnvioRetorno(token, codigo, LinhasJSON(conexao, script.Texto), "true");
+            break;
+        }
+        case TAcaoScript::Comando: {
+            TConnection conexao(banco);
+            conexao.ExecScript(script.Texto);
+            EnvioRetorno(token, codigo, "Script executado com sucesso", "true");
+            break;
+        }
+        }
+        MessageBoxSys("Script executado com sucesso.", TMsgDlgType::mtInformation, mbOK);
+        resultado = true;
+    } catch (const std::exception& e) {
+        const QString mensagem = "Erro ao executar script: " + QString::fromUtf8(e.what());
+        try {
+            EnvioRetorno(token, codigo, mensagem, "false");
+        } catch (const std::exception&) {
+        }
+        MessageBoxSys(mensagem, TMsgDlgType::mtError, mbOK);
+        resultado = false;
+    }
+}

@@ -1,0 +1,157 @@
+#include "data/udmGlobal.h"
+#include "library/uFuncoesTela.h"
+#include "platform/db/DBConnection.h"
+#include "platform/sys/Exception.h"
+#include "server/uConfigManutencao.h"
+#include "server/uDmServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 MegaByte = 1048576;
+
+QString EnderecoArquivos() {
+    const QString base = ConfigManutencao().ArquivosURL;
+    if (base.isEmpty())
+        throw Exception("O endereço do serviço de arquivos não está configurado.");
+    return base;
+}
+
+QByteArray LerArquivo(const QString& caminho) {
+    QFile file(caminho);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QString("Não foi possível ler o arquivo \"%1\".").arg(QFileInfo(caminho).fileName()));
+    return file.readAll();
+}
+
+void EnviarArquivo(TNetHTTPClient& cliente, const QString& caminho, UrlEncoding::TFields campos) {
+    const QString nome = QFileInfo(caminho).fileName();
+    campos.prepend({"nome", nome});
+    TQKNetHTTPRequest request(&cliente);
+    request.Post(EnderecoArquivos() + "services/analise.php", campos,
+                 {{"arquivo", nome, LerArquivo(caminho)}});
+}
+
+// The file replaces the database only once it is whole and is an SQLite database.
+void BaixarBancoSQLite(TNetHTTPClient& cliente, const QString& caminho) {
+    const QFileInfo destino(caminho);
+    QTemporaryFile temporario(destino.absolutePath() + "/" + destino.fileName() + ".XXXXXX");
+    if (!temporario.open())
+        throw Exception("Não foi possível criar o arquivo temporário do download.");
+    TQKNetHTTPRequest request(&cliente);
+    request.Get(EnderecoArquivos() + "services/download.php", {{"filename", destino.fileName()}, {"db", "1"}},
+                temporario);
+    temporario.flush();
+    temporario.seek(0);
+    if (temporario.read(16) != QByteArray("SQLite format 3\0", 16))
+        throw Exception("O arquivo recebido não é um banco de dados.");
+    temporario.close();
+    QFile::remove(caminho);
+    if (!temporario.rename(caminho))
+        throw Exception(
+            QString("Não foi possível substituir o banco de dados \"%1\".").arg(destino.fileName()));
+    temporario.setAutoRemove(false);
+}
+
+// The order JSON copies the database's orders left beside it: its name less ".db", "P", "*.json".
+QStringList CopiasJSON(const QString& caminho) {
+    const QFileInfo banco(caminho);
+    const QDir pasta = banco.absoluteDir();
+    const QString padrao = banco.fileName().chopped(3) + "P*.json";
+    QStringList arquivos;
+    for (const QString& nome : pasta.entryList({padrao}, QDir::Files, QDir::Name))
+        arquivos << pasta.filePath(nome);
+    return arquivos;
+}
+
+} // namespace
+
+void TdmServices::FecharConexoesGlobais() {
+    if (dmGlobal == nullptr)
+        return;
+    dmGlobal->sqlConn().Close();
+    dmGlobal->sqlGerenciador().Close();
+}
+
+void TdmServices::UploadDB(const QString& database) {
+    EnviarBancoManutencao(database, QApplication::activeWindow());
+}
+
+void TdmServices::EnviarBancoManutencao(const QString& caminho, QWidget* parent) {
+    IniciarTransferencia(TModoArquivo::Upload, parent, "Falha ao efetuar o upload.",
+                         [caminho](TNetHTTPClient& cliente) { EnviarArquivo(cliente, caminho, {}); });
+}
+
+void TdmServices::BaixarBancoManutencao(const QString& caminho, QWidget* parent) {
+    IniciarTransferencia(TModoArquivo::Download, parent, "Falha ao efetuar o download.",
+                         [caminho](TNetHTTPClient& cliente) { BaixarBancoSQLite(cliente, caminho); });
+}
+
+void TdmServices::EnviarJSONManutencao(const QString& caminho, QWidget* parent) {
+    const QStringList arquivos = CopiasJSON(caminho);
+    // Without saved orders nothing is sent, and so nothing is reported at the end.
+    if (arquivos.isEmpty())
+        return;
+    const QString codigo = FCodigoScript;
+    IniciarTransferencia(TModoArquivo::Upload, parent, "Falha ao efetuar o upload.",
+                         [arquivos, codigo](TNetHTTPClient& cliente) {
+                             for (const QString& arquivo : arquivos)
+                                 EnviarArquivo(cliente, arquivo, {{"id", codigo}});
+                         });
+}
+
+void TdmServices::IniciarTransferencia(TModoArquivo modo, QWidget* parent, const QString& falha,
+                                       std::function<void(TNetHTTPClient& cliente)> trabalho) {
+    if (FTransferindo.exchange(true))
+        throw Exception("Já existe uma transferência de arquivo em andamento.");
+    FecharConexoesGlobais();
+    TProgressSetup setup;
+    AbrirProgresso(parent, setup);
+    TarefaIniciar(modo == TModoArquivo::Download ? "Efetuando o download" : "Efetuando o upload");
+    TarefaAtualizar(0, 0, false);
+    FTransferencia = QtConcurrent::run([this, modo, falha, trabalho = std::move(trabalho)] {
+        TNetHTTPClient cliente;
+        // A long transfer is never cut for taking long, only for a silence.
+        cliente.SetResponseTimeout(0);
+        if (modo == TModoArquivo::Download)
+            cliente.OnReceiveData = [this](qint64 total, qint64 feito, bool&) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, total, feito] {
+                        TarefaAtualizar(int(std::max<qint64>(total, 0) / MegaByte), int(feito / MegaByte),
+                                        false);
+                    },
+                    Qt::QueuedConnection);
+            };
+        QString erro;
+        try {
+            trabalho(cliente);
+        } catch (const std::exception&) {
+            erro = falha;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, erro] { FimTransferencia(erro); }, Qt::QueuedConnection);
+    });
+}
+
+void TdmServices::FimTransferencia(const QString& erro) {
+    FecharProgresso();
+    FTransferindo = false;
+    try {
+        if (erro.isEmpty())
+            EnvioRetorno(FTokenScript, FCodigoScript, "UPLOAD DE ARQUIVO FINAIZADO", "true");
+        else
+            EnvioRetorno(FTokenScript, FCodigoScript, erro, "false");
+    } catch (const std::exception&) {
+        // The central service may be out of reach: the transfer itself has ended all the same.
+    }
+    if (!erro.isEmpty())
+        MessageBoxSys(erro, TMsgDlgType::mtError, mbOK);
+}

@@ -1,0 +1,215 @@
+#include "platform/db/Connection.h"
+#include "platform/sys/DataFolder.h"
+#include "platform/sys/Exception.h"
+#include "server/uConfigManutencao.h"
+#include "tests/server/ServerTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+class DmServicesManutencaoTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        ConfigManutencao().SenhaServico = "senhaservico";
+        ConfigManutencao().ArquivosURL = FCentral.URL();
+        FCentral.Answer("login/validateuser", "{\"TOKEN\":\"tk1\"}");
+        FCentral.Answer("scriptsmobile/atualizar", "{}");
+        TConnection banco(Caminho("x.db"));
+        banco.ExecScript("create table vazio (a integer)");
+    }
+
+    static QString Caminho(const QString& nome) { return DataFolder::Banco() + nome; }
+
+    void Script(const QString& texto, const QString& executado = "0") {
+        const QJsonObject resposta{{"executado", executado}, {"script", texto}};
+        FCentral.Answer("scriptsmobile/buscar", QJsonDocument(resposta).toJson());
+    }
+
+    // The reports sent so far, as "success|message".
+    QStringList Relatos() const {
+        QStringList relatos;
+        for (const TReceivedRequest& pedido : FCentral.Requests("scriptsmobile/atualizar")) {
+            const QJsonObject retorno =
+                QJsonDocument::fromJson(pedido.FormValue("retorno").toUtf8()).object();
+            relatos << retorno["success"].toString() + "|" + retorno["message"].toString();
+        }
+        return relatos;
+    }
+
+    static QByteArray Ler(const QString& caminho) {
+        QFile file(caminho);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(DmServicesManutencaoTest, SqlRunsAgainstTheNamedDatabaseAndIsReported) {
+    const struct {
+        QString Script;
+        bool Resultado;
+        QString Relato;
+        QString Mensagem;
+    } casos[] = {
+        {"SELECT DATABASE \"x.db\";select 1 as a", true, "true|[{\"a\":1}]", "Script executado com sucesso."},
+        {"SELECT DATABASE \"x.db\"; select a from vazio", true, "true|[]", "Script executado com sucesso."},
+        {"SELECT DATABASE \"x.db\";insert into vazio values (7)", true, "true|Script executado com sucesso",
+         "Script executado com sucesso."},
+        {"SELECT DATABASE \"x.db\";select * from nada", false,
+         "false|Erro ao executar script: ", "Erro ao executar script: "},
+        // An empty name is no directive: the whole text is run as a query and fails.
+        {"SELECT DATABASE \"\";select 1", false,
+         "false|Erro ao executar script: ", "Erro ao executar script: "},
+    };
+    for (const auto& caso : casos) {
+        FCentral.ClearRequests();
+        Script(caso.Script);
+        EXPECT_EQ(FServices->ScriptManutencao("C1", nullptr), caso.Resultado) << caso.Script.toStdString();
+        const QStringList relatos = Relatos();
+        ASSERT_EQ(relatos.size(), 1) << caso.Script.toStdString();
+        EXPECT_TRUE(relatos[0].startsWith(caso.Relato)) << relatos[0].toStdString();
+        const QStringList mensagens = FecharMensagens();
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens[0].startsWith(caso.Mensagem)) << mensagens[0].toStdString();
+    }
+    TConnection banco(Caminho("x.db"));
+    EXPECT_EQ(banco.ExecSQLScalar("select a from vazio").toInt(), 7);
+
+    const TReceivedRequest busca = FCentral.Requests("scriptsmobile/buscar").last();
+    EXPECT_EQ(busca.QueryValue("pid"), "tk1");
+    EXPECT_EQ(busca.QueryValue("codigo"), "C1");
+    const TReceivedRequest relato = FCentral.Requests("scriptsmobile/atualizar").last();
+    EXPECT_EQ(relato.FormValue("pid"), "tk1");
+    EXPECT_EQ(relato.FormValue("codigo"), "C1");
+    EXPECT_TRUE(relato.FormValue("retorno").startsWith("{\"success\":\"false\",\"message\":"));
+    EXPECT_EQ(FCentral.Requests("login/validateuser").last().QueryValue("cnpj"), "MOBILE");
+}
+
+TEST_F(DmServicesManutencaoTest, AScriptThatAlreadyRanRunsNothing) {
+    Script("SELECT DATABASE \"x.db\";drop table vazio", "1");
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    EXPECT_EQ(FecharMensagens(), QStringList{"Script de manutenção já executado anteriormente."});
+    EXPECT_TRUE(Relatos().isEmpty());
+    EXPECT_TRUE(TConnection(Caminho("x.db")).TableExists("vazio"));
+}
+
+TEST_F(DmServicesManutencaoTest, AnUnreachableServiceEndsSilently) {
+    FCentral.Refuse("scriptsmobile/buscar");
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+    FCentral.Refuse("login/validateuser");
+    EXPECT_THROW(FServices->ScriptManutencao("C1", nullptr), Exception);
+}
+
+TEST_F(DmServicesManutencaoTest, ANameOutsideTheDatabaseFolderIsRefusedAndTouchesNothing) {
+    QTemporaryDir fora;
+    const QString alheio = fora.filePath("x.db");
+    QFile::copy(Caminho("x.db"), alheio);
+    const QString irmao = QDir(DataFolder::Root()).filePath("x.db");
+    QFile::copy(Caminho("x.db"), irmao);
+    for (const QString& nome : {QString("../x.db"), alheio, QString("..\\x.db"), QString("x.txt")}) {
+        FCentral.ClearRequests();
+        Script("SELECT DATABASE \"" + nome + "\";DELETEDB");
+        EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+        ASSERT_EQ(Relatos().size(), 1);
+        EXPECT_TRUE(Relatos()[0].startsWith("false|Erro ao executar script: ")) << nome.toStdString();
+        FecharMensagens();
+    }
+    EXPECT_TRUE(QFile::exists(alheio));
+    EXPECT_TRUE(QFile::exists(irmao));
+    EXPECT_TRUE(QFile::exists(Caminho("x.db")));
+}
+
+TEST_F(DmServicesManutencaoTest, DeleteRemovesTheNamedDatabase) {
+    Script("SELECT DATABASE \"x.db\";DELETEDB");
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    EXPECT_FALSE(QFile::exists(Caminho("x.db")));
+    EXPECT_EQ(Relatos(), QStringList{"true|ARQUIVO EXCLUIDO"});
+
+    // A lower-case directive word is SQL, and fails as such.
+    FCentral.ClearRequests();
+    Script("SELECT DATABASE \"y.db\";deletedb");
+    { TConnection criado(Caminho("y.db")); }
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    EXPECT_TRUE(QFile::exists(Caminho("y.db")));
+    EXPECT_TRUE(Relatos()[0].startsWith("false|Erro ao executar script: "));
+}
+
+TEST_F(DmServicesManutencaoTest, UploadSendsTheFileAndReportsItsEnd) {
+    Script("SELECT DATABASE \"x.db\";UPLOADDB");
+    FCentral.Answer("services/analise.php", "ok");
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+    const QList<TReceivedRequest> envios = FCentral.Requests("services/analise.php");
+    ASSERT_EQ(envios.size(), 1);
+    EXPECT_EQ(envios[0].FormValue("nome"), "x.db");
+    ASSERT_EQ(envios[0].Files.size(), 1);
+    EXPECT_EQ(envios[0].Files[0].FieldName, "arquivo");
+    EXPECT_EQ(envios[0].Files[0].Data, Ler(Caminho("x.db")));
+    EXPECT_EQ(Relatos(),
+              (QStringList{"true|INICIANDO UPLOAD DE ARQUIVO", "true|UPLOAD DE ARQUIVO FINAIZADO"}));
+}
+
+TEST_F(DmServicesManutencaoTest, OrderCopiesAreSentWithTheScriptCode) {
+    for (const QString nome : {"xP1.json", "xP2.json", "yP1.json"}) {
+        QFile file(Caminho(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(nome.toUtf8());
+    }
+    Script("SELECT DATABASE \"x.db\";UPLOADJSON");
+    FCentral.Answer("services/analise.php", "ok");
+    EXPECT_FALSE(FServices->ScriptManutencao("C9", nullptr));
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+    const QList<TReceivedRequest> envios = FCentral.Requests("services/analise.php");
+    ASSERT_EQ(envios.size(), 2);
+    EXPECT_EQ(envios[0].FormValue("nome"), "xP1.json");
+    EXPECT_EQ(envios[1].FormValue("nome"), "xP2.json");
+    EXPECT_EQ(envios[1].FormValue("id"), "C9");
+    EXPECT_EQ(envios[1].Files[0].Data, "xP2.json");
+}
+
+TEST_F(DmServicesManutencaoTest, ADownloadReplacesTheDatabaseOnlyWithAnSqliteFile) {
+    QTemporaryDir pasta;
+    {
+        TConnection novo(pasta.filePath("novo.db"));
+        novo.ExecScript("create table novidade (b integer)");
+    }
+    const QByteArray bytesNovo = Ler(pasta.filePath("novo.db"));
+    const QByteArray bytesAntigo = Ler(Caminho("x.db"));
+
+    FCentral.Answer("services/download.php", "isto nao e um banco");
+    Script("SELECT DATABASE \"x.db\";DOWNLOADDB");
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+    EXPECT_EQ(Ler(Caminho("x.db")), bytesAntigo);
+    EXPECT_EQ(Relatos(), (QStringList{"true|DOWNLOAD DE ARQUIVO", "false|Falha ao efetuar o download."}));
+    EXPECT_EQ(FecharMensagens(), QStringList{"Falha ao efetuar o download."});
+
+    FCentral.ClearRequests();
+    FCentral.Answer("services/download.php", bytesNovo);
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+    EXPECT_EQ(Ler(Caminho("x.db")), bytesNovo);
+    EXPECT_EQ(Relatos(), (QStringList{"true|DOWNLOAD DE ARQUIVO", "true|UPLOAD DE ARQUIVO FINAIZADO"}));
+    const TReceivedRequest pedido = FCentral.Requests("services/download.php").last();
+    EXPECT_EQ(pedido.QueryValue("filename"), "x.db");
+    EXPECT_EQ(pedido.QueryValue("db"), "1");
+    EXPECT_EQ(QDir(DataFolder::Banco()).entryList(QDir::Files), QStringList{"x.db"});
+}
+
+TEST_F(DmServicesManutencaoTest, ASecondTransferWaitsForTheFirst) {
+    FCentral.Answer("services/analise.php", "ok");
+    FCentral.Stall("services/analise.php", 500);
+    FServices->UploadDB(Caminho("x.db"));
+    Script("SELECT DATABASE \"x.db\";UPLOADDB");
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    EXPECT_TRUE(Relatos().last().startsWith("false|Erro ao executar script: "));
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+    EXPECT_EQ(FCentral.Requests("services/analise.php").size(), 1);
+}
