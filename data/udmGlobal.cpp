@@ -31,11 +31,14 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
     PreencherAtualizacoes(*FAtualizacoes, CompanyUpdates());
     PreencherAtualizacoes(*FGerenciadorUpdates, ManagerUpdates());
 
+    DefinirConsultasTelas();
     FGerenciador->BeforeConnect = [this] { sqlGerenciadorBeforeConnect(); };
+    FGerenciador->BeforeDisconnect = [this] { LigarConsultas(ConsultasGerenciador(), nullptr); };
     FGerenciador->AfterConnect = [this](TConnection& db) { sqlGerenciadorAfterConnect(db); };
     FConn->BeforeConnect = [this] { sqlConnBeforeConnect(); };
     FConn->AfterConnect = [this](TConnection& db) { sqlConnAfterConnect(db); };
     FConn->BeforeDisconnect = [this] {
+        LigarConsultas(ConsultasEmpresa(), nullptr);
         if (FHooks.AtualizarConexao)
             FHooks.AtualizarConexao(nullptr);
     };
@@ -48,6 +51,7 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
 }
 
 TdmGlobal::~TdmGlobal() {
+    FManutencao.waitForFinished();
     if (dmGlobal == this)
         dmGlobal = nullptr;
     FSincronia.reset();
@@ -76,6 +80,9 @@ void TdmGlobal::sqlGerenciadorBeforeConnect() {
 
 void TdmGlobal::sqlGerenciadorAfterConnect(TConnection& db) {
     VerificarAtualizacoesGerenciador(db);
+    LigarConsultas(ConsultasGerenciador(), &db);
+    // Password verifiers are rewritten in place; freed space must not keep what they replaced.
+    db.ExecScript("PRAGMA secure_delete = ON;");
 }
 
 void TdmGlobal::sqlConnBeforeConnect() {
@@ -90,6 +97,7 @@ void TdmGlobal::sqlConnAfterConnect(TConnection& db) {
         FHooks.AtualizarConexao(&db);
     // The configuration and the colours live in tables that the updates create.
     VerificarAtualizacoes(db);
+    LigarConsultas(ConsultasEmpresa(), &db);
     FAgrupar = getConfiguracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1");
     if (FHooks.PreencheCores)
         FHooks.PreencheCores();

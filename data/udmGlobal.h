@@ -3,14 +3,28 @@
 // them, keeps their schemas current, and serves configuration and cache of the company.
 // User-interface thread, or a pool task that holds the user behind the busy overlay.
 
+#include "platform/db/Query.h"
+
+#include <QFuture>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QDate;
+class QWidget;
+class TClienteInfo;
+class TConfig;
 class TConnection;
 class TDBConnection;
+class TNetHTTPRequest;
 class TQKUpdateList;
+class TServicosLogin;
+class TdmSincronia;
+struct TBancoInfo;
 
 enum class TDownloadMode { dmJSON, dmDB };
 
@@ -20,6 +34,15 @@ public:
     virtual ~TSincroniaBase() = default;
     // True while the thread is in the middle of a synchronisation run.
     virtual bool Sincronizando() const = 0;
+    // The thread's web request, which takes the proxy setting; nullptr when it has none.
+    virtual TNetHTTPRequest* Request() { return nullptr; }
+};
+
+// A product's rank in the sales ranking of a region (0 North .. 4 South, 5 the whole country).
+struct TRanking {
+    int Index = -1;
+    int Regiao = 5;
+    QString Padronizacoes;
 };
 
 // Services of modules built above this one, plugged in at start-up; any may stay empty.
@@ -88,6 +111,141 @@ public:
     // Appends a row to the manager database's error log, waiting to be sent.
     void InserirLogErro(const QString& repres, const QString& mv, const QString& mensagem);
 
+    // ---- Log-in, company selection and maintenance (udmGlobalLogin.cpp, udmGlobalManutencao.cpp) ----
+    // The server link's and the shell's services; must be set before any of these runs.
+    void setServicos(TServicosLogin* servicos) { FServicos = servicos; }
+    // The synchronisation module whose settings the log-in fills; the global one when unset.
+    void setModuloSincronia(TdmSincronia* modulo) { FModuloSincronia = modulo; }
+    // One of the log-in results below; on 1 sqlFabricas lists the person's active companies.
+    int Login(const QString& usuario, const QString& senha);
+    // Selects a company of sqlFabricas by code: its colours, gateways and log-in kind, the
+    // access-log row, its database opened and brought up to date; with a dialog parent, the
+    // person in the company too. False (after a message when blocked or of an unknown kind)
+    // when the company cannot be selected.
+    bool SelecionarFabrica(QWidget* progressParent, const QString& id);
+    void Reconectar();
+    // The colour the main-menu icons are tinted with; -1 (all bits) keeps their own colours.
+    void ReloadImageList(quint32 cor);
+    quint32 CorIcone() const { return FCorIcone; }
+    // Fills the representative, agent or manager of the settings from the company database,
+    // or hands over to the server link's import when the person is not there.
+    void PreencherRepres(int represLogado, const QString& tipo, QWidget* progressParent);
+    void ExibirRepresentantes(QWidget* dialogParent);
+    void ButtonOKRepresClick(int codigo);
+    void ButtonCancelRepresClick();
+    // Gives a request the proxy of the global setting when it is active.
+    void ConfigProxy(TNetHTTPRequest& con);
+    void ConfigProxySincronia();
+    // Compacts the manager database and every active company database on a pool thread,
+    // behind the busy overlay over `layout`; both connections are closed afterwards.
+    void Manutencao(QWidget* layout);
+    // Waits for a maintenance run to end (the destructor does too).
+    void AguardarManutencao();
+    // Queues every pending customer, visit and order for upload, in one transaction.
+    void Sincronizar();
+    TQuery& buscaClienteCNPJ(const QString& cnpj);
+    // Each deletes the record with its child rows in one transaction; a failure raises.
+    void ExcluirCliente(int cliente);
+    void ExcluirPedido(int pedido);
+    // The manager facts of the company database with that file name; `info` is left as it
+    // was when there is none.
+    void getBancoInfo(const QString& banco, TBancoInfo& info);
+    // Remembers a log-in in the history, and its password (encrypted) when asked to; without
+    // it, every remembered password is forgotten.
+    void LembrarLogin(const QString& cnpj, const QString& senha, bool lembrarSenha);
+    // The remembered password of that log-in; empty when there is none.
+    QString SenhaLembrada(const QString& cnpj);
+
+    TQuery sqlFabricas; // manager: repres
+    TQuery sqlClienteCNPJ;
+
+    // ---- Listing queries (udmGlobalListagens.cpp) ----
+    // Products (grouped by the company's rule) that may be ordered for the customer on that
+    // date, and those of the representative's price tables; each fills `query`.
+    void ListarReferenciaCliente(TQuery& query, const QDate& data, const TClienteInfo& cliente, int repLogado,
+                                 const QString& produtoFiltro, bool exibirPadronizEstoque);
+    void ListarReferenciaRepres(TQuery& query, const QDate& data, int repLogado, bool somenteEmLinha,
+                                bool removerAgrupamento, bool apenasTabProntaEnt,
+                                const QString& produtoFiltro, bool exibirPadronizEstoque);
+    // Fill sqlTabelasPrecoPesquisa with the valid price tables, each once, by description.
+    void ListarTabelasPrecoData(const TClienteInfo& cliente, const QDate& data, int repLogado,
+                                bool prontaEntrega);
+    void ListarTabelasPrecoCatalogo(const QDate& data, int repLogado, bool prontaEntrega);
+    // Fills sqlTabelaPrazoPesquisa with the released terms of the table, or every released
+    // term when the table has none.
+    void ListarTabelaPrazoTabPreco(int tabelaPreco);
+    // Fills sqlOutrosPrazosPesquisa with the table's other terms and the discount each gives
+    // against the current term's surcharge.
+    void ListarOutrosPrecos(int tabelaPreco, double acrescimo);
+    // The customer's company code; -1 without a row.
+    int ClienteFabrica(int codigo);
+    // True when no price table offers the variant unblocked.
+    bool PadronizBloqueada(const QString& prod, const QString& pad);
+    QString ReferenciaNome(const QString& ref);
+    // Open sqlReferenciaImagem and sqlRef on a product under the grouping rule.
+    void referenciaThumb(const QString& codigo);
+    void referenciaInfo(const QString& codigo);
+    // Pictures into `imagem`, which is replaced only when there is a row.
+    void LoadThumb(const QString& ref, QByteArray& imagem);
+    void LoadPad(const QString& ref, const QString& pad, QByteArray& imagem);
+    void LoadThumbPad(const QString& ref, const QString& pad, QByteArray& imagem);
+    void LoadRef(const QString& ref, QByteArray& imagem);
+    int DetalheInformacoes(int detalhe);
+    bool TabelaPrecoProntaEntrega(int codigo);
+    QString TabelaPrecoDescricao(const QString& codigo);
+    QString TabelaPrazoDescricao(const QString& codigo);
+    void CarregarRankProdutos();
+    TRanking RankProduto(int cliente, const QString& produto);
+
+    // ---- Named queries the screens open and read (udmGlobalConsultas.cpp) ----
+    // Manager database.
+    TQuery sqlConfig;
+    TQuery sqlLoginHist;
+    TQuery sqlLimparFabricas;
+    // Company database: catalogue and pictures.
+    TQuery sqlReferencias;
+    TQuery sqlPadroniz;
+    TQuery sqlImagemPad;
+    TQuery sqlPadronizImagem;
+    TQuery sqlThumbPad;
+    TQuery sqlRef;
+    TQuery sqlReferenciaImagem;
+    TQuery sqlRefDescricao;
+    TQuery sqlPadronizTexto;
+    TQuery sqlReferenciaInfo;
+    TQuery sqlBuscaImg;
+    TQuery sqlCaixa;
+    TQuery sqlCaixaNumeracao;
+    TQuery sqlDetalhes;
+    TQuery sqlDetalhe;
+    TQuery sqlDetalheInfo;
+    TQuery sqlRef360;
+    TQuery sqlRef360Max;
+    TQuery sqlMarketing;
+    TQuery sqlImagemMark;
+    TQuery sqlMarketingExportacao;
+    TQuery sqlPadExportacao; // the export screen sets its text
+    TQuery sqlVideosDownload;
+    TQuery sqlVideosMarketing;
+    TQuery sqlDownloadDB;
+    TQuery sqlFilial;
+    // Company database: orders, customers, visits and notifications.
+    TQuery sqlTiposPedido;
+    TQuery sqlPrioridades;
+    TQuery sqlTiposCliente;
+    TQuery sqlTiposVisita;
+    TQuery sqlInserirVisita;
+    TQuery sqlContarPedidosCliente;
+    TQuery sqlSincronizar;
+    TQuery sqlTotalizaNotificacoes;
+    TQuery sqlTotalizaAvisos;
+    TQuery sqlNotificacaoData;
+    TQuery sqlImportar;
+    // Filled by the listings above.
+    TQuery sqlTabelasPrecoPesquisa;
+    TQuery sqlTabelaPrazoPesquisa;
+    TQuery sqlOutrosPrazosPesquisa;
+
 private:
     void sqlGerenciadorBeforeConnect();
     void sqlGerenciadorAfterConnect(TConnection& db);
@@ -111,9 +269,45 @@ private:
     QString FAgrupar;
     TDownloadMode FDownloadMode = TDownloadMode::dmJSON;
     QString FDatabase;
+
+    // ---- Log-in, company selection and maintenance ----
+    TServicosLogin& Servicos() const;
+    TConfig& Config() const;
+    void ExecutarManutencao();
+    TServicosLogin* FServicos = nullptr;
+    TdmSincronia* FModuloSincronia = nullptr;
+    QString FSenha; // in memory only
+    quint32 FCorIcone = 0xFFFFFFFFu;
+    QFuture<void> FManutencao;
+
+    // ---- Listing queries and named queries ----
+    struct TAgrupamentoOpcoes {
+        QString Filtro;
+        bool ExibirPadronizEstoque = false;
+        bool SomenteEmLinha = true;
+        bool RemoverAgrupamento = false;
+        QString Ordem;
+    };
+    TConnection& Empresa();
+    void SelecionarTabelasCliente(TQuery& q, const TClienteInfo& cliente, const QDate& data, int repLogado,
+                                  bool apenasSemProntaEntrega);
+    void AbrirReferencias(TQuery& query, const QString& tabelas, const TAgrupamentoOpcoes& opcoes);
+    bool LoadPadImagem(const QString& ref, const QString& pad, const char* coluna, QByteArray& imagem);
+    void DefinirConsultasTelas();
+    std::vector<TQuery*> ConsultasEmpresa();
+    std::vector<TQuery*> ConsultasGerenciador();
+    static void LigarConsultas(const std::vector<TQuery*>& consultas, TConnection* conexao);
+    static QString SqlSincronizar();
+    std::array<QHash<QString, int>, 6> FRankingRegioes; // by region, product → rank
     // Declared last, so that the thread stops before the connections go.
     std::unique_ptr<TSincroniaBase> FSincronia;
 };
 
 // The application's data module; set by the first TdmGlobal created.
 extern TdmGlobal* dmGlobal;
+
+// A company colour from "#RRGGBB" (opaque) or, when `aceitaAlfa`, "#AARRGGBB"; `padrao` for
+// any other text.
+quint32 CorFabrica(const QString& texto, quint32 padrao, bool aceitaAlfa);
+// Whether a company database name from the server is a plain file name of the database folder.
+bool NomeBancoValido(const QString& nome);
