@@ -1,6 +1,7 @@
 #include "data/udmGlobal.h"
 
 #include "data/schema/SchemaUpdater.h"
+#include "data/uListaImagens.h"
 #include "library/util/UpdateList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
@@ -22,7 +23,10 @@ QString WithSlash(const QString& folder) {
 } // namespace
 
 TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* owner)
-    : QObject(owner), FHooks(std::move(hooks)),
+    : QObject(owner), imgPrincipal(std::make_unique<TListaImagens>(ImagensPrincipal())),
+      imgToolbar(std::make_unique<TListaImagens>(ImagensToolbar())),
+      imgDiversos(std::make_unique<TListaImagens>(ImagensDiversos())),
+      ImagesAbas(std::make_unique<TListaImagens>(::ImagensAbas())), FHooks(std::move(hooks)),
       FBancoFolder(bancoFolder.isEmpty() ? DataFolder::Banco() : WithSlash(bancoFolder)),
       FAtualizacoes(std::make_unique<TQKUpdateList>()),
       FGerenciadorUpdates(std::make_unique<TQKUpdateList>()), FConn(std::make_unique<TDBConnection>()),

@@ -20,6 +20,7 @@ class TClienteInfo;
 class TConfig;
 class TConnection;
 class TDBConnection;
+class TListaImagens;
 class TNetHTTPRequest;
 class TQKUpdateList;
 class TServicosLogin;
@@ -124,7 +125,8 @@ public:
     // when the company cannot be selected.
     bool SelecionarFabrica(QWidget* progressParent, const QString& id);
     void Reconectar();
-    // The colour the main-menu icons are tinted with; -1 (all bits) keeps their own colours.
+    // Tints the main-menu icons (imgPrincipal) with the colour; -1 (all bits) gives them their
+    // own colours back.
     void ReloadImageList(quint32 cor);
     quint32 CorIcone() const { return FCorIcone; }
     // Fills the representative, agent or manager of the settings from the company database,
@@ -241,6 +243,11 @@ public:
     TQuery sqlTotalizaAvisos;
     TQuery sqlNotificacaoData;
     TQuery sqlImportar;
+    // Icons the screens fetch by name: main menu (tinted per company), toolbar, sundry and tabs.
+    const std::unique_ptr<TListaImagens> imgPrincipal;
+    const std::unique_ptr<TListaImagens> imgToolbar;
+    const std::unique_ptr<TListaImagens> imgDiversos;
+    const std::unique_ptr<TListaImagens> ImagesAbas;
     // Filled by the listings above.
     TQuery sqlTabelasPrecoPesquisa;
     TQuery sqlTabelaPrazoPesquisa;

@@ -4,6 +4,7 @@
 
 #include "data/uBancoInfo.h"
 #include "data/uDMSincronia.h"
+#include "data/uListaImagens.h"
 #include "data/uPedidoItem.h"
 #include "data/uSenhaProtegida.h"
 #include "data/uServicosLogin.h"
@@ -169,6 +170,7 @@ void TdmGlobal::Reconectar() {
 
 void TdmGlobal::ReloadImageList(quint32 cor) {
     FCorIcone = cor;
+    imgPrincipal->Tingir(cor == 0xFFFFFFFFu ? QColor() : QColor::fromRgba(cor));
 }
 
 void TdmGlobal::PreencherRepres(int represLogado, const QString& tipo, QWidget* progressParent) {

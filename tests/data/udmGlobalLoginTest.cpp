@@ -1,6 +1,7 @@
 #include "tests/data/SincroniaFixture.h"
 
 #include "data/uBancoInfo.h"
+#include "data/uListaImagens.h"
 #include "data/uServicosLogin.h"
 #include "library/uFuncoes.h"
 #include "platform/db/DBConnection.h"
@@ -149,6 +150,7 @@ TEST_F(Login, SelectingACompanyAppliesItsSettingsAndLogsTheAccess) {
     EXPECT_TRUE(FGlobal->SelecionarFabrica(nullptr, "10"));
     EXPECT_EQ(FServicos.Cores, (QList<quint32>{0x80AABBCC, 0xFFF9F9F9, 0xFF102030}));
     EXPECT_EQ(FGlobal->CorIcone(), 0xFF102030);
+    EXPECT_EQ(FGlobal->imgPrincipal->Tinta(), QColor::fromRgba(0xFF102030));
     EXPECT_EQ(FDM->FConfig.FFabricaGateway, "https://gw/chaveconfig/K1/");
     EXPECT_EQ(FDM->FConfig.FTipoRepres, "R");
     EXPECT_EQ(FDM->FConfig.FUsuario, Cnpj);

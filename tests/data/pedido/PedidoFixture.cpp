@@ -62,11 +62,5 @@ void PedidoFixture::Configurar(const QString& grupo, const QString& parametro, c
 QByteArray PedidoFixture::BytesDoBanco() {
     QFile arquivo(Banco().Path());
     EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    QByteArray bytes = arquivo.readAll();
-    // The header's change counters (offsets 24 and 92) move whenever a transaction ends, even one
-    // that wrote nothing; every other byte must stay.
-    for (const int inicio : {24, 92})
-        if (bytes.size() >= inicio + 4)
-            bytes.replace(inicio, 4, QByteArray(4, '\0'));
-    return bytes;
+    return arquivo.readAll();
 }

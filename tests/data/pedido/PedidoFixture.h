@@ -19,8 +19,7 @@ protected:
     TConnection& Banco();
     void Exec(const QString& sql);
     void Configurar(const QString& grupo, const QString& parametro, const QString& valor);
-    // The company database file's bytes but its header's change counters, to show that a failed
-    // save left it untouched.
+    // The company database file's bytes, to show that a failed save left it untouched.
     QByteArray BytesDoBanco();
 
     std::unique_ptr<TdmGlobal> FGlobal;
