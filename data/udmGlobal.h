@@ -3,6 +3,7 @@
 // them, keeps their schemas current, and serves configuration and cache of the company.
 // User-interface thread, or a pool task that holds the user behind the busy overlay.
 
+#include "library/util/NetHTTPRequest.h"
 #include "platform/db/Query.h"
 
 #include <QFuture>
@@ -158,6 +159,14 @@ public:
     // The remembered password of that log-in; empty when there is none.
     QString SenhaLembrada(const QString& cnpj);
 
+    // The body of a GET, or of a POST of the form fields, sent with the module's request (which
+    // takes the proxy through ConfigProxy); raises on a failed request.
+    QString GetUrlString(const QString& url);
+    QString PostUrlString(const QString& url, const UrlEncoding::TFields& params);
+
+    // For requests of the server link that run on the user-interface thread.
+    TNetHTTPClient Cliente;
+    TQKNetHTTPRequest Request{&Cliente};
     TQuery sqlFabricas; // manager: repres
     TQuery sqlClienteCNPJ;
 

@@ -287,3 +287,11 @@ QString TdmGlobal::SenhaLembrada(const QString& cnpj) {
             .ExecSQLScalar("select senha from login_hist where cnpj = :cnpj", {{"cnpj", cnpj}})
             .toString());
 }
+
+QString TdmGlobal::GetUrlString(const QString& url) {
+    return Request.Get(url).ContentAsString();
+}
+
+QString TdmGlobal::PostUrlString(const QString& url, const UrlEncoding::TFields& params) {
+    return Request.Post(url, params).ContentAsString();
+}

@@ -6,6 +6,7 @@
 #include "library/uFuncoes.h"
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
+#include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -290,6 +291,17 @@ TEST_F(Login, BankInfoOfACompanyDatabase) {
     nenhum.MV = 5;
     FGlobal->getBancoInfo("nenhum.db", nenhum);
     EXPECT_EQ(nenhum.MV, 5);
+}
+
+TEST_F(Login, UrlTextsOfAGetAndAPost) {
+    TSimulatedServer gateway(TSimulatedServer::TService::Gateway);
+    gateway.Answer("teste/texto", "Olá, representante");
+    EXPECT_EQ(FGlobal->GetUrlString(gateway.URL("teste/texto")), "Olá, representante");
+    EXPECT_EQ(FGlobal->PostUrlString(gateway.URL("teste/texto"), {{"chave", "K1"}}), "Olá, representante");
+    const QList<TReceivedRequest> pedidos = gateway.Requests("teste/texto");
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(pedidos[1].Method, "POST");
+    EXPECT_EQ(pedidos[1].FormValue("chave"), "K1");
 }
 
 } // namespace

@@ -4,6 +4,15 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+TGestureEventInfo GestureStep(int id, int flags, QPointF at, int distance) {
+    TGestureEventInfo info;
+    info.GestureID = id;
+    info.Flags = flags;
+    info.Location = at;
+    info.Distance = distance;
+    return info;
+}
+
 void Tap(QWidget& window, const QPoint& at) {
     QWidget* receiver = window.childAt(at);
     if (!receiver)

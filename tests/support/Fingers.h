@@ -2,9 +2,14 @@
 // Taps as Qt delivers them: to the widget under a point of a window, press then release.
 // Main thread only.
 
+#include "platform/ui/UiTypes.h"
+
 #include <QPoint>
 
 class QWidget;
+
+// One step of a recognised gesture as the gesture manager hands it to a control.
+TGestureEventInfo GestureStep(int id, int flags, QPointF at, int distance = 0);
 
 // Presses and lifts the finger at a point of the window.
 void Tap(QWidget& window, const QPoint& at);

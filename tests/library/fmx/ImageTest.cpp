@@ -2,6 +2,7 @@
 #include "library/fmx/ImageList.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/Shots.h"
 
 #include <QBuffer>
@@ -21,15 +22,6 @@ QImage Landscape(int w, int h) {
     canvas.setPen(Qt::NoPen);
     canvas.drawEllipse(QPointF(w * 0.75, h * 0.3), h * 0.15, h * 0.15);
     return picture;
-}
-
-TGestureEventInfo Gesture(int id, int flags, QPointF at, int distance = 0) {
-    TGestureEventInfo info;
-    info.GestureID = id;
-    info.Flags = flags;
-    info.Location = at;
-    info.Distance = distance;
-    return info;
 }
 
 } // namespace
@@ -96,17 +88,17 @@ TEST(QKImage, PinchStopsAtTheLargestZoomAndDoubleTapsToggleIt) {
     image.setCanZoom(true);
     EXPECT_EQ(image.InteractiveGestures(), Ui::igLongTap | Ui::igZoom | Ui::igPan | Ui::igDoubleTap);
     image.SetMaxZoom(500);
-    image.CMGesture(Gesture(igiZoom, gfBegin, {100, 100}, 1000));
-    image.CMGesture(Gesture(igiZoom, 0, {100, 100}, 1300));
-    image.CMGesture(Gesture(igiZoom, 0, {100, 100}, 1700));
-    image.CMGesture(Gesture(igiZoom, gfEnd, {100, 100}, 1700));
+    image.CMGesture(GestureStep(igiZoom, gfBegin, {100, 100}, 1000));
+    image.CMGesture(GestureStep(igiZoom, 0, {100, 100}, 1300));
+    image.CMGesture(GestureStep(igiZoom, 0, {100, 100}, 1700));
+    image.CMGesture(GestureStep(igiZoom, gfEnd, {100, 100}, 1700));
     EXPECT_EQ(image.ZoomValue(), 700);
     image.UpdateBitmap();
     EXPECT_EQ(image.ZoomValue(), 500);
 
-    image.CMGesture(Gesture(igiDoubleTap, 0, {50, 50}));
+    image.CMGesture(GestureStep(igiDoubleTap, 0, {50, 50}));
     EXPECT_EQ(image.ZoomValue(), 0);
-    image.CMGesture(Gesture(igiDoubleTap, 0, {50, 50}));
+    image.CMGesture(GestureStep(igiDoubleTap, 0, {50, 50}));
     EXPECT_EQ(image.ZoomValue(), 500);
 
     image.setCanZoom(false);
@@ -123,22 +115,22 @@ TEST(QKImage, AZoomedPictureFollowsTheFingerOnlyWhileItsEdgeIsBeyondTheControl) 
     image->SetAlign(TAlignLayout::Client);
     image->setBitmap(Landscape(100, 50));
     image->setCanZoom(true);
-    image->CMGesture(Gesture(igiZoom, gfBegin, {100, 100}, 100));
-    image->CMGesture(Gesture(igiZoom, 0, {100, 100}, 200));
+    image->CMGesture(GestureStep(igiZoom, gfBegin, {100, 100}, 100));
+    image->CMGesture(GestureStep(igiZoom, 0, {100, 100}, 200));
     form.show();
     RenderAt(form, 1);
     EXPECT_EQ(image->ZoomRect(), QRectF(-50, -25, 300, 250));
     // The pan that follows a pinch is ignored once; then the picture moves with the finger.
-    image->CMGesture(Gesture(igiPan, gfBegin, {100, 100}));
-    image->CMGesture(Gesture(igiPan, 0, {100, 100}));
-    image->CMGesture(Gesture(igiPan, 0, {130, 110}));
+    image->CMGesture(GestureStep(igiPan, gfBegin, {100, 100}));
+    image->CMGesture(GestureStep(igiPan, 0, {100, 100}));
+    image->CMGesture(GestureStep(igiPan, 0, {130, 110}));
     EXPECT_EQ(image->PanOffset(), QPointF(-30, -10));
     RenderAt(form, 1);
     EXPECT_EQ(image->ZoomRect(), QRectF(-20, -15, 300, 250));
-    image->CMGesture(Gesture(igiPan, 0, {200, 110})); // the left edge is in: no further right
+    image->CMGesture(GestureStep(igiPan, 0, {200, 110})); // the left edge is in: no further right
     EXPECT_EQ(image->PanOffset(), QPointF(-100, -10));
     RenderAt(form, 1);
-    image->CMGesture(Gesture(igiPan, 0, {260, 110}));
+    image->CMGesture(GestureStep(igiPan, 0, {260, 110}));
     EXPECT_EQ(image->PanOffset(), QPointF(-100, -10));
 }
 
