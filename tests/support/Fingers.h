@@ -13,3 +13,6 @@ TGestureEventInfo GestureStep(int id, int flags, QPointF at, int distance = 0);
 
 // Presses and lifts the finger at a point of the window.
 void Tap(QWidget& window, const QPoint& at);
+// The same tap handed to the window itself, as the windowing system does, so that Qt's routing and
+// mouse grabs take part (a widget that changes under the finger between press and release).
+void TapWindow(QWidget& window, const QPointF& at);
