@@ -1,30 +1,39 @@
-// The main block: fixes the process for Brazil, creates the data modules and opens what the
-// application has so far.
+// The main block: fixes the process for Brazil, creates the data modules in the system's order,
+// opens the host window (whose first show hosts the splash, which opens the log-in) and runs the
+// message loop.
 
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/PathList.h"
 #include "library/uFuncoes.h"
-#include "platform/sys/DataFolder.h"
+#include "library/uFuncoesTela.h"
+#include "library/uLoading.h"
+#include "library/uSystem.h"
 #include "platform/sys/Exception.h"
+#include "server/uDmServices.h"
+#include "server/uWebservice.h"
+#include "shell/uAplicacao.h"
+#include "shell/uInicio.h"
+#include "shell/uLoginProvisorio.h"
+#include "shell/uSimulador.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <memory>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Sarvelinko");
-
+    ConfiguraRegiaoBR();
     // Pictures are produced at this size everywhere; set before any module reads it.
     ImageSize = QPoint(1200, 900);
+    TAplicacao app(argc, argv);
+    QApplication::setApplicationName("Sarvelinko");
     RegisterPathShapes();
+    InstalarTratamentoErros();
 
-    // The data modules, in the order the system creates them: the screens' synchronisation
-    // module first, then the global module, which follows it to every company database.
+    // The data modules, in the system's order: the server link (with the application object),
+    // the screens' synchronisation module, then the global module, which follows it to every
+    // company database.
+    auto servicos = std::make_unique<TdmServices>();
+    CreateSistema()->SetService(&servicos->Service());
     auto sincronia = std::make_unique<TdmSincronia>();
     dmSincronia = sincronia.get();
     std::unique_ptr<TdmGlobal> global;
@@ -37,17 +46,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QWidget window;
-    window.setWindowTitle("Sarvelinko");
-    auto* layout = new QVBoxLayout(&window);
-    auto* text = new QLabel(QString("Sarvelinko\n\nAs telas de entrada ainda não estão prontas.\n"
-                                    "Pasta de dados: %1")
-                                .arg(DataFolder::Root()));
-    text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
-    window.resize(640, 400);
-    window.show();
+    RegisterLoginOpener(AbrirLogin);
+    TfrmSimulador host;
+    RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
+    AplicarArgumentoProxy(app.arguments().mid(1));
+    host.show();
     const int result = app.exec();
+    RegisterDisplayResolution({});
     global.reset();
     dmSincronia = nullptr;
     return result;
