@@ -3,10 +3,13 @@
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
+#include <cmath>
+
 namespace {
 
+// Whole numbers as the server writes codes ("12"), others with two decimals ("129.90").
 QString NumberText(double value) {
-    return QString::number(value, 'f', 2);
+    return QString::number(value, 'f', value == std::floor(value) ? 0 : 2);
 }
 
 void PutMember(TJSONObject& object, const TDemoField& field, const TDemoCRC& crc) {
