@@ -412,7 +412,7 @@ std::unique_ptr<TPedido> TdmSincronia::CarregarPedido(const TJSONObject& json, b
         pedido->FPreposto->setCodigo(json.getInt("PREPOSTO_PV"));
     pedido->FTabelaPreco->setCodigo(json.getInt("TABELA_PRECOS_PV"));
     pedido->FPrazoPagamento->setCodigo(json.getInt("PRAZOPAGTO_PV"));
-    pedido->FQuantidadeTotal = json.getInt("QTDE_TOTAL_PV");
+    pedido->FQuantidadeTotal = json.getInt64("QTDE_TOTAL_PV");
     pedido->FValorTotal = json.getDouble("TOTAL");
     pedido->FSituacao = json.getString("SITUACAO_PV");
     pedido->FNumeroCliente = json.getString("NUMPEDCLI_PV");

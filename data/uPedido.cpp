@@ -87,7 +87,7 @@ void TPedido::CalcularQuantidade() {
     qint64 total = 0;
     for (const auto& item : *FListaCompra)
         total += static_cast<qint64>(item->Pares()) * item->FMult;
-    FQuantidadeTotal = static_cast<int>(total);
+    FQuantidadeTotal = total;
 }
 
 double TPedido::CalcularProporcaoDesconto() const {

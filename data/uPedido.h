@@ -57,7 +57,7 @@ public:
     const std::unique_ptr<TClienteInfo> FCliente;
     const std::unique_ptr<TRepresInfo> FRepresentante;
     double FValorBruto = 0;
-    int FQuantidadeTotal = 0;
+    qint64 FQuantidadeTotal = 0;
     double FLatitude = 0;
     int FCodigo = 0;
     double FLongitude = 0;

@@ -6,6 +6,7 @@
 #include "platform/text/NumberText.h"
 
 #include <cmath>
+#include <limits>
 
 namespace uQKJson {
 
@@ -88,6 +89,11 @@ TJSONObject& TJSONObject::put(const QString& key, double value) {
 }
 
 TJSONObject& TJSONObject::put(const QString& key, int value) {
+    slot(key, TJSONValueType::jvInteger).FData = qint64(value);
+    return *this;
+}
+
+TJSONObject& TJSONObject::put(const QString& key, qint64 value) {
     slot(key, TJSONValueType::jvInteger).FData = value;
     return *this;
 }
@@ -112,7 +118,7 @@ bool TJSONObject::getBoolean(const QString& key) const {
     const auto& data = member(key).FData;
     if (const bool* value = std::get_if<bool>(&data))
         return *value;
-    if (const int* value = std::get_if<int>(&data))
+    if (const qint64* value = std::get_if<qint64>(&data))
         return *value != 0;
     if (const double* value = std::get_if<double>(&data))
         return *value != 0;
@@ -130,8 +136,8 @@ QDateTime TJSONObject::getDateTime(const QString& key) const {
         return StrToDateTime(*text);
     if (const double* value = std::get_if<double>(&data))
         return DayNumber::ToDateTime(*value);
-    if (const int* value = std::get_if<int>(&data))
-        return DayNumber::ToDateTime(*value);
+    if (const qint64* value = std::get_if<qint64>(&data))
+        return DayNumber::ToDateTime(double(*value));
     invalidConversion();
 }
 
@@ -139,7 +145,7 @@ double TJSONObject::getDouble(const QString& key) const {
     const auto& data = member(key).FData;
     if (const double* value = std::get_if<double>(&data))
         return *value;
-    if (const int* value = std::get_if<int>(&data))
+    if (const qint64* value = std::get_if<qint64>(&data))
         return *value;
     if (const bool* value = std::get_if<bool>(&data))
         return *value ? 1 : 0;
@@ -148,8 +154,11 @@ double TJSONObject::getDouble(const QString& key) const {
 
 int TJSONObject::getInt(const QString& key) const {
     const auto& data = member(key).FData;
-    if (const int* value = std::get_if<int>(&data))
-        return *value;
+    if (const qint64* value = std::get_if<qint64>(&data)) {
+        if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+            invalidConversion();
+        return int(*value);
+    }
     if (const bool* value = std::get_if<bool>(&data))
         return *value ? 1 : 0;
     const double number = std::nearbyint(getDouble(key));
@@ -162,7 +171,7 @@ QString TJSONObject::getString(const QString& key) const {
     const auto& data = member(key).FData;
     if (const QString* text = std::get_if<QString>(&data))
         return *text;
-    if (const int* value = std::get_if<int>(&data))
+    if (const qint64* value = std::get_if<qint64>(&data))
         return QString::number(*value);
     if (const double* value = std::get_if<double>(&data))
         return FloatToStr(*value);
@@ -212,7 +221,7 @@ void TJSONObject::writeTo(QString& out) const {
             writeString(out, std::get<QString>(value.FData));
             break;
         case TJSONValueType::jvInteger:
-            out += QString::number(std::get<int>(value.FData));
+            out += QString::number(std::get<qint64>(value.FData));
             break;
         case TJSONValueType::jvDouble:
             out += numberText(std::get<double>(value.FData));

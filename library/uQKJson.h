@@ -33,7 +33,7 @@ public:
 struct TJSONValue {
     QString FKey;
     TJSONValueType FKind = TJSONValueType::jvString;
-    std::variant<QString, int, double, bool> FData;
+    std::variant<QString, qint64, double, bool> FData;
     std::unique_ptr<TJSON> FDataObject;
 };
 
@@ -48,6 +48,7 @@ public:
     TJSONObject& put(const QString& key, bool value);
     TJSONObject& put(const QString& key, double value);
     TJSONObject& put(const QString& key, int value);
+    TJSONObject& put(const QString& key, qint64 value);
     TJSONObject& put(const QString& key, const QString& value = QString());
     TJSONObject& put(const QString& key, const char* value);
 

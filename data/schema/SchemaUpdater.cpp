@@ -39,6 +39,10 @@ bool AlreadyPresent(const QStringList& statements, const QString& message) {
             .arg(item.Titulo(), message));
 }
 
+bool Registrada(TConnection& db, const TQKUpdateItem& item) {
+    return db.ExecSQLScalar("SELECT 1 FROM atualizacoes WHERE codigo = :codigo", {{"codigo", item.ID()}}).isValid();
+}
+
 void Registrar(TConnection& db, const TQKUpdateItem& item) {
     db.ExecSQL("INSERT INTO atualizacoes (codigo, data, versao) VALUES (:codigo, CURRENT_DATE, :versao)",
                {{"codigo", item.ID()}, {"versao", item.Versao()}});
@@ -79,7 +83,13 @@ void Aplicar(TConnection& db, const TQKUpdateItem& item) {
         for (qsizetype i = 0; i < first; ++i)
             db.ExecScript(statements[i]);
         {
+            // The transaction holds the write lock from this check to the record, so another copy
+            // of the application walking the same file waits and then finds the update recorded.
             TTransaction transaction(db);
+            if (Registrada(db, item)) {
+                transaction.Commit();
+                return;
+            }
             for (qsizetype i = first; i < last; ++i)
                 db.ExecScript(statements[i]);
             Registrar(db, item);
@@ -112,12 +122,15 @@ void PreencherAtualizacoes(TQKUpdateList& list, std::span<const TSchemaUpdate> u
 
 void AplicarAtualizacoes(TConnection& db, const TQKUpdateCollection& list, int primeiro,
                          const TQKUpdateItem& criacao) {
-    if (!db.TableExists("atualizacoes")) {
-        try {
+    try {
+        // Checked and created under the write lock, as two copies of the application may open a
+        // new data folder at the same moment.
+        TTransaction transaction(db);
+        if (!db.TableExists("atualizacoes"))
             db.ExecScript(criacao.SQLText());
-        } catch (const Exception& e) {
-            Falhou(db, criacao, e.Message());
-        }
+        transaction.Commit();
+    } catch (const Exception& e) {
+        Falhou(db, criacao, e.Message());
     }
     const QSet<int> registradas = Registradas(db);
     for (int i = primeiro; i < list.Count(); ++i) {

@@ -37,6 +37,17 @@ int clampedInt(double value) {
         std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
+// The same over 64 bits; 2^63 itself is beyond the range, hence the bounds as powers of two.
+qint64 clampedInt64(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= 0x1p63)
+        return std::numeric_limits<qint64>::max();
+    if (value < -0x1p63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(value);
+}
+
 const _Number* asNumber(const TZAbstractObject* value) {
     if (value && (value->kind() == ZKind::Integer || value->kind() == ZKind::Double))
         return static_cast<const _Number*>(value);
@@ -202,6 +213,10 @@ void TZAbstractObject::writeTo(JSONWriter& out) const {
 
 _Integer::_Integer(const QString& text) : fvalue(clampedInt(std::trunc(StrToFloat(text, QChar('.'))))) {}
 
+int _Integer::intValue() const {
+    return int(std::clamp<qint64>(fvalue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int _Integer::parseInt(const QString& text, int radix) {
     switch (radix) {
     case 10:
@@ -235,7 +250,7 @@ QString _Integer::toString() const {
     return QString::number(fvalue);
 }
 void _Integer::writeTo(JSONWriter& out) const {
-    constexpr std::size_t longest = 11; // "-2147483648"
+    constexpr std::size_t longest = 20; // "-9223372036854775808"
     char* const start = out.room(longest);
     out.advance(std::to_chars(start, start + longest, fvalue).ptr - start);
 }
@@ -500,6 +515,21 @@ int TJSONObject::getInt(const QString& key) const {
     return 0;
 }
 
+qint64 TJSONObject::getInt64(const QString& key) const {
+    try {
+        const TZAbstractObject* value = get(key);
+        if (value->kind() == ZKind::Integer)
+            return static_cast<const _Integer*>(value)->int64Value();
+        if (const _Number* number = asNumber(value))
+            return clampedInt64(std::trunc(number->doubleValue()));
+        if (const std::optional<double> number = doubleOf(*value))
+            return clampedInt64(std::nearbyint(*number));
+    } catch (const Exception&) {
+        // Any failure reads as 0.
+    }
+    return 0;
+}
+
 QDateTime TJSONObject::getDateTime(const QString& key) const {
     const QString text = getString(key);
     TFormatSettings settings = TFormatSettings::Brazilian();
@@ -579,6 +609,9 @@ TJSONObject& TJSONObject::put(const QString& key, double value) {
     return put(key, ZValue(new _Double(value)));
 }
 TJSONObject& TJSONObject::put(const QString& key, int value) {
+    return put(key, ZValue(new _Integer(value)));
+}
+TJSONObject& TJSONObject::put(const QString& key, qint64 value) {
     return put(key, ZValue(new _Integer(value)));
 }
 

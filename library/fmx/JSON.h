@@ -93,10 +93,11 @@ public:
     virtual int intValue() const = 0;
 };
 
-// A 32-bit integer; parsed JSON holds one only for the word 0 and for hexadecimal words.
+// An integer; parsed JSON holds one only for the word 0 and for hexadecimal words. It holds 64 bits so
+// that totals beyond the 32-bit range keep their digits in a document; intValue stays 32-bit.
 class _Integer final : public _Number {
 public:
-    explicit _Integer(int value) : fvalue(value) {}
+    explicit _Integer(qint64 value) : fvalue(value) {}
     // The integer part of the text read as a decimal number with "." for decimals.
     explicit _Integer(const QString& text);
 
@@ -111,10 +112,12 @@ public:
     QString toString() const override;
     void writeTo(JSONWriter& out) const override;
     double doubleValue() const override { return fvalue; }
-    int intValue() const override { return fvalue; }
+    // Held within the 32-bit range.
+    int intValue() const override;
+    qint64 int64Value() const { return fvalue; }
 
 private:
-    int fvalue;
+    qint64 fvalue;
 };
 
 // A floating-point number, written as a quoted text with two decimals.
@@ -242,6 +245,8 @@ public:
     bool getBoolean(const QString& key) const;
     // 0 on any failure.
     int getInt(const QString& key) const;
+    // getInt over 64 bits, for totals that may exceed the 32-bit range.
+    qint64 getInt64(const QString& key) const;
     // Brazilian "dd/mm/yyyy" or "dd.mm.yyyy" with an optional time; day 0 when the text is no date.
     QDateTime getDateTime(const QString& key) const;
     // getString as an SQL string literal.
@@ -266,6 +271,7 @@ public:
     TJSONObject& put(const QString& key, bool value);
     TJSONObject& put(const QString& key, double value);
     TJSONObject& put(const QString& key, int value);
+    TJSONObject& put(const QString& key, qint64 value);
     TJSONObject& put(const QString& key, const QString& value);
     TJSONObject& put(const QString& key, const char* value);
     TJSONObject& putOpt(const QString& key, ZValue value);

@@ -4,6 +4,7 @@
 #include "platform/text/NumberText.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +16,20 @@ namespace {
 
 constexpr int MaxNestingLevel = 20;
 constexpr int MaxTermsPerLevel = 50;
+
+// The most steps a formula within both limits can have: one on the first level, at most twice as
+// many as the level above on each next one, never more than MaxTermsPerLevel.
+constexpr int MaxSteps = [] {
+    int steps = 0;
+    for (int level = 1, onLevel = 1; level <= MaxNestingLevel;
+         ++level, onLevel = std::min(onLevel * 2, MaxTermsPerLevel))
+        steps += onLevel;
+    return steps;
+}();
+// Brackets alone add no level, but no sensible formula wraps a term in this many.
+constexpr int MaxBracketDepth = 64;
+// Formulas of the path scripts are a line each; this bounds the work of recognising one.
+constexpr qsizetype MaxFormulaLength = 1024;
 
 // The shapes a piece of formula text can have; Number to FuncTwo are also the kinds
 // an operand beside an operator may be.
@@ -198,31 +213,43 @@ public:
 
     QStringView View(Span s) const { return QStringView(FText).mid(s.Start, s.Length); }
 
-    Fit Check(Kind kind, Span s) {
-        const quint64 key = (quint64(kind) << 56) | (quint64(s.Start) << 28) | quint64(s.Length);
+    // Whether the piece fits the kind as a term of the given nesting level. Below the deepest level
+    // only plain operands fit (they make no step of their own), which keeps the recursion as shallow
+    // as a formula may be deep.
+    Fit Check(Kind kind, Span s, int level) {
+        const bool plain = kind == Kind::Number || kind == Kind::Variable || kind == Kind::Bracket;
+        if (level > MaxNestingLevel + 1 || (level > MaxNestingLevel && !plain)) {
+            FTooDeep = true;
+            return {};
+        }
+        const quint64 key =
+            (quint64(kind) << 56) | (quint64(level) << 48) | (quint64(s.Start) << 24) | quint64(s.Length);
         if (const auto found = FMemo.constFind(key); found != FMemo.cend())
             return *found;
-        const Fit fit = Compute(kind, s);
+        const Fit fit = Compute(kind, s, level);
         FMemo.insert(key, fit);
         return fit;
     }
 
-    bool CheckAny(KindSet kinds, Span s) {
+    bool CheckAny(KindSet kinds, Span s, int level) {
         if (s.Length == 0)
             return false;
         for (int kind = 0; kinds >> kind; ++kind)
-            if ((kinds >> kind & 1u) && Check(static_cast<Kind>(kind), s).Fits)
+            if ((kinds >> kind & 1u) && Check(static_cast<Kind>(kind), s, level).Fits)
                 return true;
         return false;
     }
 
-    bool CheckTerm(Span s) { return CheckAny(AnyTerm, s); }
+    bool CheckTerm(Span s, int level) { return CheckAny(AnyTerm, s, level); }
+
+    // Whether some piece was left unrecognised for lying deeper than the deepest level.
+    bool TooDeep() const { return FTooDeep; }
 
     bool CheckNumberBrackets(Span s) const { return FBracketBalance[s.End()] == FBracketBalance[s.Start]; }
 
     // The piece without the brackets that wrap all of it.
-    Span StripBrackets(Span s) {
-        while (Check(Kind::Bracket, s).Fits)
+    Span StripBrackets(Span s, int level) {
+        while (Check(Kind::Bracket, s, level).Fits)
             s = s.Sub(1, s.Length - 2);
         return s;
     }
@@ -246,31 +273,31 @@ public:
     TMathProcedure FunctionTwoOf(Span name) const { return FParser.FunctionTwo(View(name).toString()); }
 
 private:
-    Fit Compute(Kind kind, Span s) {
+    Fit Compute(Kind kind, Span s, int level) {
         switch (kind) {
         case Kind::Number:
             return {ReadNumber(s).has_value()};
         case Kind::Variable:
             return {VariableOf(s) != nullptr};
         case Kind::Bracket:
-            return CheckBracket(s);
+            return CheckBracket(s, level);
         case Kind::Negate:
-            return CheckNegate(s);
+            return CheckNegate(s, level);
         case Kind::FuncOne:
-            return CheckFuncOneVar(s);
+            return CheckFuncOneVar(s, level);
         case Kind::FuncTwo:
-            return CheckFuncTwoVar(s);
+            return CheckFuncTwoVar(s, level);
         default:
-            return CheckOperator(FormOf(kind), s);
+            return CheckOperator(FormOf(kind), s, level);
         }
     }
 
     // The first "(" must close at the last ")": a valid term inside guarantees it, and
     // testing it first spares looking into pieces such as "(A)*(B)".
-    Fit CheckBracket(Span s) {
+    Fit CheckBracket(Span s, int level) {
         const QStringView v = View(s);
         return {v.size() >= 2 && v.front() == u'(' && v.back() == u')' && ClosesAtTheEnd(s) &&
-                CheckTerm(s.Sub(1, s.Length - 2))};
+                CheckTerm(s.Sub(1, s.Length - 2), level)};
     }
 
     bool ClosesAtTheEnd(Span s) const {
@@ -281,47 +308,47 @@ private:
         return FBracketBalance[s.End()] == outside;
     }
 
-    Fit CheckNegate(Span s) {
+    Fit CheckNegate(Span s, int level) {
         static constexpr KindSet negated =
             Kinds({Kind::Bracket, Kind::Variable, Kind::Power, Kind::FuncOne, Kind::FuncTwo});
-        return {View(s).startsWith(u'-') && CheckAny(negated, s.From(1))};
+        return {View(s).startsWith(u'-') && CheckAny(negated, s.From(1), level + 1)};
     }
 
     // Splits at the first occurrence of the operator, from the left, whose two sides are
     // balanced and of the kinds the operator allows there.
-    Fit CheckOperator(const OperatorForm& form, Span s) {
+    Fit CheckOperator(const OperatorForm& form, Span s, int level) {
         const QStringView v = View(s), symbol(form.symbol);
         for (qsizetype at = v.indexOf(symbol); at >= 0; at = v.indexOf(symbol, at + 1)) {
             if (at == 0 || at + symbol.size() == v.size())
                 continue;
             const Span left = s.Sub(0, at), right = s.From(at + symbol.size());
-            if (CheckNumberBrackets(left) && CheckNumberBrackets(right) && CheckAny(form.right, right) &&
-                CheckAny(form.left, left))
+            if (CheckNumberBrackets(left) && CheckNumberBrackets(right) &&
+                CheckAny(form.right, right, level + 1) && CheckAny(form.left, left, level + 1))
                 return {true, s.Start + at};
         }
         return {};
     }
 
-    Fit CheckFuncOneVar(Span s) {
+    Fit CheckFuncOneVar(Span s, int level) {
         const qsizetype open = View(s).indexOf(u'(');
         if (open <= 0 || !FunctionOneOf(s.Sub(0, open)))
             return {};
-        return {Check(Kind::Bracket, s.From(open)).Fits, s.Start + open};
+        return {Check(Kind::Bracket, s.From(open), level + 1).Fits, s.Start + open};
     }
 
-    Fit CheckFuncTwoVar(Span s) {
+    Fit CheckFuncTwoVar(Span s, int level) {
         const QStringView v = View(s);
         const qsizetype open = v.indexOf(u'(');
         if (!v.endsWith(u')') || open <= 0 || !FunctionTwoOf(s.Sub(0, open)))
             return {};
-        return CheckComma(s.Sub(open + 1, s.Length - open - 2));
+        return CheckComma(s.Sub(open + 1, s.Length - open - 2), level + 1);
     }
 
     // The first comma, from the left, with a valid term on each side.
-    Fit CheckComma(Span inside) {
+    Fit CheckComma(Span inside, int level) {
         const QStringView v = View(inside);
         for (qsizetype at = v.indexOf(u','); at >= 0; at = v.indexOf(u',', at + 1))
-            if (CheckTerm(inside.Sub(0, at)) && CheckTerm(inside.From(at + 1)))
+            if (CheckTerm(inside.Sub(0, at), level) && CheckTerm(inside.From(at + 1), level))
                 return {true, inside.Start + at};
         return {};
     }
@@ -330,6 +357,7 @@ private:
     const TCustomParser& FParser;
     std::vector<int> FBracketBalance; // "(" less ")" before each position
     QHash<quint64, Fit> FMemo;
+    bool FTooDeep = false;
 };
 
 // --- Building --------------------------------------------------------------------
@@ -342,10 +370,18 @@ public:
         : FText(text), FRecogniser(FText, parser), FFormula(std::make_unique<TCompiledFormula>()) {}
 
     std::unique_ptr<TCompiledFormula> Build() {
-        const Span whole = FRecogniser.StripBrackets({0, FText.size()});
-        const PParserFloat result = BuildTerm(whole, 1);
+        const Span whole = FRecogniser.StripBrackets({0, FText.size()}, 1);
+        PParserFloat result = nullptr;
+        try {
+            result = BuildTerm(whole, 1);
+        } catch (const EAbort&) {
+            // Text that would only fit below the deepest level is too deeply nested, not wrong.
+            if (FRecogniser.TooDeep())
+                throw ETooManyNestings();
+            throw;
+        }
         if (FFormula->Operations.empty()) {
-            const bool variable = FRecogniser.Check(Kind::Variable, whole).Fits;
+            const bool variable = FRecogniser.Check(Kind::Variable, whole, 1).Fits;
             TOperation& alone = NewStep(variable ? TToken::variab : TToken::constant, _nothing, 1);
             alone.Arg1 = alone.Dest = result;
         }
@@ -356,18 +392,18 @@ public:
 private:
     // The storage that holds the term's value once the steps before it have run.
     PParserFloat BuildTerm(Span s, int level) {
-        s = FRecogniser.StripBrackets(s);
+        s = FRecogniser.StripBrackets(s, level);
         if (const PParserFloat variable = FRecogniser.VariableOf(s))
             return variable;
         if (const std::optional<double> number = FRecogniser.ReadNumber(s))
             return &FFormula->Storages.emplace_back(*number);
-        if (FRecogniser.Check(Kind::Negate, s).Fits) {
+        if (FRecogniser.Check(Kind::Negate, s, level).Fits) {
             TOperation& step = NewStep(TToken::minus, _Negate, level);
             step.Arg1 = BuildTerm(s.From(1), level + 1);
             return step.Dest;
         }
         for (const OperatorForm& form : Operators) {
-            const Fit fit = FRecogniser.Check(form.kind, s);
+            const Fit fit = FRecogniser.Check(form.kind, s, level);
             if (!fit.Fits)
                 continue;
             const qsizetype symbolLength = QStringView(form.symbol).size();
@@ -377,13 +413,13 @@ private:
                                                         : NewStep(form.token, form.procedure, level);
             return BuildOperands(step, left, right, level);
         }
-        if (const Fit fit = FRecogniser.Check(Kind::FuncOne, s); fit.Fits) {
+        if (const Fit fit = FRecogniser.Check(Kind::FuncOne, s, level); fit.Fits) {
             const Span name{s.Start, fit.At - s.Start};
             TOperation& step = NewStep(TToken::FuncOneVar, FRecogniser.FunctionOneOf(name), level);
             step.Arg1 = BuildTerm({fit.At, s.End() - fit.At}, level + 1);
             return step.Dest;
         }
-        if (const Fit fit = FRecogniser.Check(Kind::FuncTwo, s); fit.Fits) {
+        if (const Fit fit = FRecogniser.Check(Kind::FuncTwo, s, level); fit.Fits) {
             const qsizetype open = FRecogniser.View(s).indexOf(u'(');
             TOperation& step = NewStep(TToken::FuncTwoVar, FRecogniser.FunctionTwoOf(s.Sub(0, open)), level);
             const Span first{s.Start + open + 1, fit.At - s.Start - open - 1};
@@ -404,8 +440,7 @@ private:
 
     // A whole-number exponent given as a number picks repeated multiplication.
     TOperation& NewPowerStep(Span exponent, int level) {
-        const std::optional<double> power =
-            FRecogniser.Check(Kind::Number, exponent).Fits ? FRecogniser.ReadNumber(exponent) : std::nullopt;
+        const std::optional<double> power = FRecogniser.ReadNumber(exponent);
         if (!power || *power != std::trunc(*power))
             return NewStep(TToken::realpower, _power, level);
         if (*power == 2)
@@ -449,11 +484,48 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the character before a "+" or "-" makes it an operator between two terms rather than
+// the sign of a number or of a negation: a digit, a letter, "_" or ")", except the "E" of an
+// exponent ("1E-5").
+bool EndsOperand(QStringView text, qsizetype at) {
+    const QChar c = text[at];
+    if (c == u'E' && at > 0 && (text[at - 1].isDigit() || text[at - 1] == u'.'))
+        return false;
+    return c.isDigit() || (c >= u'A' && c <= u'Z') || c == u'_' || c == u')';
+}
+
+// Refuses, before any recursion, text that no formula within the limits can be: brackets nested
+// deeper than any sensible formula, more binary operators than a formula has steps, or a length
+// beyond a line of script. Counting only the operators that are surely binary keeps every
+// formula within the limits acceptable.
+void CheckLimits(QStringView text) {
+    int depth = 0, deepest = 0, operators = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == u'(')
+            deepest = std::max(deepest, ++depth);
+        else if (c == u')')
+            --depth;
+        else if (c == u'*' || c == u'/' || c == u'^' ||
+                 ((c == u'+' || c == u'-') && at > 0 && EndsOperand(text, at - 1)))
+            ++operators;
+    }
+    if (deepest > MaxBracketDepth)
+        throw ETooManyNestings();
+    if (operators > MaxSteps || text.size() > MaxFormulaLength)
+        throw EExpressionTooComplex();
+}
+
+} // namespace
+
 std::unique_ptr<TCompiledFormula> ParseFunction(const QString& AnExpression, const TCustomParser& Parser) {
     const QString text = AnExpression.toUpper().trimmed();
     if (text.contains(u' '))
         throw EExpressionHasBlanks();
     if (text.count(u'(') != text.count(u')'))
         throw EMissMatchingBracket();
+    CheckLimits(text);
     return FormulaBuilder(text, Parser).Build();
 }

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
 namespace {
@@ -33,10 +34,14 @@ TConnection::TConnection(const QString& path) : FPath(path) {
         // here, before anything is written to it.
         FDatabase->exec("PRAGMA cache_size = 10000; PRAGMA locking_mode = NORMAL; PRAGMA synchronous = OFF; "
                         "PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = ON;");
-    } catch (const std::exception& e) {
+    } catch (const SQLite::Exception& e) {
         FDatabase.reset();
+        // The full path tells support which of the folder's files it is; SQLite's words stay at the end.
+        const QString failure = SQLiteFailureText(e.getErrorCode());
+        const QString own = QString::fromUtf8(e.what());
         throw Exception(QString("Não foi possível abrir o banco de dados \"%1\": %2")
-                            .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what())));
+                            .arg(QFileInfo(path).absoluteFilePath(),
+                                 failure.isEmpty() ? own : QString("%1 (%2)").arg(failure, own)));
     }
     FStatements = std::make_unique<TStatementCache>(*this);
     sqlite3_create_function(Handle(), "CHAR_LENGTH", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CharLength,

@@ -435,7 +435,8 @@ int FixedText(char* out, double value, int decimals, char decimalSeparator) {
     } else if (kept < 15) {
         const bool up = digits[1 + kept] >= '5';
         std::fill(digits + 1 + kept, digits + 16, '0');
-        for (int i = kept; up; --i) {
+        // The carry stops at digits[0] at the latest, which holds '0'; the bound says so.
+        for (int i = kept; up && i >= 0; --i) {
             if (digits[i] == '9') {
                 digits[i] = '0';
             } else {

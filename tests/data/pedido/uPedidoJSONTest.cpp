@@ -57,6 +57,20 @@ protected:
     }
 };
 
+TEST_F(PedidoJSON, QuantityTotalsBeyondThe32BitRangeKeepTheirDigits) {
+    auto pedido = NovoPedido();
+    while (pedido->FListaCompra->Count() > 1)
+        pedido->FListaCompra->Remove(1);
+    TListaCompraItem& item = *pedido->FListaCompra->getItem(0);
+    item.setPares(50'000);
+    item.FMult = 50'000;
+    pedido->CalcularQuantidade();
+    EXPECT_EQ(pedido->FQuantidadeTotal, 2'500'000'000);
+    const QString texto = pedido->toJSON(true);
+    EXPECT_TRUE(texto.contains("\"QTDE_TOTAL_PV\":2500000000")) << texto.toStdString();
+    EXPECT_EQ(TJSONObject(texto).getInt64("QTDE_TOTAL_PV"), 2'500'000'000);
+}
+
 TEST_F(PedidoJSON, ShortFormLeavesOutTheComputedMembers) {
     const auto pedido = NovoPedido();
     const TJSONObject curto(pedido->toJSON(false));

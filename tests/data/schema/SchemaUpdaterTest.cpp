@@ -1,10 +1,14 @@
 #include "data/schema/SchemaUpdater.h"
+#include "data/schema/SchemaUpdates.h"
 #include "library/util/UpdateList.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -126,5 +130,37 @@ TEST_F(SchemaUpdater, TheTableOfAppliedUpdatesIsCreatedOnceAndItsFailureReported
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().contains("Cria a tabela de atualizacoes")) << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains("outro.db")) << e.Message().toStdString();
+    }
+}
+
+TEST(SchemaUpdaterRace, TwoConnectionsWalkingOneNewFileAtOnceBothSucceed) {
+    // The manager's list, with the company's first item creating the table of applied updates.
+    TQKUpdateList updates, company;
+    PreencherAtualizacoes(updates, ManagerUpdates());
+    PreencherAtualizacoes(company, CompanyUpdates());
+    const int expected = updates.List().Count();
+    for (int round = 0; round < 20; ++round) {
+        const QString path = DataFolder::Banco() + QString("corrida%1.db").arg(round);
+        std::atomic<int> ready{0};
+        QStringList failures;
+        std::mutex failuresLock;
+        auto walk = [&] {
+            try {
+                TConnection db(path);
+                ++ready;
+                while (ready < 2) {
+                }
+                AplicarAtualizacoes(db, updates.List(), 0, company.List()[0]);
+            } catch (const Exception& e) {
+                const std::lock_guard lock(failuresLock);
+                failures << e.Message();
+            }
+        };
+        std::thread first(walk), second(walk);
+        first.join();
+        second.join();
+        ASSERT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+        TConnection db(path);
+        EXPECT_EQ(db.ExecSQLScalar("SELECT count(*) FROM atualizacoes").toInt(), expected);
     }
 }

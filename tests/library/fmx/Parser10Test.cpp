@@ -149,6 +149,35 @@ TEST(Parser10, ReportsBlanksBracketsAndSizeWithTheirMessages) {
     EXPECT_FALSE(parser.ParserError());
 }
 
+TEST(Parser10, TextFarBeyondTheLimitsIsRefusedWithoutDeepRecursion) {
+    const QString open50000(50'000, u'('), close50000(50'000, u')');
+    const struct {
+        QString formula;
+        const char* message;
+    } cases[] = {
+        {open50000 + "X" + close50000, "Expression contains too many nestings"},
+        {QString("(-").repeated(50'000) + "X" + close50000, "Expression contains too many nestings"},
+        {Chain("+", 99'999), "Expression is too complex"},
+        {QString("1-").repeated(1'000) + "1", "Expression is too complex"},
+        {QString("1DIV").repeated(300) + "1", "Expression is too complex"},
+        {QString("-(").repeated(21) + "X" + QString(21, u')'), "Expression contains too many nestings"},
+        {QString("SIN(").repeated(21) + "X" + QString(21, u')'), "Expression contains too many nestings"},
+    };
+    TParser parser;
+    parser.SetVariable("X", 2);
+    for (const auto& c : cases) {
+        try {
+            parser.ParseExpression(c.formula);
+            ADD_FAILURE() << "no error for " << c.formula.left(40).toStdString();
+        } catch (const EMathParserError& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.formula.left(40).toStdString();
+        }
+    }
+    // Redundant brackets within reason still add no level.
+    EXPECT_EQ(Evaluate(parser, QString(60, u'(') + "X" + QString(60, u')')), 2);
+    EXPECT_EQ(Evaluate(parser, QString("-(").repeated(19) + "X" + QString(19, u')')), -2);
+}
+
 TEST(Parser10, AFailureGoesToTheEventWhenOneIsSet) {
     TParser parser;
     QString reported;

@@ -5,11 +5,14 @@
 #include "platform/sys/Exception.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString DbPath(const char* name = "teste.db") { return DataFolder::Banco() + name; }
+QString DbPath(const char* name = "teste.db") {
+    return DataFolder::Banco() + name;
+}
 
 } // namespace
 
@@ -28,7 +31,10 @@ TEST(Connection, NamedParametersKeepTextAndBlobsAsTheyAre) {
                   "ativo boolean, data date); CREATE TABLE u (x int);");
     const QByteArray picture("\x00\x01\xff", 3);
     db.ExecSQL("INSERT INTO t (nome, foto, valor, ativo, data) VALUES (:nome, :FOTO, :valor, :ativo, :data)",
-               {{"nome", "D'Ávila \"x\""}, {"foto", picture}, {"valor", 12.5}, {"ativo", true},
+               {{"nome", "D'Ávila \"x\""},
+                {"foto", picture},
+                {"valor", 12.5},
+                {"ativo", true},
                 {"data", QDate(2020, 12, 31)}});
     EXPECT_EQ(db.LastInsertRowId(), 1);
 
@@ -72,9 +78,39 @@ TEST(Connection, AFileThatIsNoDatabaseIsLeftUntouched) {
         junk[i] = char((i * 7919) % 251);
     file.write(junk);
     file.close();
-    EXPECT_THROW(TConnection db(DbPath("lixo.db")), Exception);
+    try {
+        TConnection db(DbPath("lixo.db"));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Não foi possível abrir o banco de dados \"" +
+                                   QFileInfo(DbPath("lixo.db")).absoluteFilePath() +
+                                   "\": o arquivo não é um banco de dados válido (file is not a database)");
+    }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), junk);
+}
+
+TEST(Connection, FailuresAUserCanMeetArePortugueseWithThePathAndSQLitesWords) {
+    TConnection db(DbPath());
+    db.ExecScript("CREATE TABLE t (id integer primary key, nome text not null)");
+    const QString path = QFileInfo(DbPath()).absoluteFilePath();
+    const struct {
+        const char* sql;
+        QString message;
+    } cases[] = {
+        {"INSERT INTO t (id, nome) VALUES (1, NULL)",
+         "Erro no banco de dados \"" + path +
+             "\": os dados violam uma restrição do banco de dados (NOT NULL constraint failed: t.nome)"},
+        {"INSERT INTO nada VALUES (1)", "no such table: nada"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db.ExecSQL(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
 }
 
 TEST(Transaction, RollsBackUnlessCommittedAndNests) {
