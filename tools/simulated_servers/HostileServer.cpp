@@ -59,31 +59,47 @@ protected:
                 state->Relay->write(data);
                 return;
             }
-            // One answer a connection; request bodies are ignored, every behaviour answers after the headers.
-            if (state->Head.endsWith("\r\n\r\n"))
-                return;
-            state->Head += data;
-            if (const qsizetype end = state->Head.indexOf("\r\n\r\n"); end >= 0) {
-                state->Head.truncate(end + 4);
+            // Request bodies are skipped; each behaviour answers at the end of a request's headers.
+            state->Pending += data;
+            for (;;) {
+                const qsizetype skipped = qMin(state->BodyLeft, state->Pending.size());
+                state->Pending.remove(0, skipped);
+                state->BodyLeft -= skipped;
+                const qsizetype end = state->Pending.indexOf("\r\n\r\n");
+                if (state->BodyLeft > 0 || end < 0)
+                    return;
+                const QByteArray head = state->Pending.left(end + 4);
+                state->Pending.remove(0, end + 4);
+                state->BodyLeft = ContentLength(head);
                 {
                     QMutexLocker lock(&FOwner.FLock);
-                    FOwner.FLastRequestHead = state->Head;
+                    FOwner.FLastRequestHead = head;
                 }
-                Answer(socket, *state);
+                Answer(socket, *state, head);
+                if (state->Relay)
+                    return;
             }
         });
     }
 
 private:
     struct TConnectionState {
-        QByteArray Head;
+        QByteArray Pending; // received and not yet read as a request
+        qsizetype BodyLeft = 0;
         QPointer<QTcpSocket> Relay; // the tunnel's other end
     };
 
-    void Answer(QTcpSocket* socket, TConnectionState& state) {
+    static qsizetype ContentLength(const QByteArray& head) {
+        for (const QByteArray& line : head.split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toLongLong();
+        return 0;
+    }
+
+    void Answer(QTcpSocket* socket, TConnectionState& state, const QByteArray& head) {
         switch (FOwner.FBehaviour.load()) {
         case THostileServer::TBehaviour::Tunnel:
-            OpenTunnel(socket, state);
+            OpenTunnel(socket, state, head);
             return;
         case THostileServer::TBehaviour::Raw:
             socket->write(FOwner.FRaw);
@@ -109,9 +125,9 @@ private:
         }
     }
 
-    void OpenTunnel(QTcpSocket* socket, TConnectionState& state) {
+    void OpenTunnel(QTcpSocket* socket, TConnectionState& state, const QByteArray& head) {
         // "CONNECT 127.0.0.1:8443 HTTP/1.1": tunnels lead to this machine only.
-        const QList<QByteArray> words = state.Head.left(state.Head.indexOf("\r\n")).split(' ');
+        const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
         const QList<QByteArray> target = words.value(1).split(':');
         if (words.value(0) != "CONNECT" || target.value(0) != "127.0.0.1" || target.size() != 2) {
             socket->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
