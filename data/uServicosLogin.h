@@ -9,6 +9,16 @@
 
 class QWidget;
 
+// Log-in results, as TdmGlobal::Login hands them to the log-in window.
+constexpr int loginValido = 1;
+constexpr int loginUpdate = 0;
+constexpr int loginInvalido = -1;
+constexpr int loginProxyInvalido = -2;
+constexpr int loginProxyAutenticacao = -3;
+constexpr int loginDownloadDB = -4;
+constexpr int loginErroZundor = -5;
+
+
 // One entry of the representative picker: the name shown and the code chosen.
 struct TItemRepresentante {
     QString Nome;

@@ -24,15 +24,6 @@ namespace {
 
 const QStringList TiposUsuario = {"R", "F", "P", "G"};
 
-// The log-in results the log-in window acts on.
-constexpr int loginValido = 1;
-constexpr int loginUpdate = 0;
-constexpr int loginInvalido = -1;
-constexpr int loginProxyInvalido = -2;
-constexpr int loginProxyAutenticacao = -3;
-constexpr int loginDownloadDB = -4;
-constexpr int loginErroZundor = -5;
-
 // The main window's colours for a company that brings none of its own.
 constexpr quint32 DefaultTextColor = 0xFF5F6062;
 constexpr quint32 DefaultCalloutColor = 0xFF7B9959;

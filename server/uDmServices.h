@@ -4,6 +4,7 @@
 // offered databases, the representative import, and the progress pop-up of long tasks.
 // User-interface thread, except Sessao and SessaoCentral, which any one thread at a time may call.
 
+#include "data/uServicosLogin.h"
 #include "library/util/NetHTTPRequest.h"
 #include "server/uProgresso.h"
 
@@ -24,15 +25,6 @@ class TJSONObject;
 class TPedido;
 class TWebservice;
 class QWidget;
-
-// Log-in results, as TdmGlobal.Login hands them to the log-in window.
-constexpr int loginValido = 1;
-constexpr int loginUpdate = 0;
-constexpr int loginInvalido = -1;
-constexpr int loginProxyInvalido = -2;
-constexpr int loginProxyAutenticacao = -3;
-constexpr int loginDownloadDB = -4;
-constexpr int loginErroZundor = -5;
 
 // A database the central service offers for restoring: its code and file name.
 using TBancoOferecido = QPair<QString, QString>;
