@@ -190,6 +190,37 @@ public:
     void ImportarTabelaPrazos(const TJSONArray& json, bool UpdateProgress);    // "tabela_prazos"
     void ImportarRanking(const TJSONArray& json, bool UpdateProgress);         // "rankingprodutos"
 
+    // Details of the products and marketing material; their pictures come apart, below.
+    void ImportarDetalhes(const TJSONArray& json, bool UpdateProgress);    // "detalhes" and "videos"
+    void ImportarDetalhes360(const TJSONArray& json, bool UpdateProgress); // "detalhes360"
+    // Deletes the information boxes of a comma-separated list of codes
+    // ("detalhe_informacao_removidos").
+    void RemoverDetalheInfo(const QString& Values);
+    void ImportarDetalheInfo(const TJSONArray& json, bool UpdateProgress); // "detalhe_informacao"
+    // "imagens", then "videos", of the object "marketing".
+    void ImportarMarketing(const TJSONArray& json, bool UpdateProgress);
+
+    // Downloaded pictures, by the layout their size code names ("3", "2", "F", "M", "S" or empty);
+    // a picture for a row that does not exist is dropped. A body whose counts run past its bytes,
+    // or a picture that must be decoded and cannot be, raises and changes nothing.
+    void ImportarPadronizacaoImagem(const QString& Prod, const QString& Pad, const QString& Tamanho,
+                                    const QByteArray& Stream);
+    void ImportarDetalheImagem(int ID, const QString& Tamanho, const QByteArray& Stream);
+    // Only the size code "2" stores anything.
+    void ImportarMarketingImagem(int ID, const QString& Tamanho, const QByteArray& Stream);
+    void ImportarDetalhe360Imagem(int detalhe, int linha, int coluna, const QByteArray& Stream);
+    // CRC-32 of the stored picture as 8 lower-case hexadecimal digits; "00000000" for no row.
+    QString CRCPadronizacao(const QString& Produto, const QString& Padronizacao);
+    QString CRCDetalhe(int ID);
+    QString CRCMarketing(int ID);
+    // Several variant pictures stored in their order, those of the empty size code decoded and
+    // thumbnailed on every core first; the first that fails raises, the ones before it stay.
+    struct TImagemPadronizacao {
+        QString Prod, Pad, Tamanho;
+        QByteArray Stream;
+    };
+    void ImportarPadronizacaoImagens(const QList<TImagemPadronizacao>& imagens);
+
     // ---- Log-in, company selection and maintenance (udmGlobalLogin.cpp, udmGlobalManutencao.cpp) ----
     // The server link's and the shell's services; must be set before any of these runs.
     void setServicos(TServicosLogin* servicos) { FServicos = servicos; }
