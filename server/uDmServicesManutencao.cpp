@@ -113,13 +113,17 @@ bool TdmServices::ScriptManutencao(const QString& codigo, QWidget* layout) {
 void TdmServices::ExecutarScript(const QString& token, const QString& codigo, const QString& texto,
                                  QWidget* layout, bool& resultado) {
     const TScriptManutencao script = LerScriptManutencao(texto);
+    // A transfer reports its start now and its end later, under the same token and script code.
+    const auto IniciarTransferencia = [&](const QString& relato) {
+        EnvioRetorno(token, codigo, relato, "true");
+        FTokenScript = token;
+        FCodigoScript = codigo;
+    };
     try {
         const QString banco = BancoDoScript(script);
         switch (script.Acao) {
         case TAcaoScript::DownloadDB:
-            EnvioRetorno(token, codigo, "DOWNLOAD DE ARQUIVO", "true");
-            FTokenScript = token;
-            FCodigoScript = codigo;
+            IniciarTransferencia("DOWNLOAD DE ARQUIVO");
             BaixarBancoManutencao(banco, layout);
             return;
         case TAcaoScript::DeleteDB:
@@ -132,15 +136,11 @@ void TdmServices::ExecutarScript(const QString& token, const QString& codigo, co
             EnvioRetorno(token, codigo, "ARQUIVO EXCLUIDO", "true");
             return;
         case TAcaoScript::UploadDB:
-            EnvioRetorno(token, codigo, "INICIANDO UPLOAD DE ARQUIVO", "true");
-            FTokenScript = token;
-            FCodigoScript = codigo;
+            IniciarTransferencia("INICIANDO UPLOAD DE ARQUIVO");
             EnviarBancoManutencao(banco, layout);
             return;
         case TAcaoScript::UploadJSON:
-            EnvioRetorno(token, codigo, "INICIANDO UPLOAD DOS ARQUIVOS JSON", "true");
-            FTokenScript = token;
-            FCodigoScript = codigo;
+            IniciarTransferencia("INICIANDO UPLOAD DOS ARQUIVOS JSON");
             EnviarJSONManutencao(banco, layout);
             return;
         case TAcaoScript::InserirPedidoJSON: {
