@@ -94,5 +94,6 @@ void SelectDireto(benchmark::State& state) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return Comparacao::Executar(argc, argv, {{"PesquisaCliente", PesquisaCliente, "SelectDireto", SelectDireto}});
+    return Comparacao::Executar(argc, argv,
+                                {{"PesquisaCliente", PesquisaCliente, "SelectDireto", SelectDireto}});
 }

@@ -1,5 +1,6 @@
 #include "lookups/uCondicoesSQL.h"
 
+#include "lookups/uCodigosEscolhidos.h"
 #include "platform/db/Query.h"
 
 void AbrirConsulta(TQuery& Query, const TConsultaPesquisa& Consulta) {
@@ -17,18 +18,10 @@ void TCondicoesSQL::Adicionar(const QString& condicao, const TParams& valores) {
 }
 
 void TCondicoesSQL::AdicionarEm(const QString& coluna, const QString& nome, const QList<int>& codigos) {
-    if (codigos.isEmpty()) {
-        Adicionar("0 = 1");
-        return;
-    }
-    QStringList marcadores;
     TParams valores;
-    for (int i = 0; i < codigos.size(); ++i) {
-        const QString parametro = nome + QString::number(i);
-        marcadores << ":" + parametro;
-        valores.Set(parametro, codigos[i]);
-    }
-    Adicionar(coluna + " IN (" + marcadores.join(", ") + ")", valores);
+    for (qsizetype i = 0; i < codigos.size(); ++i)
+        valores.Set(nome + QString::number(i), codigos[i]);
+    Adicionar(coluna + " in (" + MarcadoresCodigos(nome, codigos.size()) + ")", valores);
 }
 
 QString TCondicoesSQL::Where() const {

@@ -24,7 +24,7 @@ public:
     // Adds one condition (SQL of the calling code, never outside text) and the values of the
     // parameters it names.
     void Adicionar(const QString& condicao, const TParams& valores = {});
-    // "p.coluna IN (:nome0, :nome1, ...)" with one bound parameter per code; an empty list is a
+    // "coluna in (:nome0, :nome1, ...)" with one bound parameter per code; an empty list is a
     // condition no row meets.
     void AdicionarEm(const QString& coluna, const QString& nome, const QList<int>& codigos);
 

@@ -27,7 +27,8 @@ void CondicaoEscopo(const TEscopoCliente& escopo, TCondicoesSQL& condicoes) {
         if (escopo.TipoRepres == "G")
             return;
         if (escopo.TipoRepres == "P" && escopo.Preposto > 0)
-            condicoes.Adicionar("(cliente.representante = :preposto or cliente.preposto = :preposto)", preposto);
+            condicoes.Adicionar("(cliente.representante = :preposto or cliente.preposto = :preposto)",
+                                preposto);
         else if (escopo.Repres > 0)
             condicoes.Adicionar("cliente.representante = :repres", repres);
         return;

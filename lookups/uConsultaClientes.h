@@ -10,11 +10,11 @@ class TdmGlobal;
 
 // What the user typed or chose in the filter fields; empty means no filter.
 struct TFiltrosCliente {
-    QString CNPJ;
-    QString Codigo;
-    QString Nome;
-    QString Grupo;
-    QString Cidade; // name " / " state
+    QString CNPJ{};
+    QString Codigo{};
+    QString Nome{};
+    QString Grupo{};
+    QString Cidade{}; // name " / " state
 };
 
 // Whose customers are listed: the picker's settings and the company's switches.
@@ -26,7 +26,7 @@ struct TEscopoCliente {
     bool NFTriangular = false;
     bool RepresentanteFeira = false; // the logged-in representative works the fair: no restriction
     bool CidadesAtendidas = false;
-    QString TipoRepres;
+    QString TipoRepres{};
     bool TabelaGenerica = false;
     int ClientesDaTabela = 0; // customers bound to TabPreco, counted only when needed
 };

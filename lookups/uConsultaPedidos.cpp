@@ -20,7 +20,8 @@ TConsultaPesquisa ConsultaPedidos(const TFiltrosPedido& filtros, const TEscopoPe
     if (!filtros.Codigo.isEmpty())
         condicoes.Adicionar("pedido.codigo = :codigo", {{"codigo", filtros.Codigo}});
     if (!filtros.NumPedCliente.isEmpty())
-        condicoes.Adicionar("pedido.numerocliente = :numerocliente", {{"numerocliente", filtros.NumPedCliente}});
+        condicoes.Adicionar("pedido.numerocliente = :numerocliente",
+                            {{"numerocliente", filtros.NumPedCliente}});
     if (!filtros.Numero.isEmpty())
         condicoes.Adicionar("pedido.numero = :numero", {{"numero", filtros.Numero.toUpper()}});
     if (filtros.EmissaoInicio.isValid() && filtros.EmissaoFim.isValid())
@@ -28,7 +29,8 @@ TConsultaPesquisa ConsultaPedidos(const TFiltrosPedido& filtros, const TEscopoPe
                             {{"inicio", filtros.EmissaoInicio.toString("yyyy-MM-dd")},
                              {"fim", filtros.EmissaoFim.toString("yyyy-MM-dd")}});
     if (!filtros.Cliente.isEmpty())
-        condicoes.Adicionar("cliente.nome like :cliente", {{"cliente", "%" + filtros.Cliente.toUpper() + "%"}});
+        condicoes.Adicionar("cliente.nome like :cliente",
+                            {{"cliente", "%" + filtros.Cliente.toUpper() + "%"}});
     if (escopo.Repres > 0 && QString::number(escopo.Repres) != escopo.RepresentanteFeira)
         condicoes.Adicionar("pedido.representante = :repres", {{"repres", escopo.Repres}});
     if (escopo.Preposto > 0)

@@ -3,13 +3,14 @@
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/ListBox.h"
+#include "library/uFuncoesComponentes.h"
+#include "library/uFuncoesTela.h"
+#include "library/uPadrao.h"
 #include "lookups/uEditBusca.h"
 #include "lookups/uItemPesquisaDetalhe.h"
 #include "lookups/uPesquisaMembros.h"
 #include "lookups/uPesquisaModelos.h"
 #include "lookups/uPesquisaModelosFiltros.h"
-#include "library/uFuncoesComponentes.h"
-#include "library/uPadrao.h"
 #include "platform/db/Query.h"
 #include "platform/sys/Exception.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-TComportamentoPesquisa Comportamento() {
+TComportamentoPesquisa ComportamentoCliente() {
     TComportamentoPesquisa c;
     c.Cancelar = TCancelarPesquisa::cpFecharENotificar;
     c.Aviso = "É necessário selecionar um cliente para continuar.";
@@ -32,11 +33,11 @@ TQuery& ConsultaDe(TQuery* Query) {
 
 } // namespace
 
-TPesquisaCliente::TPesquisaCliente(TControl* AOwner, int Repres, int Preposto, int TabPreco, bool ListarBloqueados,
-                                   bool CheckList)
+TPesquisaCliente::TPesquisaCliente(TControl* AOwner, int Repres, int Preposto, int TabPreco,
+                                   bool ListarBloqueados, bool CheckList)
     : TPesquisaOK(AOwner) {
     RegisterDie(TSharedDialog::PesquisaCliente, &Die);
-    CarregarConteudo(Comportamento());
+    CarregarConteudo(ComportamentoCliente());
     RectJanela()->SetSize(685, 500);
     Title()->SetText("Pesquisar Clientes");
     FEscopo.Repres = Repres;
@@ -110,8 +111,8 @@ void TPesquisaCliente::AdicionaItens(TQuery& Query) {
 
 void TPesquisaCliente::Limpar() {
     TPesquisa::Limpar();
-    for (TEdit* campo : {FEditNome, FEditCNPJ, FEditCodigo, static_cast<TEdit*>(FCbGrupo),
-                         static_cast<TEdit*>(FCbCidade)})
+    for (TEdit* campo :
+         {FEditNome, FEditCNPJ, FEditCodigo, static_cast<TEdit*>(FCbGrupo), static_cast<TEdit*>(FCbCidade)})
         if (campo)
             campo->SetText("");
     FGrupo.clear();
@@ -142,8 +143,9 @@ void TPesquisaCliente::ButtonOKPesquisaClick() {
 void TPesquisaCliente::FiltraGrupo() {
     if (!PesquisaGrupo)
         PesquisaGrupo = new TPesquisaGrupo(Owner(), FGrupo);
-    PesquisaGrupo->setOnOKClick(
-        [this](QObject*, const QString& grupo, const QString& descricao) { OKPesquisarGrupoClick(grupo, descricao); });
+    PesquisaGrupo->setOnOKClick([this](QObject*, const QString& grupo, const QString& descricao) {
+        OKPesquisarGrupoClick(grupo, descricao);
+    });
     PesquisaGrupo->setSQLPesquisa(&dmGlobal->sqlGrupoPesquisa);
     PesquisaGrupo->setLayout(Owner());
     PesquisaGrupo->setMultSelect(false);
@@ -165,8 +167,9 @@ void TPesquisaCliente::OKPesquisarGrupoClick(const QString& Grupo, const QString
 void TPesquisaCliente::FiltraCidade() {
     if (!PesquisaCidade)
         PesquisaCidade = new TPesquisaCidade(Owner(), FCidade);
-    PesquisaCidade->setOnOKClick(
-        [this](QObject*, const QString& cidade, const QString& nome) { OKPesquisarCidadeClick(cidade, nome); });
+    PesquisaCidade->setOnOKClick([this](QObject*, const QString& cidade, const QString& nome) {
+        OKPesquisarCidadeClick(cidade, nome);
+    });
     PesquisaCidade->setSQLPesquisa(&dmGlobal->sqlCidadePesquisa);
     PesquisaCidade->setLayout(Owner());
     PesquisaCidade->Popup();

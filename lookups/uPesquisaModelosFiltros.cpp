@@ -8,12 +8,12 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 
-#include <QPointer>
-
 namespace {
 
 constexpr float TamanhoFonte = 16;
 constexpr float AlturaCampo = 30;
+// A whole date and the calendar's drop-down button fit in the date boxes' width.
+constexpr float FonteData = 13;
 
 void RegistrarClasses() {
     Ui::RegisterClass<TEditBusca>();
@@ -36,18 +36,20 @@ TLayout* Pagina(TLayout* modelo, float alturaTopo) {
 }
 
 // A caption ending just before x, on the line at y.
-void Rotulo(TLayout* barra, const QString& texto, float x, float y) {
+void Rotulo(TLayout* barra, const QString& texto, float x, float y, float largura = 108) {
     auto* rotulo = new TLabel(barra);
     rotulo->SetText(texto);
     rotulo->SetFontSize(TamanhoFonte);
     rotulo->SetHorzTextAlign(TTextAlign::Trailing);
-    rotulo->SetBounds(x - 112, y, 108, AlturaCampo);
+    rotulo->SetBounds(x - 4 - largura, y, largura, AlturaCampo);
 }
 
-template <class Campo> Campo* NoLugar(Campo* campo, const QString& estilo, float x, float y, float largura) {
+template <class Campo>
+Campo* NoLugar(Campo* campo, const QString& estilo, float x, float y, float largura,
+               float fonte = TamanhoFonte) {
     campo->SetStyleName(estilo);
     campo->SetBounds(x, y, largura, AlturaCampo);
-    campo->SetFontSize(TamanhoFonte);
+    campo->SetFontSize(fonte);
     return campo;
 }
 
@@ -84,20 +86,15 @@ TLayout* CriarLayPesquisaPedido() {
     NoLugar(new TEdit(top), "edtCodigo", 80, 41, 73);
     Rotulo(top, "N. Ped. Cli:", 248, 41);
     NoLugar(new TEdit(top), "edtNumPedCliente", 248, 41, 113);
-    Rotulo(top, "Emissão entre:", 484, 41);
-    NoLugar(new TDateEdit(top), "edtEmissaoInicio", 484, 41, 109);
+    Rotulo(top, "Emissão entre:", 484, 41, 118);
+    NoLugar(new TDateEdit(top), "edtEmissaoInicio", 484, 41, 109, FonteData);
     auto* e = new TLabel(top);
     e->SetText("e");
+    e->SetHorzTextAlign(TTextAlign::Center);
     e->SetFontSize(TamanhoFonte);
     e->SetBounds(593, 41, 23, AlturaCampo);
-    NoLugar(new TDateEdit(top), "edtEmissaoFim", 616, 41, 109);
+    NoLugar(new TDateEdit(top), "edtEmissaoFim", 616, 41, 109, FonteData);
     return modelo;
-}
-
-TLayout* Guardado(QPointer<TLayout>& guardado, TLayout* (*criar)()) {
-    if (!guardado)
-        guardado = criar();
-    return guardado;
 }
 
 } // namespace

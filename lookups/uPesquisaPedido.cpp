@@ -11,6 +11,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Rectangle.h"
 
 #include <QIODevice>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr float AlturaResumo = 110;
 
-TComportamentoPesquisa Comportamento() {
+TComportamentoPesquisa ComportamentoPedido() {
     TComportamentoPesquisa c;
     c.PrimeiraLinha = TPrimeiraLinha::plSemEscolhaSimples;
     c.VariasEscolhas = TVariasEscolhas::veSim;
@@ -40,10 +41,11 @@ QList<int> TabelasDoCliente(const TClienteInfo& cliente, int repres) {
 
 } // namespace
 
-TPesquisaPedido::TPesquisaPedido(QObject*, TControl* AOwner, int Repres, int Preposto, const QString& Situacao)
+TPesquisaPedido::TPesquisaPedido(QObject*, TControl* AOwner, int Repres, int Preposto,
+                                 const QString& Situacao)
     : TPesquisaOK(AOwner), FRepres(Repres), FPreposto(Preposto), FSituacao(Situacao) {
     RegisterDie(TSharedDialog::PesquisaPedido, &Die);
-    CarregarConteudo(Comportamento());
+    CarregarConteudo(ComportamentoPedido());
     RectJanela()->SetSize(755, 500);
     Title()->SetText("Pesquisar Pedidos");
     FEditCodigo = FindComponentByStyle<TEdit>(RectContents(), "edtCodigo");
@@ -79,9 +81,8 @@ void TPesquisaPedido::Pesquisar() {
     escopo.ExibirProntaEntrega = FExibirProntaEntrega;
     if (FClienteCopiar && FClienteCopiar->FCodigo > 0)
         escopo.Tabelas = TabelasDoCliente(*FClienteCopiar, FRepres);
-    const TFiltrosPedido filtros{FEditCodigo->Text(),        FEditNumPedCli->Text(),
-                                 FEditNumero->Text(),        FEditCliente->Text(),
-                                 FEditEmissaoInicio->Date(), FEditEmissaoFim->Date()};
+    const TFiltrosPedido filtros{FEditCodigo->Text(),  FEditNumPedCli->Text(),     FEditNumero->Text(),
+                                 FEditCliente->Text(), FEditEmissaoInicio->Date(), FEditEmissaoFim->Date()};
     AbrirConsulta(*SQLPesquisa(), ConsultaPedidos(filtros, escopo));
     RemoverFoco();
     TQuery& query = *SQLPesquisa();

@@ -2,6 +2,7 @@
 
 #include "data/uPedidoRefs.h"
 #include "data/udmGlobal.h"
+#include "library/uFuncoesTela.h"
 #include "library/uPadrao.h"
 #include "lookups/uPesquisaModelos.h"
 #include "platform/db/Query.h"
@@ -26,8 +27,9 @@ TDefinicaoPesquisa Precos(const QString& titulo, const QString& codigo, const QS
 }
 
 const TDefinicaoPesquisa& TabelaPreco() {
-    static const TDefinicaoPesquisa d = Precos("Pesquisar Tabela de Preços", "id", "descricao",
-                                               "É necessário selecionar uma tabela de preços para continuar.");
+    static const TDefinicaoPesquisa d =
+        Precos("Pesquisar Tabela de Preços", "id", "descricao",
+               "É necessário selecionar uma tabela de preços para continuar.");
     return d;
 }
 
@@ -111,10 +113,9 @@ void TPesquisaOutroPrazo::Pesquisar() {
     FOutrosPrazos.clear();
     FOutrosPrazos.reserve(query->RecordCount());
     for (query->First(); !query->Eof(); query->Next())
-        FOutrosPrazos.push_back({query->FieldByName("prazopagamento").AsString(),
-                                 query->FieldByName("outrodesc").AsString(),
-                                 query->FieldByName("descricao").AsString(),
-                                 query->FieldByName("desconto").AsFloat()});
+        FOutrosPrazos.push_back(
+            {query->FieldByName("prazopagamento").AsString(), query->FieldByName("outrodesc").AsString(),
+             query->FieldByName("descricao").AsString(), query->FieldByName("desconto").AsFloat()});
     query->First();
     AdicionaItens();
 }

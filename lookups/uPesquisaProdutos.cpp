@@ -25,16 +25,16 @@ TDefinicaoPesquisa Produtos(const QString& titulo, TFontePesquisa fonte, TFiltro
 }
 
 const TDefinicaoPesquisa& Referencia() {
-    static const TDefinicaoPesquisa d = Produtos("Pesquisar Referência", TFontePesquisa::fpSobDemanda,
-                                                 TFiltroPesquisa::fpNenhum,
-                                                 "É necessário selecionar um item para continuar.");
+    static const TDefinicaoPesquisa d =
+        Produtos("Pesquisar Referência", TFontePesquisa::fpSobDemanda, TFiltroPesquisa::fpNenhum,
+                 "É necessário selecionar um item para continuar.");
     return d;
 }
 
 const TDefinicaoPesquisa& Padronizacao() {
-    static const TDefinicaoPesquisa d = Produtos("Pesquisar Padronização", TFontePesquisa::fpNaAbertura,
-                                                 TFiltroPesquisa::fpFiltrarRemarcar,
-                                                 "É necessário selecionar uma padronização para continuar.");
+    static const TDefinicaoPesquisa d =
+        Produtos("Pesquisar Padronização", TFontePesquisa::fpNaAbertura, TFiltroPesquisa::fpFiltrarRemarcar,
+                 "É necessário selecionar uma padronização para continuar.");
     return d;
 }
 
@@ -45,7 +45,8 @@ TQuery& ConsultaDe(TQuery* query) {
 }
 
 // A row whose text and code are the same code, with its description and picture below it.
-TItemPesquisaDetalhe* LinhaProduto(const QString& descricao, const QByteArray& imagem, const QString& codigo) {
+TItemPesquisaDetalhe* LinhaProduto(const QString& descricao, const QByteArray& imagem,
+                                   const QString& codigo) {
     auto* row = new TItemPesquisaDetalhe;
     row->SetStyleLookup("listboxitembottomdetail");
     row->SetText(codigo);
@@ -56,8 +57,8 @@ TItemPesquisaDetalhe* LinhaProduto(const QString& descricao, const QByteArray& i
 
 } // namespace
 
-TPesquisaReferencia::TPesquisaReferencia(TControl* AOwner, const QString&, TClienteInfo* Cliente, int RepLogado,
-                                         bool somenteEmLinha)
+TPesquisaReferencia::TPesquisaReferencia(TControl* AOwner, const QString&, TClienteInfo* Cliente,
+                                         int RepLogado, bool somenteEmLinha)
     : TPesquisaOK(AOwner, Referencia()), FCliente(Cliente), FRepLogado(RepLogado),
       FSomenteEmLinha(somenteEmLinha) {
     RegisterDie(TSharedDialog::PesquisaReferencia, &Die);
@@ -82,7 +83,8 @@ void TPesquisaReferencia::Pesquisar() {
             const QString produto = query.FieldByName("produto").AsString();
             QByteArray imagem;
             dmGlobal->LoadThumb(produto, imagem);
-            AdicionaItem(produto, produto, LinhaProduto(query.FieldByName("nome").AsString(), imagem, produto));
+            AdicionaItem(produto, produto,
+                         LinhaProduto(query.FieldByName("nome").AsString(), imagem, produto));
         }
     } catch (...) {
         ConcluirItens();

@@ -2,11 +2,11 @@
 
 #include "data/uDMSincronia.h"
 #include "library/fmx/ListBox.h"
+#include "library/uFuncoesComponentes.h"
 #include "lookups/uConsultaClientes.h"
 #include "lookups/uEditBusca.h"
 #include "lookups/uItemPesquisaDetalhe.h"
 #include "lookups/uPesquisaCliente.h"
-#include "library/uFuncoesComponentes.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Edit.h"
 #include "tests/support/Shots.h"
@@ -76,16 +76,21 @@ TEST_F(PesquisaClienteTest, ScopeFollowsTheUserAndTheCompanySwitches) {
     } casos[] = {
         {"representative", {.Repres = 5}, {"ALFA CALÇADOS", "BETA D'ÁGUA"}},
         {"representative and agent", {.Repres = 5, .Preposto = 9}, {"BETA D'ÁGUA"}},
-        {"fair", {.Repres = 5, .Preposto = 9, .RepresentanteFeira = true},
+        {"fair",
+         {.Repres = 5, .Preposto = 9, .RepresentanteFeira = true},
          {"ALFA CALÇADOS", "BETA D'ÁGUA", "DELTA SEM REPRES", "GAMA"}},
-        {"triangular invoice", {.Repres = 5, .NFTriangular = true},
+        {"triangular invoice",
+         {.Repres = 5, .NFTriangular = true},
          {"ALFA CALÇADOS", "BETA D'ÁGUA", "DELTA SEM REPRES", "GAMA"}},
-        {"agent with served cities", {.Repres = 5, .Preposto = 9, .CidadesAtendidas = true, .TipoRepres = "P"},
+        {"agent with served cities",
+         {.Repres = 5, .Preposto = 9, .CidadesAtendidas = true, .TipoRepres = "P"},
          {"BETA D'ÁGUA", "GAMA"}},
-        {"manager with served cities", {.Repres = 5, .CidadesAtendidas = true, .TipoRepres = "G"},
+        {"manager with served cities",
+         {.Repres = 5, .CidadesAtendidas = true, .TipoRepres = "G"},
          {"ALFA CALÇADOS", "BETA D'ÁGUA", "DELTA SEM REPRES", "GAMA"}},
         {"representative with served cities",
-         {.Repres = 6, .Preposto = 9, .CidadesAtendidas = true, .TipoRepres = "R"}, {"GAMA"}},
+         {.Repres = 6, .Preposto = 9, .CidadesAtendidas = true, .TipoRepres = "R"},
+         {"GAMA"}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Nomes({}, c.escopo), c.nomes) << c.caso;
@@ -106,7 +111,9 @@ TEST_F(PesquisaClienteTest, FiltersNarrowTheListAndTypedTextNeverChangesTheState
         {"company code", {.Codigo = "140"}, todos, {"BETA D'ÁGUA"}},
         {"group", {.Grupo = "G1"}, todos, {"ALFA CALÇADOS", "GAMA"}},
         {"city of the main address", {.Cidade = "Franca / SP"}, todos, {"ALFA CALÇADOS"}},
-        {"blocked (imports store -1) and active", {}, {.ListarBloqueados = true, .RepresentanteFeira = true},
+        {"blocked (imports store -1) and active",
+         {},
+         {.ListarBloqueados = true, .RepresentanteFeira = true},
          {"BETA D'ÁGUA"}},
     };
     for (const auto& c : casos)
@@ -125,7 +132,10 @@ TEST_F(PesquisaClienteTest, PriceTableLimitsTheCustomersWhoMayUseIt) {
         {"generic table for everybody", 1, true, 0, todos},
         {"generic flag, bound table", 2, true, 0, {"ALFA CALÇADOS"}},
         {"bound table", 2, false, 1, {"ALFA CALÇADOS"}},
-        {"table bound to nobody: the customers bound to no table", 3, false, 0,
+        {"table bound to nobody: the customers bound to no table",
+         3,
+         false,
+         0,
          {"BETA D'ÁGUA", "DELTA SEM REPRES", "GAMA"}},
     };
     for (const auto& c : casos) {
@@ -226,7 +236,7 @@ TEST_F(PesquisaClienteTest, PicturesAtBothRatios) {
     Abrir(pesquisa);
     Campo(pesquisa, "edtNome")->SetText("A");
     pesquisa.ButtonPesquisa()->Click();
-    pesquisa.findChild<TEditBusca*>()->SetText("Atacado");
+    FindComponentByStyle<TEditBusca>(pesquisa.RectContents(), "cbGrupo")->SetText("Atacado");
     for (qreal ratio : {1.0, 2.0}) {
         const QImage shot = RenderAt(FForm, ratio);
         EXPECT_EQ(shot.width(), int(800 * ratio));

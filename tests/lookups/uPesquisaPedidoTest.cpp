@@ -85,15 +85,23 @@ TEST_F(PesquisaPedidoTest, FiltersAndScope) {
         QStringList codigos;
     } casos[] = {
         {"everything a caller may see", {}, {}, {"5", "6", "9"}},
-        {"ready stock shown: only the confirmed one", {}, {.ExibirProntaEntrega = true}, {"11", "5", "6", "9"}},
+        {"ready stock shown: only the confirmed one",
+         {},
+         {.ExibirProntaEntrega = true},
+         {"11", "5", "6", "9"}},
         {"representative", {}, {.Repres = 7}, {"5", "9"}},
-        {"fair representative sees everybody's", {}, {.Repres = 7, .RepresentanteFeira = "7"}, {"5", "6", "9"}},
+        {"fair representative sees everybody's",
+         {},
+         {.Repres = 7, .RepresentanteFeira = "7"},
+         {"5", "6", "9"}},
         {"situation", {}, {.Situacao = "A"}, {"5", "6"}},
         {"number in any case", {.Numero = "ab123"}, {}, {"9"}},
         {"customer's order number", {.NumPedCliente = "PC-1"}, {}, {"5"}},
         {"customer name with quotes", {.Cliente = "o'brien \"centro"}, {}, {"5", "9"}},
-        {"issue dates", {.EmissaoInicio = hoje.addDays(-1), .EmissaoFim = hoje.addDays(-1)},
-         {.ExibirProntaEntrega = true}, {"11"}},
+        {"issue dates",
+         {.EmissaoInicio = hoje.addDays(-1), .EmissaoFim = hoje.addDays(-1)},
+         {.ExibirProntaEntrega = true},
+         {"11"}},
         {"price tables of the customer", {}, {.Tabelas = QList<int>{2}}, {"9"}},
         {"customer with no usable table", {}, {.Tabelas = QList<int>{}}, {}},
     };
@@ -123,7 +131,8 @@ TEST_F(PesquisaPedidoTest, OpensOnTodayAndPrintsSeveralOrders) {
     Linha(pesquisa, "5")->SetIsChecked(true);
     Linha(pesquisa, "9")->SetIsChecked(true);
     OK(pesquisa);
-    EXPECT_EQ(escolhidos, Linha(pesquisa, "5")->Index() < Linha(pesquisa, "9")->Index() ? "'5', '9'" : "'9', '5'");
+    EXPECT_EQ(escolhidos,
+              Linha(pesquisa, "5")->Index() < Linha(pesquisa, "9")->Index() ? "'5', '9'" : "'9', '5'");
     EXPECT_EQ(resumos.count("Cliente:               SAPATARIA"), 2);
 
     for (qreal ratio : {1.0, 2.0})
