@@ -42,8 +42,11 @@ public:
     virtual ~TSincroniaBase() = default;
     // True while the thread is in the middle of a synchronisation run.
     virtual bool Sincronizando() const = 0;
-    // The thread's web request, which takes the proxy setting; nullptr when it has none.
-    virtual TNetHTTPRequest* Request() { return nullptr; }
+    // Runs `configurar` on the thread's web request, which takes the proxy setting, while the thread
+    // cannot read it; the thread uses the result from its next exchange on. Nothing when it has none.
+    virtual void ConfigurarRequest(const std::function<void(TNetHTTPRequest&)>& configurar) {
+        Q_UNUSED(configurar);
+    }
 };
 
 // A product's rank in the sales ranking of a region (0 North .. 4 South, 5 the whole country).
