@@ -68,7 +68,7 @@ Carteira& Compartilhada() {
 }
 
 // Open, type part of a name, press "Pesquisar", close: what the representative waits for.
-void PesquisaCliente(benchmark::State& state) {
+void AbrirEFiltrar(benchmark::State& state) {
     Carteira& carteira = Compartilhada();
     TPesquisaCliente& pesquisa = *carteira.FPesquisa;
     for (auto _ : state) {
@@ -95,5 +95,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return Comparacao::Executar(argc, argv,
-                                {{"PesquisaCliente", PesquisaCliente, "SelectDireto", SelectDireto}});
+                                {{"PesquisaCliente", AbrirEFiltrar, "SelectDireto", SelectDireto}});
 }
