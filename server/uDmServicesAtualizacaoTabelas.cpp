@@ -1,3 +1,4 @@
+#include "data/uTabelasSincronizadas.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
@@ -67,26 +68,6 @@ const TPassoImportacao Passos[] = {
     {"prazos_pagamento", "prazopagamento", &TdmGlobal::ImportarPrazosPagamento, "PRAZO_PAGAMENTO"},
     {"tabela_prazos", nullptr, &TdmGlobal::ImportarTabelaPrazos, "TABELA_PRAZO"},
     {"detalhe_informacao", nullptr, &TdmGlobal::ImportarDetalheInfo, "DETALHEINFO_REMOVIDO"},
-};
-
-// The kinds whose date moves to the document's time once an update is complete, in this order.
-const char* const TabelasSincronizadas[] = {
-    "cidade",
-    "cliente",
-    "clientesatualizar",
-    "referencia",
-    "referencia_bloqueado",
-    "padronizacao_bloqueio",
-    "referenciacaixa",
-    "marketing",
-    "videos",
-    "detalhe360",
-    "tabelapreco",
-    "tabelaprecoatualizar",
-    "detalhe_informacao",
-    "padronizacao",
-    "padronizacaodetalhe",
-    "materiais",
 };
 
 const TJSONArray& Vetor(const TJSONObject& objeto, const QString& chave) {
@@ -220,7 +201,7 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
 void TdmServices::GravarDatasSincronia(const QString& datasincronia) {
     TConnection& banco = dmGlobal->sqlConn().Connection();
     TTransaction transacao(banco);
-    for (const char* tabela : TabelasSincronizadas)
+    for (const QString& tabela : TabelasSincronizadas())
         AtualizarDataUltimaAtualizacao(tabela, datasincronia);
     transacao.Commit();
 }

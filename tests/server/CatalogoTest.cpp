@@ -12,14 +12,6 @@
 
 namespace {
 
-TDemoWorldOptions OpcoesPequenas() {
-    TDemoWorldOptions options;
-    options.Referencias = 6;
-    options.VariantesPorReferencia = 2;
-    options.Clientes = 12;
-    return options;
-}
-
 THTTPResponse Pedir(TNetHTTPClient& cliente, const QByteArray& metodo, const QString& url,
                     const UrlEncoding::TFields& query) {
     THTTPRequest request;
@@ -62,7 +54,7 @@ void CatalogoTest::TearDown() {
 }
 
 const TDemoWorld& CatalogoTest::Mundo() {
-    static const TDemoWorld mundo(OpcoesPequenas());
+    static const TDemoWorld mundo(SmallDemoOptions());
     return mundo;
 }
 

@@ -1,3 +1,4 @@
+#include "data/uTabelasSincronizadas.h"
 #include "library/fmx/JSON.h"
 #include "library/uFuncoes.h"
 #include "platform/db/Connection.h"
@@ -8,25 +9,6 @@
 #include "tools/demo_world/DemoPictures.h"
 
 namespace {
-
-const char* const DatasSincronizadas[] = {
-    "cidade",
-    "cliente",
-    "clientesatualizar",
-    "referencia",
-    "referencia_bloqueado",
-    "padronizacao_bloqueio",
-    "referenciacaixa",
-    "marketing",
-    "videos",
-    "detalhe360",
-    "tabelapreco",
-    "tabelaprecoatualizar",
-    "detalhe_informacao",
-    "padronizacao",
-    "padronizacaodetalhe",
-    "materiais",
-};
 
 const QString FalhaConexao = "Falha na atualização, verifique sua conexão com a internet.";
 
@@ -87,8 +69,8 @@ TEST_F(DmServicesAtualizacaoTest, AnUpdateImportsTheDocumentAndRecordsItsTimeFor
     EXPECT_TRUE(FSucesso);
 
     const QString datasincronia = DemoDateText(Mundo().DataSincronia());
-    for (const char* tabela : DatasSincronizadas)
-        EXPECT_EQ(FServices->DataAtualizacao(tabela), datasincronia) << tabela;
+    for (const QString& tabela : TabelasSincronizadas())
+        EXPECT_EQ(FServices->DataAtualizacao(tabela), datasincronia) << tabela.toStdString();
     EXPECT_EQ(Configuracao("DATABASE", "ATUALIZADO"), "S");
     EXPECT_EQ(Configuracao("DATABASE", "VERSAO_APP"), "2.0.30");
     EXPECT_EQ(Atualizando(), 0);

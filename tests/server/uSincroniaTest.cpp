@@ -87,7 +87,8 @@ TEST_F(SincroniaTest, AConfirmedOrderTakesItsNumberAndAnUnreadSuccessNotice) {
     FSinc->CheckDatabases();
     const QVariantMap linha = Linha("P", pedido);
     EXPECT_EQ(linha.value("situacao"), "R");
-    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(),
+              0);
     EXPECT_EQ(linha.value("msg_notificacao"), "O pedido foi enviado com sucesso. O número do pedido é 555");
     EXPECT_EQ(linha.value("titulo_notificacao"), QString("Pedido %1").arg(pedido));
     EXPECT_EQ(Valor("SELECT numero FROM pedido WHERE codigo = :c", {{"c", pedido}}).toString(), "555");
