@@ -1,6 +1,7 @@
 #include "shell/uNotificacoes.h"
 
 #include "data/uCliente.h"
+#include "data/uPedido.h"
 #include "library/fmx/Dotz.h"
 #include "library/fmx/PageItems.h"
 #include "library/uDialogs.h"
@@ -257,4 +258,40 @@ TEST_F(NotificacoesTest, Picture) {
     tela.btPesquisarClick();
     Itens()[2]->background()->Click();
     Fotografar(tela, "notificacoes-popup");
+}
+
+TEST_F(NotificacoesTest, AFailedOrderWhoseCustomerHasProductsOpensInTheGalleryToBeEdited) {
+    Empresa().ExecScript(
+        "INSERT INTO linha (codigo, descricao) VALUES ('L1', 'Feminino');"
+        "INSERT INTO referencia (referencia, nome, descricao, bloqueado, emlinha, linha, taminicial, "
+        "tamfinal, "
+        "tamanho) VALUES ('AB12', 'Sapatilha', 'Couro', 0, 'S', 'L1', '34', '36', '34 35 36');"
+        "INSERT INTO padronizacao (codigo, ativo, descricao, produto, padroniz, bloqueio, semimagem) "
+        "VALUES (1, 1, 'Preto', 'AB12', '01', 'N', 0);"
+        "INSERT INTO tabelapreco (id, codigo, descricao, bloqueada, vigenciainicio, vigenciafim, "
+        "todosrepres, "
+        "todosclientes, prontaentrega) VALUES (2, 'T2', 'Geral', 0, '2000-01-01', '2099-12-31', 1, 1, 0);"
+        "INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, padronizacao) VALUES (1, 2, 'AB12', "
+        "NULL)");
+    const int pedido = NovoPedido(NovoCliente("LOJA"));
+    NovaLinha("P", pedido, "F", Hoje + " 10:00:00");
+    TfrmNotificacoes& tela = Abrir();
+
+    Itens()[0]->background()->Click();
+    tela.Editar();
+    EXPECT_EQ(Mensagens(), QStringList{FuncaoIndisponivel});
+    FecharMensagens();
+
+    TTipoGaleria modo{};
+    int codigo = 0;
+    TelasPrincipal().AbrirGaleria = [&](TTipoGaleria tipo, std::unique_ptr<TPedido> aberto) {
+        modo = tipo;
+        codigo = aberto->FCodigo;
+    };
+    Itens()[0]->background()->Click();
+    tela.Editar();
+    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_EQ(modo, TTipoGaleria::tgAlterarPedido);
+    EXPECT_EQ(codigo, pedido);
+    EXPECT_FALSE(Popup().isOpen());
 }
