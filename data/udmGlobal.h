@@ -372,6 +372,19 @@ public:
     TQuery sqlTabelasPrecoPesquisa;
     TQuery sqlTabelaPrazoPesquisa;
     TQuery sqlOutrosPrazosPesquisa;
+    // The pickers' own searches (udmGlobalPesquisas.cpp): each has one text parameter, which the
+    // picker sets to "%" + the text typed + "%" (sqlPrepostoPesquisa also the integer REPRES).
+    TQuery sqlMarcaPesquisa;
+    TQuery sqlLinhaPesquisa;
+    TQuery sqlCidadePesquisa;
+    TQuery sqlGrupoPesquisa;
+    TQuery sqlRegiaoPesquisa;
+    TQuery sqlPaisPesquisa;
+    TQuery sqlDepartamentoPesquisa;
+    TQuery sqlRedeSocialPesquisa;
+    TQuery sqlPrepostoPesquisa;
+    TQuery sqlRepresPesquisa;
+    TQuery sqlTranspPesquisa;
 
 private:
     void sqlGerenciadorBeforeConnect();
@@ -433,7 +446,9 @@ private:
     void AbrirReferencias(TQuery& query, const QString& tabelas, const TAgrupamentoOpcoes& opcoes);
     bool LoadPadImagem(const QString& ref, const QString& pad, const char* coluna, QByteArray& imagem);
     void DefinirConsultasTelas();
+    void DefinirConsultasPesquisa();
     std::vector<TQuery*> ConsultasEmpresa();
+    std::vector<TQuery*> ConsultasPesquisa();
     std::vector<TQuery*> ConsultasGerenciador();
     static void LigarConsultas(const std::vector<TQuery*>& consultas, TConnection* conexao);
     static QString SqlSincronizar();
