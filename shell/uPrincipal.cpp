@@ -192,12 +192,14 @@ TfrmPrincipal::TfrmPrincipal(QWidget* AOwner) : TfrmPadrao(AOwner), FtimerUpdate
         }
     });
     FNotificacoes.clear();
+    TelasPrincipal().TotalizaNotificacoes = [this] { TotalizaNotificacoes(); };
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
     FtimerUpdate->stop();
     if (frmPrincipal == this)
         frmPrincipal = nullptr;
+    TelasPrincipal().TotalizaNotificacoes = {};
 }
 
 // ---- Building the window

@@ -51,6 +51,9 @@ struct TTelasPrincipal {
     std::function<void(const TFiltroNotificacoes& filtro)> AbrirNotificacoes;
     // Refreshes the notification window when it exists (the banner timer); may stay empty.
     std::function<void()> AtualizarNotificacoes;
+    // Recounts the main window's banners (TfrmPrincipal::TotalizaNotificacoes); the main window
+    // fills it, the notification window calls it after a notification is read. May stay empty.
+    std::function<void()> TotalizaNotificacoes;
     // Prints the orders (local codes) to one PDF and opens it.
     std::function<void(const QStringList& pedidos)> ImprimirPedidos;
 };
