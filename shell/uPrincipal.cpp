@@ -657,23 +657,11 @@ void TfrmPrincipal::EsperarSincronia(bool sincronizando) {
 }
 
 void TfrmPrincipal::AbrirProgressoAtualizacao() {
-    if (!dmServices || !dmServices->Importadores.ImportarCatalogo) {
-        MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
-        return;
-    }
     TProgressSetup setup;
     setup.Title = "Aguarde";
     setup.Description = "Iniciando Atualização";
-    setup.Width = 497;
-    setup.Height = 200;
     dmServices->AbrirProgresso(MainLayout(), setup);
-    if (TProgressView* progresso = dmServices->Progress()) {
-        progresso->setProgress(QString());
-        progresso->setPercent("0%");
-        progresso->setBarMax(0);
-        progresso->setBarValue(0);
-    }
-    dmServices->Importadores.ImportarCatalogo();
+    dmServices->ImportarCatalogo(MainLayout());
 }
 
 void TfrmPrincipal::acAtualizacoesSincronizarExecute() {
