@@ -39,7 +39,7 @@ struct TdmServices::TMidiaImagem {
     QString Arquivo;        // the gateway's name of the kind
     bool Imagem = false;    // sends imagem=1
     bool Resolucao = false; // sends the display's resolution
-    QString Tamanho;        // the layout asked for; empty sends none
+    QString Tamanho = {};   // the layout asked for; empty sends none
     QString Id;             // the member whose value is the request's id
     int Tentativas = 4;
     bool Pausa = false; // waits after a failed try
@@ -116,43 +116,27 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, const QString& sessao
 
 bool TdmServices::DownloadMarketing(const QString& sessao, const QString& gateway, const QString& chave,
                                     const TJSONArray& dados) {
-    TMidiaImagem midia;
-    midia.Arquivo = "marketing";
-    midia.Imagem = true;
-    midia.Tamanho = "2";
-    midia.Id = "ID";
-    midia.Tentativas = 6;
-    midia.Pausa = true;
-    midia.Falha = "Falha na atualização do Marketing, verifique sua conexão com a internet.";
-    midia.Buscar = [](const TJSONObject& item) {
-        return dmGlobal->CRCMarketing(Codigo(item, "ID")) != Texto(item, "CRC");
-    };
-    midia.Importar = [](const TJSONObject& item, const QByteArray& dados) {
-        dmGlobal->ImportarMarketingImagem(Codigo(item, "ID"), "2", dados);
-    };
-    return BaixarImagens(midia, sessao, gateway, chave, dados);
+    return BaixarImagens({.Arquivo = "marketing",
+                          .Imagem = true,
+                          .Tamanho = "2",
+                          .Id = "ID",
+                          .Tentativas = 6,
+                          .Pausa = true,
+                          .Falha = "Falha na atualização do Marketing, verifique sua conexão com a internet.",
+                          .Buscar =
+                              [](const TJSONObject& item) {
+                                  return dmGlobal->CRCMarketing(Codigo(item, "ID")) != Texto(item, "CRC");
+                              },
+                          .Importar =
+                              [](const TJSONObject& item, const QByteArray& imagem) {
+                                  dmGlobal->ImportarMarketingImagem(Codigo(item, "ID"), "2", imagem);
+                              }},
+                         sessao, gateway, chave, dados);
 }
 
 bool TdmServices::DownloadPadronizacoes(const QString& sessao, const QString& gateway, const QString& chave,
                                         const TJSONArray& dados) {
-    TMidiaImagem midia;
-    midia.Arquivo = "padronizacao";
-    midia.Resolucao = true;
-    midia.Tamanho = "3";
-    midia.Id = "ID";
-    midia.Tentativas = 6;
-    midia.Pausa = true;
-    midia.Falha = "Falha na atualização das padronizações, verifique sua conexão com a internet.";
-    midia.Buscar = [](const TJSONObject& item) {
-        const QString bloqueio = Texto(item, "BLOQUEIO_PA");
-        return (bloqueio == "N" || bloqueio == "E") && Texto(item, "APENAS_INFO") == "0" &&
-               dmGlobal->CRCPadronizacao(Texto(item, "PROD_PA"), Texto(item, "COD_PA")) !=
-                   Texto(item, "CRC_PA");
-    };
-    midia.Importar = [](const TJSONObject& item, const QByteArray& dados) {
-        dmGlobal->ImportarPadronizacaoImagem(Texto(item, "PROD_PA"), Texto(item, "COD_PA"), "3", dados);
-    };
-    // Whatever happened, each variant's no-picture flag follows what it now holds.
+    // Whatever happens, each variant's no-picture flag follows what it holds afterwards.
     struct TSemImagem {
         ~TSemImagem() {
             try {
@@ -163,37 +147,61 @@ bool TdmServices::DownloadPadronizacoes(const QString& sessao, const QString& ga
             }
         }
     } semImagem;
-    return BaixarImagens(midia, sessao, gateway, chave, dados);
+    return BaixarImagens(
+        {.Arquivo = "padronizacao",
+         .Resolucao = true,
+         .Tamanho = "3",
+         .Id = "ID",
+         .Tentativas = 6,
+         .Pausa = true,
+         .Falha = "Falha na atualização das padronizações, verifique sua conexão com a internet.",
+         .Buscar =
+             [](const TJSONObject& item) {
+                 const QString bloqueio = Texto(item, "BLOQUEIO_PA");
+                 return (bloqueio == "N" || bloqueio == "E") && Texto(item, "APENAS_INFO") == "0" &&
+                        dmGlobal->CRCPadronizacao(Texto(item, "PROD_PA"), Texto(item, "COD_PA")) !=
+                            Texto(item, "CRC_PA");
+             },
+         .Importar =
+             [](const TJSONObject& item, const QByteArray& imagem) {
+                 dmGlobal->ImportarPadronizacaoImagem(Texto(item, "PROD_PA"), Texto(item, "COD_PA"), "3",
+                                                      imagem);
+             }},
+        sessao, gateway, chave, dados);
 }
 
 bool TdmServices::DownloadDetalhes(const QString& sessao, const QString& gateway, const QString& chave,
                                    const TJSONArray& dados) {
-    TMidiaImagem midia;
-    midia.Arquivo = "detalhe";
-    midia.Imagem = true;
-    midia.Resolucao = true;
-    midia.Tamanho = "2";
-    midia.Id = "COD_DT";
-    midia.Falha = "Falha na atualização dos detalhes, verifique sua conexão com a internet.";
-    midia.Buscar = [](const TJSONObject& item) {
-        return dmGlobal->CRCDetalhe(Codigo(item, "COD_DT")) != Texto(item, "CRC_DT");
-    };
-    midia.Importar = [](const TJSONObject& item, const QByteArray& dados) {
-        dmGlobal->ImportarDetalheImagem(Codigo(item, "COD_DT"), "2", dados);
-    };
-    return BaixarImagens(midia, sessao, gateway, chave, dados);
+    return BaixarImagens({.Arquivo = "detalhe",
+                          .Imagem = true,
+                          .Resolucao = true,
+                          .Tamanho = "2",
+                          .Id = "COD_DT",
+                          .Falha = "Falha na atualização dos detalhes, verifique sua conexão com a internet.",
+                          .Buscar =
+                              [](const TJSONObject& item) {
+                                  return dmGlobal->CRCDetalhe(Codigo(item, "COD_DT")) !=
+                                         Texto(item, "CRC_DT");
+                              },
+                          .Importar =
+                              [](const TJSONObject& item, const QByteArray& imagem) {
+                                  dmGlobal->ImportarDetalheImagem(Codigo(item, "COD_DT"), "2", imagem);
+                              }},
+                         sessao, gateway, chave, dados);
 }
 
 bool TdmServices::DownloadDetalhes360(const QString& sessao, const QString& gateway, const QString& chave,
                                       const TJSONArray& dados) {
-    TMidiaImagem midia;
-    midia.Arquivo = "detalhe360";
-    midia.Id = "ID_DT";
-    midia.Falha = "Falha na atualização dos Detalhes 360, verifique sua conexão com a internet.";
-    midia.Buscar = [](const TJSONObject&) { return true; };
-    midia.Importar = [](const TJSONObject& item, const QByteArray& dados) {
-        dmGlobal->ImportarDetalhe360Imagem(Codigo(item, "COD_DT"), Codigo(item, "LINHA_DT"),
-                                           Codigo(item, "COLUNA_DT"), dados);
-    };
-    return BaixarImagens(midia, sessao, gateway, chave, dados);
+    // The frames carry no checksum: they are always fetched.
+    return BaixarImagens(
+        {.Arquivo = "detalhe360",
+         .Id = "ID_DT",
+         .Falha = "Falha na atualização dos Detalhes 360, verifique sua conexão com a internet.",
+         .Buscar = [](const TJSONObject&) { return true; },
+         .Importar =
+             [](const TJSONObject& item, const QByteArray& imagem) {
+                 dmGlobal->ImportarDetalhe360Imagem(Codigo(item, "COD_DT"), Codigo(item, "LINHA_DT"),
+                                                    Codigo(item, "COLUNA_DT"), imagem);
+             }},
+        sessao, gateway, chave, dados);
 }

@@ -11,6 +11,7 @@
 #include "platform/sys/Exception.h"
 #include "server/uDmServices.h"
 #include "server/uTempos.h"
+#include "tests/support/Mensagens.h"
 #include "tests/tools/DemoFixture.h"
 #include "tools/demo_world/DemoDocuments.h"
 #include "tools/demo_world/DemoPictures.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
@@ -48,16 +48,6 @@ const TJSONObject& Documento() {
         QString::fromUtf8(DemoUpdateDocument(MundoComVideos(), MundoComVideos().Empresas().first(),
                                              pictures.Resolver(MundoComVideos().Empresas().first()), true)));
     return document;
-}
-
-QStringList FecharMensagens() {
-    QStringList textos;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-            textos << box->text();
-            box->done(0);
-        }
-    return textos;
 }
 
 using TDownload = bool (TdmServices::*)(const QString&, const QString&, const QString&, const TJSONArray&);
