@@ -10,7 +10,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiThread.h"
 #include "server/uArquivoVideo.h"
-#include "server/uPedacosCRC.h"
+#include "server/uDownloadEmPartes.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -70,23 +70,22 @@ bool TdmServices::BaixarVideos(const TMidiaVideo& midia, const QString& sessao, 
         QSaveFile destino(arquivo);
         if (!destino.open(QIODevice::WriteOnly))
             throw Exception(QStringLiteral("Não foi possível gravar o vídeo \"%1\".").arg(arquivo));
-        TPedidoPedacos pedido;
-        pedido.Endereco = endereco;
-        pedido.Tamanho = tamanho;
-        pedido.Consulta = [&](qint64 inicio) {
-            return campos + UrlEncoding::TFields{{"id", id},
-                                                 {"start", QString::number(inicio)},
-                                                 {"range", QString::number(PackSize)}};
+        TDownloadEmPartes download;
+        download.URL = endereco;
+        download.Query = campos + UrlEncoding::TFields{{"id", id}};
+        download.Gravar = [&destino, &arquivo](const QByteArray& dados) {
+            if (destino.write(dados) != dados.size())
+                throw Exception(QStringLiteral("Não foi possível gravar o vídeo \"%1\".").arg(arquivo));
         };
-        pedido.Progresso = [this, tamanho](qint64 recebidos) {
-            UiThread::Synchronize([this, tamanho, recebidos] {
+        download.Progresso = [this](qint64 feito, qint64 total) {
+            UiThread::Synchronize([this, feito, total] {
                 if (!FProgress)
                     return;
-                FProgress->setBarMax(double(tamanho));
-                TarefaAtualizar(int(recebidos), true);
+                FProgress->setBarMax(double(total));
+                TarefaAtualizar(int(feito), true);
             });
         };
-        if (!BaixarPedacos(Request, pedido, destino)) {
+        if (!BaixarEmPartes(Request, download, 0, tamanho)) {
             destino.cancelWriting();
             return false;
         }

@@ -12,7 +12,7 @@ QString Checksum::MD5Hex(const QByteArray& bytes) {
 
 namespace {
 
-uLong Accumulate(uLong crc, const QByteArray& bytes) {
+uLong Acumular(uLong crc, const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const Bytef*>(bytes.constData());
     qsizetype left = bytes.size();
     // zlib takes at most a uInt of bytes per call.
@@ -32,17 +32,13 @@ QString Hex(uLong crc) {
 } // namespace
 
 QString Checksum::CRC32Hex(const QByteArray& bytes) {
-    return Hex(Accumulate(crc32(0L, Z_NULL, 0), bytes));
+    return Hex(Acumular(crc32(0L, Z_NULL, 0), bytes));
 }
 
 QString Checksum::CRC32Hex(QIODevice& device) {
-    constexpr qint64 Block = 1 << 20;
+    constexpr qint64 Pedaco = qint64(1) << 20;
     uLong crc = crc32(0L, Z_NULL, 0);
-    while (!device.atEnd()) {
-        const QByteArray block = device.read(Block);
-        if (block.isEmpty())
-            break;
-        crc = Accumulate(crc, block);
-    }
+    for (QByteArray bytes = device.read(Pedaco); !bytes.isEmpty(); bytes = device.read(Pedaco))
+        crc = Acumular(crc, bytes);
     return Hex(crc);
 }

@@ -14,7 +14,7 @@ QString MD5Hex(const QByteArray& bytes);
 
 // The CRC-32 (zlib's polynomial) as 8 lower-case hexadecimal digits; no bytes give "00000000".
 QString CRC32Hex(const QByteArray& bytes);
-// The same over what is left to read of an open device, read a block at a time.
+// The same of a device's bytes from its position to its end, read a piece at a time.
 QString CRC32Hex(QIODevice& device);
 
 } // namespace Checksum

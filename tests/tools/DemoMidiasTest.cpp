@@ -58,6 +58,7 @@ protected:
         TemposServidor.EsperaTentativa = 5;
         TemposServidor.EsperaFalha = 5;
         TemposServidor.EsperaImagem = 1;
+        TemposServidor.EsperaParte = 1;
         dmSincronia = &FSincronia;
         FSincronia.FConfig.FFabricaGateway = FDemo.GatewayURL(Empresa());
         LigarConexaoEmpresa(FHooks, FSincronia);

@@ -69,6 +69,9 @@ struct TDemoWorldOptions {
     qint64 TamanhoVideo = 3000000;
 };
 
+// A few references, variants and customers a company: enough to meet every table, quick to build.
+TDemoWorldOptions SmallDemoOptions();
+
 class TDemoWorld final {
 public:
     explicit TDemoWorld(const TDemoWorldOptions& options = {});
