@@ -125,8 +125,8 @@ void TPesquisa::ComecarItens() {
     FLista->BeginUpdateRows();
 }
 
-TListBoxItem* TPesquisa::AdicionaItem(const QString& Text, const QString& Code) {
-    auto* row = new TListBoxItem;
+TListBoxItem* TPesquisa::AdicionaItem(const QString& Text, const QString& Code, TListBoxItem* Row) {
+    TListBoxItem* row = Row ? Row : new TListBoxItem;
     row->SetSelectable(false);
     row->SetHeight(AlturaLinha);
     row->SetStyleLookup("listboxitemnodetail");
