@@ -191,6 +191,15 @@ public:
     std::function<void()> LogoutPrincipal;
     // Runs on the user-interface thread once an update or download has ended and its pop-up is closed.
     std::function<void(bool sucesso)> AoTerminarCatalogo;
+    // How long the stages of the last incremental update took, in milliseconds; read once it has ended.
+    struct TTemposAtualizacao {
+        qint64 Geracao = 0;       // the gateway building the document
+        qint64 Transferencia = 0; // its size and chunks
+        qint64 Leitura = 0;       // parsing it
+        qint64 Importacao = 0;    // the tables
+        qint64 Midia = 0;         // pictures and videos
+    };
+    const TTemposAtualizacao& TemposUltimaAtualizacao() const { return FTemposAtualizacao; }
 
 private:
     void OnUpdateLogin(TWebservice* sender, const QString& data);
@@ -258,6 +267,7 @@ private:
     void MensagemErro(const QString& texto);
     std::atomic<bool> FAtualizando{false};
     QFuture<void> FCatalogo;
+    TTemposAtualizacao FTemposAtualizacao;
     QPointer<QWidget> FProgressParent;
     QString FChave;
     std::unique_ptr<TFalhas> FFalhas;
