@@ -3,6 +3,7 @@
 // message loop.
 
 #include "data/uDMSincronia.h"
+#include "data/uProgressoImportacao.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/PathList.h"
 #include "library/uFuncoes.h"
@@ -11,10 +12,12 @@
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
 #include "server/uDmServices.h"
+#include "server/uSincronia.h"
 #include "server/uWebservice.h"
 #include "shell/uAplicacao.h"
 #include "shell/uInicio.h"
-#include "shell/uLoginProvisorio.h"
+#include "shell/uLogin.h"
+#include "shell/uServicosShell.h"
 #include "shell/uSimulador.h"
 
 #include <QMessageBox>
@@ -40,11 +43,17 @@ int main(int argc, char** argv) {
     try {
         TdmGlobalHooks hooks;
         LigarConexaoEmpresa(hooks, *sincronia);
+        LigarSincronia(hooks);
         global = std::make_unique<TdmGlobal>(hooks);
     } catch (const Exception& e) {
         QMessageBox::critical(nullptr, "Sarvelinko", e.Message());
         return 1;
     }
+
+    // The log-in and company selection reach the server link and the windows through these.
+    TServicosShell servicosShell;
+    LigarServicosShell(servicosShell);
+    RegistrarTarefaInc([](int lidos) { dmServices->TarefaInc(lidos); });
 
     RegisterLoginOpener(AbrirLogin);
     TfrmSimulador host;
@@ -53,6 +62,8 @@ int main(int argc, char** argv) {
     host.show();
     const int result = app.exec();
     RegisterDisplayResolution({});
+    RegistrarTarefaInc({});
+    DesligarServicosShell();
     global.reset();
     dmSincronia = nullptr;
     return result;
