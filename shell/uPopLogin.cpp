@@ -13,7 +13,9 @@ namespace {
 
 const QColor CorRotulo(0x42, 0x42, 0x42);
 const QColor CorBotao(0x1E, 0x6F, 0xBA);
-constexpr float AlturaLinha = 40;
+constexpr float AlturaLinha = 34;
+// A group's caption and the frame's inner margins above and below.
+constexpr float ExtraGrupo = 20 + 12 + 2;
 
 TLayout* Faixa(TControl* pai, float altura) {
     auto* faixa = new TLayout(pai);
@@ -46,7 +48,7 @@ TEdit* CampoRotulado(TControl* pai, const QString& rotulo, float larguraRotulo) 
 TCaixaMarcacao* Marcacao(TControl* pai, const QString& texto) {
     auto* caixa = new TCaixaMarcacao(pai);
     caixa->SetAlign(TAlignLayout::Top);
-    caixa->SetHeight(AlturaLinha - 4);
+    caixa->SetHeight(AlturaLinha);
     caixa->SetText(texto);
     return caixa;
 }
@@ -54,10 +56,10 @@ TCaixaMarcacao* Marcacao(TControl* pai, const QString& texto) {
 // A framed group with its caption above the frame.
 TRectangle* Grupo(TControl* pai, const QString& titulo, float altura) {
     TLayout* faixa = Faixa(pai, altura);
-    faixa->Margins()->Set(8, 4, 8, 4);
+    faixa->Margins()->Set(8, 2, 8, 2);
     TLabel* legenda = Rotulo(faixa, titulo);
     legenda->SetAlign(TAlignLayout::Top);
-    legenda->SetHeight(22);
+    legenda->SetHeight(20);
     legenda->SetFontBold(true);
     auto* moldura = new TRectangle(faixa);
     moldura->SetAlign(TAlignLayout::Client);
@@ -117,7 +119,7 @@ TPopProxy::TPopProxy(TControl* AOwner) : TPopDialog(AOwner) {
     PrepararJanela(*this, 350, 520, "Configurações");
     TControl* conteudo = RectContents();
 
-    TRectangle* proxy = Grupo(conteudo, "Proxy", 5 * (AlturaLinha + 4) + 40);
+    TRectangle* proxy = Grupo(conteudo, "Proxy", 4 * (AlturaLinha + 4) + AlturaLinha + ExtraGrupo);
     grpProxy = proxy;
     edtServidorProxy = CampoRotulado(proxy, "Servidor:", 80);
     edtPortaProxy = CampoRotulado(proxy, "Porta:", 80);
@@ -127,7 +129,7 @@ TPopProxy::TPopProxy(TControl* AOwner) : TPopDialog(AOwner) {
     edtSenhaProxy->SetPassword(true);
     chkAtivarProxy = Marcacao(proxy, "Ativo");
 
-    TRectangle* login = Grupo(conteudo, "Login", 2 * AlturaLinha + 40);
+    TRectangle* login = Grupo(conteudo, "Login", 2 * AlturaLinha + ExtraGrupo);
     chkSalvarHistorico = Marcacao(login, "Salvar histórico de usuário");
     chkSalvarSenha = Marcacao(login, "Salvar senha de usuário");
     chkSalvarHistorico->SetOnChange([this](QObject*) {
@@ -137,13 +139,13 @@ TPopProxy::TPopProxy(TControl* AOwner) : TPopDialog(AOwner) {
         chkSalvarSenha->SetEnabled(chkSalvarHistorico->Checked());
     });
 
-    TRectangle* manutencao = Grupo(conteudo, "Manutenção", 120);
+    TRectangle* manutencao = Grupo(conteudo, "Manutenção", 32 + 40 + ExtraGrupo);
     TLabel* aviso = Rotulo(manutencao, "Efetue a manutenção caso tenha dificuldades em acessar o sistema.");
     aviso->SetAlign(TAlignLayout::Top);
-    aviso->SetHeight(40);
+    aviso->SetHeight(32);
     aviso->SetWordWrap(true);
     aviso->SetFontSize(13);
-    TLayout* botoes = Faixa(manutencao, 44);
+    TLayout* botoes = Faixa(manutencao, 40);
     btManutencao = Botao(botoes, "manutencao", "Reparar", "build");
     btScripts = Botao(botoes, "scripts", "Scripts", "code");
     btScripts->Margins()->Set(12, 0, 0, 0);

@@ -2,19 +2,28 @@
 
 #include "data/uSenhaProtegida.h"
 #include "library/fmx/ListBox.h"
+#include "library/fmx/SpeedButton.h"
 #include "library/uProxyConfig.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "platform/ui/DeviceServices.h"
+#include "platform/ui/DeviceServicesFake.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
 #include "shell/uCaixaMarcacao.h"
 #include "shell/uEditLista.h"
 #include "shell/uPopLogin.h"
+#include "shell/uServicosShell.h"
 #include "tests/shell/LoginFixture.h"
 #include "tests/support/Esperas.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QMessageBox>
 
 namespace {
 
@@ -238,4 +247,112 @@ TEST(LoginCores, AStyleContainerIsToldFromAPicture) {
     figura.save(&saida, "PNG");
     EXPECT_FALSE(BackgroundEstilo(png));
     EXPECT_FALSE(BackgroundEstilo({}));
+}
+
+TEST_F(LoginTest, TheKeyboardScrollsTheFocusedFieldClearAndBackWhenItGoes) {
+    auto teclado = std::make_unique<TFakeVirtualKeyboard>();
+    TFakeVirtualKeyboard* falso = teclado.get();
+    DeviceServices::SetKeyboard(std::move(teclado));
+    FLogin->activateWindow();
+    FLogin->edtSenha()->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(FLogin->edtSenha()->IsFocused());
+    const float fundo = float(FLogin->edtSenha()->mapTo(FLogin, QPoint(0, FLogin->edtSenha()->height())).y());
+    // A keyboard whose top is above the password's bottom.
+    falso->Appear(QRectF(0, fundo - 100, FLogin->Width(), FLogin->Height() - fundo + 100));
+    EXPECT_TRUE(FLogin->NeedOffset());
+    EXPECT_NEAR(FLogin->scrLogin()->ViewportPosition().y(), 100, 1);
+    falso->Disappear();
+    EXPECT_FALSE(FLogin->NeedOffset());
+    EXPECT_EQ(FLogin->scrLogin()->ViewportPosition().y(), 0);
+    // A keyboard that stays below every field leaves the content where it is.
+    falso->Appear(QRectF(0, FLogin->Height() - 10, FLogin->Width(), 10));
+    EXPECT_FALSE(FLogin->NeedOffset());
+    DeviceServices::SetKeyboard(nullptr);
+}
+
+TEST_F(LoginTest, OfferedDatabasesAreDownloadedByTheNamesTicked) {
+    FCentral.Answer("login/validateuser",
+                    "{\"COD_RE\":\"-111\",\"DATABASE\":[{\"codigo\":\"1\",\"nome\":\"kq1f1.db\"},"
+                    "{\"codigo\":\"2\",\"nome\":\"kq1f2.db\"}]}");
+    FCentral.Answer("download.php", "conteudo do banco");
+    Entrar(Agencia().CNPJ, "demo123");
+    ASSERT_NE(FLogin->popBancos(), nullptr);
+    TPopBancos& bancos = *FLogin->popBancos();
+    ASSERT_TRUE(bancos.isOpen());
+    ASSERT_EQ(bancos.Lista()->Count(), 2);
+    bancos.ButtonOK()->Click();
+    EXPECT_EQ(FecharMensagens(), QStringList{"Selecione ao menos um banco de dados."});
+    bancos.Lista()->ListItems(1)->Click();
+    Fotografar(*FLogin, "login-bancos-oferecidos");
+    bancos.ButtonOK()->Click();
+    EXPECT_FALSE(bancos.isOpen());
+    EXPECT_EQ(FCentral.Requests("download.php").size(), 1);
+    EXPECT_EQ(FCentral.Requests("download.php").first().QueryValue("filename"), "kq1f2.db");
+    EXPECT_TRUE(QFile::exists(FGlobal->DBPath("kq1f2.db")));
+    EXPECT_FALSE(QFile::exists(FGlobal->DBPath("kq1f1.db")));
+}
+
+TEST_F(LoginTest, ClearingTheDataWithoutCompaniesStillMakesANewManagerDatabase) {
+    FGlobal->LembrarLogin("47657481000176", "", false);
+    FLogin->btnLimparDadosClick();
+    // Only after the user says yes.
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (auto* caixa = qobject_cast<QMessageBox*>(janela); caixa && caixa->isVisible()) {
+            EXPECT_EQ(caixa->text(),
+                      "Esta operação irá excluir todas as bases de dados e o banco gerenciador. "
+                      "Deseja continuar?");
+            for (QAbstractButton* botao : caixa->buttons())
+                if (caixa->buttonRole(botao) == QMessageBox::YesRole)
+                    botao->click();
+        }
+    QApplication::processEvents();
+    EXPECT_EQ(LinhasHistorico(), 0);
+    EXPECT_EQ(Gerenciador().ExecSQLScalar("select count(*) from config").toInt(), 1);
+    EXPECT_TRUE(FLogin->edtCNPJ()->Items().isEmpty());
+}
+
+TEST_F(LoginTest, MaintenanceCodeAndDeviceIdentifierPopUps) {
+    FLogin->btnProxyClick();
+    FLogin->popProxy()->btScripts->Click();
+    ASSERT_NE(FLogin->PopManutencao(), nullptr);
+    TPopManutencao& scripts = *FLogin->PopManutencao();
+    EXPECT_TRUE(scripts.isOpen());
+    Fotografar(*FLogin, "login-scripts");
+    scripts.ButtonOK()->Click();
+    EXPECT_EQ(FecharMensagens(), QStringList{"Informe um código de manutenção."});
+    scripts.edtNumManutencao->SetText("123");
+    scripts.ButtonCancel()->Click();
+    EXPECT_FALSE(scripts.isOpen());
+    EXPECT_TRUE(scripts.edtNumManutencao->Text().isEmpty());
+    FLogin->popProxy()->setIsOpen(false);
+
+    FLogin->lblVersao()->OnDblClick()(FLogin->lblVersao());
+    ASSERT_NE(FLogin->popInfo(), nullptr);
+    EXPECT_TRUE(FLogin->popInfo()->isOpen());
+    EXPECT_EQ(FLogin->popInfo()->Title()->Text(), "ID do dispositivo");
+    EXPECT_FALSE(FLogin->popInfo()->ButtonCancel()->Visible());
+    Fotografar(*FLogin, "login-id-dispositivo");
+    FLogin->popInfo()->ButtonOK()->Click();
+    EXPECT_FALSE(FLogin->popInfo()->isOpen());
+}
+
+TEST_F(LoginTest, AManagerPicksTheRepresentativeOrGoesBackToTheCompanies) {
+    const QList<TItemRepresentante> itens = {{"ANA", 3}, {"BRUNO", 8}};
+    int escolhido = 0;
+    int cancelados = 0;
+    FServicosShell.EscolherRepresentante(
+        FLogin->MainLayout(), itens, [&](int codigo) { escolhido = codigo; }, [&] { ++cancelados; });
+    TItemListDialog& picker = *FServicosShell.popRepresentantes();
+    EXPECT_TRUE(picker.isOpen());
+    EXPECT_EQ(picker.Title()->Text(), "Selecione o representante");
+    picker.UpdateCheck(picker.List()->ListItems(1), picker.List());
+    Fotografar(*FLogin, "login-representantes");
+    picker.ButtonOK()->Click();
+    EXPECT_EQ(escolhido, 8);
+    EXPECT_FALSE(picker.isOpen());
+    FServicosShell.EscolherRepresentante(
+        FLogin->MainLayout(), itens, [&](int) {}, [&] { ++cancelados; });
+    FServicosShell.popRepresentantes()->ButtonCancel()->Click();
+    EXPECT_EQ(cancelados, 1);
 }
