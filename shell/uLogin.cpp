@@ -5,6 +5,7 @@
 #include "data/udmGlobal.h"
 #include "library/MaterialIcons.h"
 #include "library/StandInPicture.h"
+#include "library/fmx/JSON.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uDialogs.h"
 #include "library/uFuncoesTela.h"
@@ -108,10 +109,6 @@ TPopAutenticacao* TfrmLogin::popAutenticacao() const {
 
 TPopManutencao* TfrmLogin::PopManutencao() const {
     return FPopManutencao;
-}
-
-TPopBancos* TfrmLogin::popBancos() const {
-    return FpopBancos;
 }
 
 TPopDialog* TfrmLogin::popInfo() const {

@@ -9,13 +9,14 @@
 
 #include <QPointer>
 #include <QRectF>
+#include <memory>
 
 class TEdit;
+class TJSONArray;
 class TEditLista;
 class TPopFabricas;
 class TLabel;
 class TPopAutenticacao;
-class TPopBancos;
 class TPopDialog;
 class TPopManutencao;
 class TPopProxy;
@@ -66,7 +67,6 @@ public:
     TPopProxy* popProxy() const;
     TPopAutenticacao* popAutenticacao() const;
     TPopManutencao* PopManutencao() const;
-    TPopBancos* popBancos() const;
     TPopDialog* popInfo() const;
     bool NeedOffset() const { return FNeedOffset; }
     void setOrientation(TFormOrientation Value) override;
@@ -91,7 +91,7 @@ private:
     void TratarResultado(int codigo);
     void doAfterUpdateLogin();
     void AbrirPesquisaBanco();
-    void OKPesquisarBanco();
+    void OKPesquisarBanco(const QString& nomes);
     void AbrirScripts();
     void ButtonOKScriptsClick();
     void FecharScripts();
@@ -119,7 +119,8 @@ private:
     QPointer<TPopAutenticacao> FpopAutenticacao;
     QPointer<TPopDialog> FpopInfo;
     QPointer<TPopManutencao> FPopManutencao;
-    QPointer<TPopBancos> FpopBancos;
+    // The databases of the last offer, read by the database picker while it is open.
+    std::unique_ptr<TJSONArray> FBancosOferecidos;
     QRectF FKBBounds;
     bool FNeedOffset = false;
     bool FEntrando = false; // a log-in check is running

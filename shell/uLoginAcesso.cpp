@@ -2,9 +2,11 @@
 // of the machine's settings, the proxy's credentials, maintenance scripts and offered databases.
 
 #include "data/udmGlobal.h"
+#include "library/fmx/JSON.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uFuncoesTela.h"
 #include "library/uProxyConfig.h"
+#include "lookups/uPesquisaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
@@ -16,6 +18,9 @@
 #include "shell/uPopLogin.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -40,9 +45,9 @@ TQuery& ConfigRelida() {
 void TfrmLogin::AplicarProxy() {
     ApplyProxyConfig(dmGlobal->Request);
     ApplyProxyConfig(dmServices->Request);
+    // Switching the proxy off must reach every request too, so each gets the setting whatever it is.
     if (TSincroniaBase* sincronia = dmGlobal->Sincronia())
-        if (TNetHTTPRequest* request = sincronia->Request())
-            ApplyProxyConfig(*request);
+        sincronia->ConfigurarRequest([](TNetHTTPRequest& request) { ApplyProxyConfig(request); });
 }
 
 void TfrmLogin::btnOKClick() {
@@ -268,24 +273,26 @@ void TfrmLogin::FecharScripts() {
 }
 
 void TfrmLogin::AbrirPesquisaBanco() {
-    if (!FpopBancos) {
-        FpopBancos = new TPopBancos(MainLayout());
-        FpopBancos->ButtonOK()->SetOnClick([this](QObject*) { OKPesquisarBanco(); });
-        FpopBancos->ButtonCancel()->SetOnClick([this](QObject*) { FpopBancos->setIsOpen(false); });
-    }
-    FpopBancos->setBancos(dmServices->BancosOferecidos());
-    FpopBancos->Popup();
+    QJsonArray bancos;
+    for (const auto& [codigo, nome] : dmServices->BancosOferecidos())
+        bancos.append(QJsonObject{{"codigo", codigo}, {"nome", nome}});
+    FBancosOferecidos = std::make_unique<TJSONArray>(QString::fromUtf8(QJsonDocument(bancos).toJson()));
+    if (!PesquisaBanco)
+        PesquisaBanco = new TPesquisaBanco(MainLayout());
+    PesquisaBanco->setOnOKClick(
+        [this](QObject*, const QString&, const QString& nomes) { OKPesquisarBanco(nomes); });
+    PesquisaBanco->setMultSelect(true);
+    PesquisaBanco->setData(FBancosOferecidos.get());
+    PesquisaBanco->Popup();
 }
 
-void TfrmLogin::OKPesquisarBanco() {
-    const QStringList nomes = FpopBancos->Escolhidos();
-    if (nomes.isEmpty()) {
-        MessageBoxSys("Selecione ao menos um banco de dados.", TMsgDlgType::mtWarning, mbOK);
+void TfrmLogin::OKPesquisarBanco(const QString& nomes) {
+    // Without a choice the picker has said so and stays open.
+    if (nomes.isEmpty())
         return;
-    }
-    FpopBancos->setIsOpen(false);
+    PesquisaBanco->setIsOpen(false);
     try {
-        dmServices->OKPesquisarBancoClick(nomes, MainLayout());
+        dmServices->OKPesquisarBancoClick(nomes.split(", "), MainLayout());
     } catch (const Exception& e) {
         MostrarErro(e.Message());
     }

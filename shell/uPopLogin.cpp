@@ -5,7 +5,6 @@
 #include "library/fmx/SpeedButton.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Layout.h"
-#include "platform/ui/ListBox.h"
 #include "platform/ui/Rectangle.h"
 #include "shell/uCaixaMarcacao.h"
 
@@ -175,33 +174,4 @@ TPopManutencao::TPopManutencao(TControl* AOwner) : TPopDialog(AOwner) {
     edtNumManutencao->SetAlign(TAlignLayout::Top);
     edtNumManutencao->SetHeight(AlturaLinha);
     edtNumManutencao->SetFontSize(16);
-}
-
-TPopBancos::TPopBancos(TControl* AOwner) : TPopDialog(AOwner) {
-    PrepararJanela(*this, 476, 280, "Selecione os bancos de dados");
-    setMultSelect(true);
-    FLista = new TListBox(RectContents());
-    FLista->SetAlign(TAlignLayout::Client);
-    FLista->SetShowCheckboxes(true);
-    // A tap anywhere on a row ticks or unticks it.
-    FLista->SetOnItemClick([](QObject*, TListBoxItem* linha) { linha->SetIsChecked(!linha->IsChecked()); });
-}
-
-void TPopBancos::setBancos(const QList<QPair<QString, QString>>& bancos) {
-    FLista->Clear();
-    for (const auto& [codigo, nome] : bancos) {
-        auto* linha = new TListBoxItem;
-        linha->SetText(nome);
-        linha->SetDetail(codigo);
-        linha->SetHeight(48);
-        FLista->AddItem(linha);
-    }
-}
-
-QStringList TPopBancos::Escolhidos() const {
-    QStringList nomes;
-    for (int i = 0; i < FLista->Count(); ++i)
-        if (FLista->ListItems(i)->IsChecked())
-            nomes.append(FLista->ListItems(i)->Text());
-    return nomes;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The pop-ups of the log-in window: machine settings (proxy, log-in history, maintenance), the
-// proxy's credentials, the maintenance code, and the choice of the databases the central service
-// offers for restoring. Each only holds its controls; the log-in window fills them and acts on
-// their buttons. User-interface thread only.
+// proxy's credentials, the maintenance code, and the choice of the represented company. Each only holds its
+// controls; the log-in window fills them and acts on their buttons. User-interface thread only.
 
 #include "library/uDialogs.h"
 #include "platform/ui/Form.h"
@@ -10,7 +9,6 @@
 
 class TCaixaMarcacao;
 class TEdit;
-class TListBox;
 class TQKSpeedButton;
 
 // Settings of this machine: 350 by 520, "Configurações".
@@ -51,23 +49,6 @@ public:
     explicit TPopManutencao(TControl* AOwner);
 
     TEdit* edtNumManutencao;
-};
-
-// The databases offered for restoring, several may be ticked.
-class TPopBancos final : public TPopDialog {
-    Q_OBJECT
-
-public:
-    explicit TPopBancos(TControl* AOwner);
-
-    // One row per database: its name shown, its code kept.
-    void setBancos(const QList<QPair<QString, QString>>& bancos);
-    // The names of the ticked rows, in the order of the list.
-    QStringList Escolhidos() const;
-    TListBox* Lista() const { return FLista; }
-
-private:
-    TListBox* FLista;
 };
 
 // The choice of the represented company: one picture a row, the system's logo above the window.

@@ -4,6 +4,7 @@
 #include "library/fmx/ListBox.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uProxyConfig.h"
+#include "lookups/uPesquisaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/ui/DeviceServices.h"
@@ -277,13 +278,14 @@ TEST_F(LoginTest, OfferedDatabasesAreDownloadedByTheNamesTicked) {
                     "{\"codigo\":\"2\",\"nome\":\"kq1f2.db\"}]}");
     FCentral.Answer("download.php", "conteudo do banco");
     Entrar(Agencia().CNPJ, "demo123");
-    ASSERT_NE(FLogin->popBancos(), nullptr);
-    TPopBancos& bancos = *FLogin->popBancos();
+    ASSERT_NE(PesquisaBanco, nullptr);
+    TPesquisaBanco& bancos = *PesquisaBanco;
     ASSERT_TRUE(bancos.isOpen());
     ASSERT_EQ(bancos.Lista()->Count(), 2);
     bancos.ButtonOK()->Click();
-    EXPECT_EQ(FecharMensagens(), QStringList{"Selecione ao menos um banco de dados."});
-    bancos.Lista()->ListItems(1)->Click();
+    EXPECT_EQ(FecharMensagens(), QStringList{"É necessário selecionar um banco de dados para continuar."});
+    EXPECT_TRUE(bancos.isOpen());
+    bancos.Lista()->ListItems(1)->SetIsChecked(true);
     Fotografar(*FLogin, "login-bancos-oferecidos");
     bancos.ButtonOK()->Click();
     EXPECT_FALSE(bancos.isOpen());
@@ -291,6 +293,7 @@ TEST_F(LoginTest, OfferedDatabasesAreDownloadedByTheNamesTicked) {
     EXPECT_EQ(FCentral.Requests("download.php").first().QueryValue("filename"), "kq1f2.db");
     EXPECT_TRUE(QFile::exists(FGlobal->DBPath("kq1f2.db")));
     EXPECT_FALSE(QFile::exists(FGlobal->DBPath("kq1f1.db")));
+    TPesquisaBanco::Die();
 }
 
 TEST_F(LoginTest, ClearingTheDataWithoutCompaniesStillMakesANewManagerDatabase) {
