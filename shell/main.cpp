@@ -3,7 +3,6 @@
 // message loop.
 
 #include "data/uDMSincronia.h"
-#include "data/uProgressoImportacao.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/PathList.h"
 #include "library/uFuncoes.h"
@@ -53,7 +52,6 @@ int main(int argc, char** argv) {
     // The log-in and company selection reach the server link and the windows through these.
     TServicosShell servicosShell;
     LigarServicosShell(servicosShell);
-    RegistrarTarefaInc([](int lidos) { dmServices->TarefaInc(lidos); });
 
     RegisterLoginOpener(AbrirLogin);
     TfrmSimulador host;
@@ -62,7 +60,6 @@ int main(int argc, char** argv) {
     host.show();
     const int result = app.exec();
     RegisterDisplayResolution({});
-    RegistrarTarefaInc({});
     DesligarServicosShell();
     global.reset();
     dmSincronia = nullptr;

@@ -9,13 +9,7 @@
 #include <QApplication>
 
 const TDemoWorld& LoginFixture::Mundo() {
-    static const TDemoWorld mundo([] {
-        TDemoWorldOptions opcoes;
-        opcoes.Referencias = 6;
-        opcoes.VariantesPorReferencia = 2;
-        opcoes.Clientes = 12;
-        return opcoes;
-    }());
+    static const TDemoWorld mundo(SmallDemoOptions());
     return mundo;
 }
 

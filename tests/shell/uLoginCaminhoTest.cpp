@@ -72,6 +72,14 @@ TEST_F(LoginCaminhoTest, TheDemoAgencyLogsInPicksACompanyAndReachesTheMainWindow
     EXPECT_EQ(Config().FRepresentante.FCodigo, Agencia().CodigoFabrica.toInt());
     EXPECT_FALSE(Config().FRepresentante.FNome.isEmpty());
     EXPECT_GT(FGlobal->sqlConn().Connection().ExecSQLScalar("select count(*) from representante").toInt(), 0);
+    // Then the catalogue comes down behind the same progress, which closes when it is in.
+    ASSERT_TRUE(EsperarAte([&] { return FServices->Progress() == nullptr; }, 60000))
+        << FecharMensagens().join('|').toStdString();
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+    TConnection& banco = FGlobal->sqlConn().Connection();
+    EXPECT_GT(banco.ExecSQLScalar("select count(*) from referencia").toInt(), 0);
+    EXPECT_GT(banco.ExecSQLScalar("select count(*) from cliente").toInt(), 0);
+    EXPECT_EQ(FGlobal->getConfiguracao("DATABASE", "ATUALIZADO", ""), "S");
     frmPrincipal->SetSize(1280, 800);
     Fotografar(*frmPrincipal, "caminho-3-principal-paisagem");
     frmPrincipal->SetSize(800, 1280);

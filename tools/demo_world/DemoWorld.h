@@ -56,6 +56,9 @@ struct TDemoWorldOptions {
     int Clientes = 500;
 };
 
+// A few references, variants and customers a company: enough to meet every table, quick to build.
+TDemoWorldOptions SmallDemoOptions();
+
 class TDemoWorld final {
 public:
     explicit TDemoWorld(const TDemoWorldOptions& options = {});
