@@ -126,9 +126,42 @@ public:
     void PesquisarCEP(const QString& cep, QWidget* progressParent,
                       std::function<void(TWebservice* sender, const QString& data)> onExecute);
     void CEPError(TWebservice* sender);
+    // Changes the agency's password on the central service; on success the manager database keeps the
+    // new password's verifier for off-line log-ins. Shows the server's message; false (without a message
+    // for a transport failure or an unreadable answer) when the password did not change. An unreadable
+    // answer to the log-in check raises.
+    bool AlterarSenha(const QString& cnpj, const QString& SenhaAtual, const QString& NovaSenha);
     // Opens the company's ready-stock web portal when the central service allows the user; false, with
     // no message, in every other case.
     bool LoginProntaEntregaB2B(const QString& usuario, const QString& senha, const QString& fabrica);
+
+    // ---- Media downloads (uDmServicesMidias*.cpp) ----
+    // Each fetches from the gateway (gateway: its base address ending in "/", the part before
+    // "chaveconfig/"; chave: the company key) the pictures or videos of one array whose checksum
+    // differs from the device's copy: pictures into the company database, videos into the company's
+    // videos folder. Run on the catalogue task's thread while nothing else uses Request or the company
+    // connection; counters and messages go to the user-interface thread. True when every item was
+    // handled; false once the step's message has been shown (a picture that could not be fetched, a
+    // video whose chunks kept failing, of which no file is written). A malformed item or a database
+    // error raises.
+    bool DownloadMarketing(const QString& sessao, const QString& gateway, const QString& chave,
+                           const TJSONArray& dados);
+    bool DownloadPadronizacoes(const QString& sessao, const QString& gateway, const QString& chave,
+                               const TJSONArray& dados);
+    bool DownloadDetalhes(const QString& sessao, const QString& gateway, const QString& chave,
+                          const TJSONArray& dados);
+    bool DownloadDetalhes360(const QString& sessao, const QString& gateway, const QString& chave,
+                             const TJSONArray& dados);
+    bool DownloadVideos(const QString& sessao, const QString& gateway, const QString& chave,
+                        const TJSONArray& dados);
+    bool DownloadMarketingVideos(const QString& sessao, const QString& gateway, const QString& chave,
+                                 const TJSONArray& dados);
+    // Pictures expected and handled in this update, and videos expected and handled: the caller sets
+    // them before the chain and before the videos.
+    int FTotalImagens = 0;
+    int FImagensBaixadas = 0;
+    int FTotalVideos = 0;
+    int FVideoPos = 0;
 
     // ---- Catalogue update and full database download (uDmServicesAtualizacao*.cpp,
     // uDmServicesCatalogo.cpp, uDmServicesFalhas.cpp) ----
@@ -163,6 +196,15 @@ public:
     std::function<void()> LogoutPrincipal;
     // Runs on the user-interface thread once an update or download has ended and its pop-up is closed.
     std::function<void(bool sucesso)> AoTerminarCatalogo;
+    // How long the stages of the last incremental update took, in milliseconds; read once it has ended.
+    struct TTemposAtualizacao {
+        qint64 Geracao = 0;       // the gateway building the document
+        qint64 Transferencia = 0; // its size and chunks
+        qint64 Leitura = 0;       // parsing it
+        qint64 Importacao = 0;    // the tables
+        qint64 Midia = 0;         // pictures and videos
+    };
+    const TTemposAtualizacao& TemposUltimaAtualizacao() const { return FTemposAtualizacao; }
 
 private:
     void OnUpdateLogin(TWebservice* sender, const QString& data);
@@ -204,6 +246,18 @@ private:
     void ExecutarScript(const QString& token, const QString& codigo, const QString& script, QWidget* layout,
                         bool& resultado);
 
+    // Media downloads (uDmServicesMidias*.cpp).
+    struct TMidiaImagem;
+    struct TMidiaVideo;
+    bool BaixarImagens(const TMidiaImagem& midia, const QString& sessao, const QString& gateway,
+                       const QString& chave, const TJSONArray& dados);
+    bool BaixarVideos(const TMidiaVideo& midia, const QString& sessao, const QString& gateway,
+                      const QString& chave, const TJSONArray& dados);
+    qint64 TamanhoVideo(const QString& endereco, const UrlEncoding::TFields& campos);
+    // "feito de total" as the counter text, and the bar, on the user-interface thread.
+    void MostrarContagem(int feito, int total);
+    void FalhaMidia(const QString& mensagem);
+
     // Catalogue update and full database download; these run on the task's pool thread.
     void TarefaCatalogo(TContextoCatalogo& contexto);
     bool AtualizarCatalogo(TContextoCatalogo& contexto);
@@ -218,6 +272,7 @@ private:
     void MensagemErro(const QString& texto);
     std::atomic<bool> FAtualizando{false};
     QFuture<void> FCatalogo;
+    TTemposAtualizacao FTemposAtualizacao;
     QPointer<QWidget> FProgressParent;
     QString FChave;
     std::unique_ptr<TFalhas> FFalhas;

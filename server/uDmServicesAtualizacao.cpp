@@ -198,6 +198,10 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
     UrlEncoding::TFields campos;
     NaTela([&] { campos = CamposAtualizacao(*this, c); });
 
+    FTemposAtualizacao = {};
+    QElapsedTimer etapa;
+    etapa.start();
+
     // The build.
     c.Request.UpdateTimeOut(TemposServidor.Catalogo, TemposServidor.Catalogo);
     std::unique_ptr<TJSONObject> resposta;
@@ -239,6 +243,8 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         }
     }
 
+    FTemposAtualizacao.Geracao = etapa.restart();
+
     // The document, in checked chunks.
     NaTela([&] {
         TarefaIniciar("Efetuando o download das atualizações");
@@ -263,6 +269,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         return false;
     }
 
+    FTemposAtualizacao.Transferencia = etapa.restart();
     std::unique_ptr<TJSONObject> json;
     try {
         json = std::make_unique<TJSONObject>(TextoDaResposta(documento));
@@ -271,9 +278,12 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         return false;
     }
     documento.clear();
+    FTemposAtualizacao.Leitura = etapa.restart();
 
     ImportarDocumento(c, *json);
+    FTemposAtualizacao.Importacao = etapa.restart();
     const bool midias = BaixarMidias(c, *json);
+    FTemposAtualizacao.Midia = etapa.restart();
     bool completa = false;
     if (midias && FFalhas->Vazia()) {
         GravarDatasSincronia(json->optString("datasincronia"));

@@ -17,6 +17,7 @@ struct TTemposServidor {
     std::atomic<int> ValidadeSessao{600000};       // a gateway session of the thread is renewed after this
     std::atomic<int> ProntaEntregaTimeOut{15000};  // both time-outs of the ready-stock protocol request
     std::atomic<int> ProntaEntregaConsulta{10000}; // between two polls of a ready-stock order
+    std::atomic<int> EsperaImagem{1500};           // after a failed try of a marketing or variant picture
     std::atomic<int> Catalogo{10000};              // both time-outs of a catalogue build request
     std::atomic<int> CatalogoDownload{120000};     // both time-outs of the catalogue downloads
     std::atomic<int> EsperaConstrucao{2000};       // between two polls of a catalogue build

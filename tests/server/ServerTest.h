@@ -6,6 +6,7 @@
 #include "data/uDMSincronia.h"
 #include "server/uDmServices.h"
 #include "tests/support/Esperas.h"
+#include "tests/support/Mensagens.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QStringList>

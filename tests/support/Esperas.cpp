@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QThread>
 
 bool EsperarAte(const std::function<bool()>& condicao, int milissegundos) {
@@ -16,15 +15,4 @@ bool EsperarAte(const std::function<bool()>& condicao, int milissegundos) {
         QThread::msleep(2);
     }
     return true;
-}
-
-QStringList FecharMensagens() {
-    QStringList textos;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-            textos << box->text();
-            box->done(0);
-        }
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return textos;
 }
