@@ -34,6 +34,8 @@ public:
 
     // Hides the log-in panel and offers the logged user's companies, or selects the only one.
     void ExibirFabricas(TControl* DialogParent);
+    // The log-in panel again, the company choice closed (the main window's log-out).
+    void MostrarPainel();
 
     void btnOKClick();
     void btnAtualizarClick();
@@ -53,6 +55,8 @@ public:
     void ExibirIdDispositivo();
 
     TVertScrollBox* scrLogin() const { return FscrLogin; }
+    // The logo and the panel together.
+    TLayout* layLogin() const { return FlayLogin; }
     TRectangle* rectJanela() const { return FrectJanela; }
     TEditLista* edtCNPJ() const { return FedtCNPJ; }
     TEdit* edtSenha() const { return FedtSenha; }

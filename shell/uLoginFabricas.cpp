@@ -99,8 +99,13 @@ void TfrmLogin::ExibirFabricas(TControl* DialogParent) {
 }
 
 void TfrmLogin::ButtonCancelFabricasClick() {
+    MostrarPainel();
+}
+
+void TfrmLogin::MostrarPainel() {
     FlayLogin->SetVisible(true);
-    FpopFabricas->setIsOpen(false);
+    if (FpopFabricas)
+        FpopFabricas->setIsOpen(false);
 }
 
 void TfrmLogin::ButtonOKFabricasClick() {

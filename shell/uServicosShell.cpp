@@ -10,6 +10,7 @@
 #include "shell/uLogin.h"
 #include "shell/uPopLogin.h"
 #include "shell/uPrincipal.h"
+#include "shell/uTelasPrincipal.h"
 
 namespace {
 
@@ -151,9 +152,17 @@ void LigarServicosShell(TServicosShell& servicos) {
     importadores.ImportarPreposto = [](const TJSONArray& pagina) {
         dmGlobal->ImportarPreposto(pagina, false);
     };
+    // The main window's log-out and change of company come back to the log-in window.
+    TelasPrincipal().MostrarLogin = [] {
+        if (frmLogin)
+            frmLogin->MostrarPainel();
+    };
+    TelasPrincipal().ExibirFabricas = [&servicos] { servicos.ExibirFabricas(); };
 }
 
 void DesligarServicosShell() {
+    TelasPrincipal().MostrarLogin = {};
+    TelasPrincipal().ExibirFabricas = {};
     RegisterProgressFactory({});
     RegisterAvisoOcupado({});
     if (dmGlobal)

@@ -4,6 +4,7 @@
 #include "shell/uLogin.h"
 #include "shell/uPrincipal.h"
 #include "tests/support/Esperas.h"
+#include "tests/support/Mensagens.h"
 #include "tests/support/Shots.h"
 
 #include <QApplication>

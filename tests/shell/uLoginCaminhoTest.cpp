@@ -12,8 +12,10 @@
 #include "shell/uEditLista.h"
 #include "shell/uPopLogin.h"
 #include "shell/uPrincipal.h"
+#include "shell/uTelasPrincipal.h"
 #include "tests/shell/LoginFixture.h"
 #include "tests/support/Esperas.h"
+#include "tests/support/Mensagens.h"
 
 namespace {
 
@@ -80,6 +82,15 @@ TEST_F(LoginCaminhoTest, TheDemoAgencyLogsInPicksACompanyAndReachesTheMainWindow
     EXPECT_GT(banco.ExecSQLScalar("select count(*) from referencia").toInt(), 0);
     EXPECT_GT(banco.ExecSQLScalar("select count(*) from cliente").toInt(), 0);
     EXPECT_EQ(FGlobal->getConfiguracao("DATABASE", "ATUALIZADO", ""), "S");
+
+    // The main window's change of company offers the companies again; its log-out shows the panel.
+    TelasPrincipal().ExibirFabricas();
+    EXPECT_TRUE(FLogin->popFabricas()->isOpen());
+    EXPECT_FALSE(FLogin->layLogin()->Visible());
+    TelasPrincipal().MostrarLogin();
+    EXPECT_FALSE(FLogin->popFabricas()->isOpen());
+    EXPECT_TRUE(FLogin->layLogin()->Visible());
+
     frmPrincipal->SetSize(1280, 800);
     Fotografar(*frmPrincipal, "caminho-3-principal-paisagem");
     frmPrincipal->SetSize(800, 1280);

@@ -18,6 +18,7 @@
 #include "shell/uServicosShell.h"
 #include "tests/shell/LoginFixture.h"
 #include "tests/support/Esperas.h"
+#include "tests/support/Mensagens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
