@@ -11,10 +11,12 @@
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
 #include "server/uDmServices.h"
+#include "server/uSincronia.h"
 #include "server/uWebservice.h"
 #include "shell/uAplicacao.h"
 #include "shell/uInicio.h"
-#include "shell/uLoginProvisorio.h"
+#include "shell/uLogin.h"
+#include "shell/uServicosShell.h"
 #include "shell/uSimulador.h"
 
 #include <QMessageBox>
@@ -40,11 +42,16 @@ int main(int argc, char** argv) {
     try {
         TdmGlobalHooks hooks;
         LigarConexaoEmpresa(hooks, *sincronia);
+        LigarSincronia(hooks);
         global = std::make_unique<TdmGlobal>(hooks);
     } catch (const Exception& e) {
         QMessageBox::critical(nullptr, "Sarvelinko", e.Message());
         return 1;
     }
+
+    // The log-in and company selection reach the server link and the windows through these.
+    TServicosShell servicosShell;
+    LigarServicosShell(servicosShell);
 
     RegisterLoginOpener(AbrirLogin);
     TfrmSimulador host;
@@ -53,6 +60,7 @@ int main(int argc, char** argv) {
     host.show();
     const int result = app.exec();
     RegisterDisplayResolution({});
+    DesligarServicosShell();
     global.reset();
     dmSincronia = nullptr;
     return result;

@@ -2,10 +2,7 @@
 
 #include "server/uTempos.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
-#include <QThread>
 
 void ServerTest::SetUp() {
     TemposServidor.EsperaTentativa = 5;
@@ -26,19 +23,6 @@ void ServerTest::TearDown() {
     EsperarAte([] { return false; }, 50);
     dmSincronia = nullptr;
     FSincronia.reset();
-}
-
-bool EsperarAte(const std::function<bool()>& condicao, int milissegundos) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condicao()) {
-        if (clock.elapsed() > milissegundos)
-            return condicao();
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 quint16 PortaFechada() {

@@ -5,6 +5,7 @@
 
 #include "data/uDMSincronia.h"
 #include "server/uDmServices.h"
+#include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
@@ -26,7 +27,5 @@ protected:
     std::unique_ptr<TdmServices> FServices;
 };
 
-// Runs the event loop until the condition holds or the time is up; the condition's last value.
-bool EsperarAte(const std::function<bool()>& condicao, int milissegundos = 5000);
 // A local port that nothing listens on.
 quint16 PortaFechada();
