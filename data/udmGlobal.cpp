@@ -36,6 +36,7 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
     PreencherAtualizacoes(*FGerenciadorUpdates, ManagerUpdates());
 
     DefinirConsultasTelas();
+    DefinirConsultasPesquisa();
     FGerenciador->BeforeConnect = [this] { sqlGerenciadorBeforeConnect(); };
     FGerenciador->BeforeDisconnect = [this] { LigarConsultas(ConsultasGerenciador(), nullptr); };
     FGerenciador->AfterConnect = [this](TConnection& db) { sqlGerenciadorAfterConnect(db); };

@@ -42,8 +42,11 @@ public:
     virtual ~TSincroniaBase() = default;
     // True while the thread is in the middle of a synchronisation run.
     virtual bool Sincronizando() const = 0;
-    // The thread's web request, which takes the proxy setting; nullptr when it has none.
-    virtual TNetHTTPRequest* Request() { return nullptr; }
+    // Runs `configurar` on the thread's web request, which takes the proxy setting, while the thread
+    // cannot read it; the thread uses the result from its next exchange on. Nothing when it has none.
+    virtual void ConfigurarRequest(const std::function<void(TNetHTTPRequest&)>& configurar) {
+        Q_UNUSED(configurar);
+    }
 };
 
 // A product's rank in the sales ranking of a region (0 North .. 4 South, 5 the whole country).
@@ -369,6 +372,19 @@ public:
     TQuery sqlTabelasPrecoPesquisa;
     TQuery sqlTabelaPrazoPesquisa;
     TQuery sqlOutrosPrazosPesquisa;
+    // The pickers' own searches (udmGlobalPesquisas.cpp): each has one text parameter, which the
+    // picker sets to "%" + the text typed + "%" (sqlPrepostoPesquisa also the integer REPRES).
+    TQuery sqlMarcaPesquisa;
+    TQuery sqlLinhaPesquisa;
+    TQuery sqlCidadePesquisa;
+    TQuery sqlGrupoPesquisa;
+    TQuery sqlRegiaoPesquisa;
+    TQuery sqlPaisPesquisa;
+    TQuery sqlDepartamentoPesquisa;
+    TQuery sqlRedeSocialPesquisa;
+    TQuery sqlPrepostoPesquisa;
+    TQuery sqlRepresPesquisa;
+    TQuery sqlTranspPesquisa;
 
 private:
     void sqlGerenciadorBeforeConnect();
@@ -430,7 +446,9 @@ private:
     void AbrirReferencias(TQuery& query, const QString& tabelas, const TAgrupamentoOpcoes& opcoes);
     bool LoadPadImagem(const QString& ref, const QString& pad, const char* coluna, QByteArray& imagem);
     void DefinirConsultasTelas();
+    void DefinirConsultasPesquisa();
     std::vector<TQuery*> ConsultasEmpresa();
+    std::vector<TQuery*> ConsultasPesquisa();
     std::vector<TQuery*> ConsultasGerenciador();
     static void LigarConsultas(const std::vector<TQuery*>& consultas, TConnection* conexao);
     static QString SqlSincronizar();

@@ -85,7 +85,7 @@ void TdmGlobal::DefinirConsultasTelas() {
 }
 
 std::vector<TQuery*> TdmGlobal::ConsultasEmpresa() {
-    return {&sqlReferencias,
+    std::vector<TQuery*> consultas{&sqlReferencias,
             &sqlPadroniz,
             &sqlImagemPad,
             &sqlPadronizImagem,
@@ -126,6 +126,9 @@ std::vector<TQuery*> TdmGlobal::ConsultasEmpresa() {
             &sqlOutrosPrazosPesquisa,
             &sqlReferenciaImagem,
             &sqlClienteCNPJ};
+    for (TQuery* consulta : ConsultasPesquisa())
+        consultas.push_back(consulta);
+    return consultas;
 }
 
 std::vector<TQuery*> TdmGlobal::ConsultasGerenciador() {

@@ -240,8 +240,7 @@ void TdmGlobal::ConfigProxy(TNetHTTPRequest& con) {
 
 void TdmGlobal::ConfigProxySincronia() {
     if (FSincronia != nullptr)
-        if (TNetHTTPRequest* request = FSincronia->Request())
-            ConfigProxy(*request);
+        FSincronia->ConfigurarRequest([this](TNetHTTPRequest& request) { ConfigProxy(request); });
 }
 
 void TdmGlobal::getBancoInfo(const QString& banco, TBancoInfo& info) {

@@ -98,6 +98,16 @@ QString TSincronia::DeviceID() const {
     return DMSincronia->FConfig.FDeviceID;
 }
 
+void TSincronia::ConfigurarRequest(const std::function<void(TNetHTTPRequest&)>& configurar) {
+    QMutexLocker lock(&FLockProxy);
+    configurar(FRequestProxy);
+}
+
+TProxySettings TSincronia::Proxy() const {
+    QMutexLocker lock(&FLockProxy);
+    return FClienteProxy.Proxy();
+}
+
 void TSincronia::Parar() {
     QMutexLocker lock(&FLock);
     FParar = true;
@@ -252,7 +262,7 @@ QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troc
     auto estado = std::make_shared<TTroca>();
     estado->Cliente.SetConnectionTimeout(DMSincronia->Cliente.ConnectionTimeout());
     estado->Cliente.SetResponseTimeout(DMSincronia->Cliente.ResponseTimeout());
-    estado->Cliente.SetProxy(FClienteProxy.Proxy());
+    estado->Cliente.SetProxy(Proxy());
     UiThread::RunInPool([estado, troca = std::move(troca)] {
         QString resposta;
         std::exception_ptr falha;

@@ -38,9 +38,11 @@ public:
     TdmSincronia& Modulo() { return *DMSincronia; }
     QString Versao() const;
     QString DeviceID() const;
-    // The request that takes the proxy setting (TdmGlobal::ConfigProxySincronia); the thread copies its
-    // proxy at each exchange. User-interface thread.
-    TNetHTTPRequest* Request() override { return &FRequestProxy; }
+    // Sets the proxy of the thread's request (TdmGlobal::ConfigProxySincronia) under the lock the thread
+    // reads it with; the next exchange uses it. Any thread.
+    void ConfigurarRequest(const std::function<void(TNetHTTPRequest&)>& configurar) override;
+    // The proxy the next exchange will use. Any thread.
+    TProxySettings Proxy() const;
     // Stops the thread at its next pause or request, within a second. Any thread.
     void Parar();
 
@@ -70,6 +72,8 @@ private:
     mutable QMutex FLock;
     QWaitCondition FAcordar;
     bool FParar = false;
+    // Written by the user-interface thread, read by this thread at each exchange: both under FLockProxy.
+    mutable QMutex FLockProxy;
     TNetHTTPClient FClienteProxy;
     TQKNetHTTPRequest FRequestProxy{&FClienteProxy};
 };

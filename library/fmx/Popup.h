@@ -5,13 +5,12 @@
 // form and swallows taps; that of a non-modal one is invisible, and a tap on it closes the
 // pop-up and still reaches the control under it. User-interface thread only.
 
+#include "platform/ui/Form.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Rectangle.h"
 
 #include <QPointer>
 #include <QRectF>
-
-class TForm;
-class TRectangle;
 
 // Where a pop-up opens relative to its target; Absolute places it at the placement rectangle.
 enum class TPlacement {

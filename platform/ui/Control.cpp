@@ -56,12 +56,17 @@ TControl::~TControl() = default;
 void TControl::SetParent(QWidget* parent) {
     if (parent == parentWidget())
         return;
+    // Qt hides a shown widget that changes parent, through the virtual setVisible: the control's
+    // own visibility is kept across the change, or a shown control moved to another parent (a
+    // paged list reloading its page) would stay hidden for good.
+    const bool visible = FVisible;
     if (auto* control = qobject_cast<TControl*>(parent))
         control->DoAddObject(this);
     else
         QWidget::setParent(parent);
-    // Qt hides a widget that changes parent once the change is told; a control keeps its own
-    // visibility, or one added to a form on screen would be drawn but never tapped.
+    FVisible = visible;
+    // A control keeps its own visibility, or one added to a form on screen would be drawn but
+    // never tapped.
     if (parentWidget() && FVisible != !isHidden())
         QWidget::setVisible(FVisible);
 }

@@ -1,4 +1,5 @@
 #include "server/uSincronia.h"
+#include "library/uProxyConfig.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/DataFolder.h"
@@ -87,7 +88,8 @@ TEST_F(SincroniaTest, AConfirmedOrderTakesItsNumberAndAnUnreadSuccessNotice) {
     FSinc->CheckDatabases();
     const QVariantMap linha = Linha("P", pedido);
     EXPECT_EQ(linha.value("situacao"), "R");
-    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(),
+              0);
     EXPECT_EQ(linha.value("msg_notificacao"), "O pedido foi enviado com sucesso. O número do pedido é 555");
     EXPECT_EQ(linha.value("titulo_notificacao"), QString("Pedido %1").arg(pedido));
     EXPECT_EQ(Valor("SELECT numero FROM pedido WHERE codigo = :c", {{"c", pedido}}).toString(), "555");
@@ -264,4 +266,45 @@ TEST_F(SincroniaTest, UnderRandomFaultsEveryOrderIsConfirmedOnceOrStillQueued) {
         }
     }
     EXPECT_TRUE(todos) << "not every order was confirmed within the time";
+}
+
+TEST_F(SincroniaTest, TheProxyGivenFromTheScreensReachesTheThreadWhole) {
+    // The thread as the application runs it: created and started by the data module.
+    FSinc.reset();
+    FGlobal.reset();
+    TdmGlobalHooks hooks;
+    LigarConexaoEmpresa(hooks, *FSincronia);
+    LigarSincronia(hooks);
+    FGlobal = std::make_unique<TdmGlobal>(hooks);
+    auto* thread = dynamic_cast<TSincronia*>(FGlobal->Sincronia());
+    ASSERT_NE(thread, nullptr);
+
+    // Two settings whose parts must never be seen mixed: each port goes with its own user.
+    const auto conjunto = [](const TProxySettings& proxy) {
+        return proxy.Server.isEmpty() || (proxy.Port == 3128 && proxy.UserName == QString(200, 'a')) ||
+               (proxy.Port == 8080 && proxy.UserName == QString(300, 'b'));
+    };
+    std::atomic<bool> fim = false;
+    std::atomic<int> misturados = 0;
+    std::thread leitor([&] {
+        while (!fim)
+            if (!conjunto(thread->Proxy()))
+                ++misturados;
+    });
+    const TProxyConfig anterior = ProxyConfig;
+    ProxyConfig.Active = true;
+    ProxyConfig.ProxyServer = "127.0.0.1";
+    for (int i = 0; i < 3000; ++i) {
+        const bool primeiro = i % 2 == 0;
+        ProxyConfig.ProxyPort = primeiro ? 3128 : 8080;
+        ProxyConfig.ProxyUsername = primeiro ? QString(200, 'a') : QString(300, 'b');
+        FGlobal->ConfigProxySincronia();
+    }
+    fim = true;
+    leitor.join();
+    ProxyConfig = anterior;
+
+    EXPECT_EQ(misturados, 0);
+    EXPECT_EQ(thread->Proxy().Port, 8080);
+    EXPECT_EQ(thread->Proxy().Server, "http://127.0.0.1");
 }

@@ -173,3 +173,14 @@ TEST(QKPageItems, AnEmptyListHasNoPages) {
     list.AddItem(new TRectangle);
     EXPECT_EQ(list.PageCount(), 0);
 }
+
+TEST_F(PagedList, APageLaidOutAgainWhileShownKeepsItsItemsShown) {
+    // A turned tablet resizes the list, which lays its page out again from the hidden holder.
+    list->SetBounds(0, 0, 180, 200);
+    QApplication::processEvents();
+    ASSERT_EQ(Shown().size(), 3);
+    for (const TControl* item : list->Front()->Controls()) {
+        EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+        EXPECT_TRUE(item->Visible());
+    }
+}

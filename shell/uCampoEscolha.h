@@ -1,0 +1,42 @@
+#pragma once
+// A field that shows one choice of a short fixed list and, when tapped, opens the list as a pop-up
+// over a host control; the choice made there ("Feito") becomes the field's. The combo box of the
+// filter drawers. User-interface thread only.
+
+#include "platform/ui/Rectangle.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class TItemListDialog;
+
+class TCampoEscolha final : public TRectangle {
+    Q_OBJECT
+
+public:
+    TCampoEscolha(const QString& titulo, const QStringList& itens, QWidget* parent = nullptr);
+
+    int ItemIndex() const { return FItemIndex; }
+    // An index outside the list is ignored.
+    void setItemIndex(int Value);
+    QString Text() const { return FItens.value(FItemIndex); }
+    const QStringList& Itens() const { return FItens; }
+    // The control the pop-up covers (the screen's main layout).
+    void setHost(TControl* Value) { FHost = Value; }
+    // Opens the list with the current choice ticked.
+    void Escolher();
+    // The pop-up, once it has been opened.
+    TItemListDialog* Dialogo() const;
+
+    void Click() override;
+
+protected:
+    void Paint(QPainter& canvas) override;
+
+private:
+    QString FTitulo;
+    QStringList FItens;
+    int FItemIndex = 0;
+    QPointer<TControl> FHost;
+    QPointer<TItemListDialog> FDialogo;
+};

@@ -1,0 +1,385 @@
+#include "shell/uNotificacoes.h"
+
+#include "data/uCliente.h"
+#include "data/uDMSincronia.h"
+#include "data/uPedido.h"
+#include "data/uPedidoRefs.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/PageItems.h"
+#include "library/fmx/SpeedButton.h"
+#include "library/uDialogs.h"
+#include "library/uFuncoesTela.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "platform/db/Query.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/FlowLayout.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Rectangle.h"
+#include "platform/ui/Text.h"
+#include "shell/uCampoEscolha.h"
+#include "shell/uEdicaoNotificacao.h"
+#include "shell/uNotificacaoItem.h"
+#include "shell/uSincronizacao.h"
+
+QPointer<TfrmNotificacoes> frmNotificacoes;
+
+namespace {
+
+const QString Colunas = QStringLiteral(
+    "select codigo, chave, data, titulo_notificacao, msg_notificacao, tipo, lido, situacao, nome, protocolo "
+    "from protocolo");
+const char* const Situacoes[] = {"", "R", "F"};
+const char* const Tipos[] = {"", "C", "P", "V", "E"};
+const int Lidos[] = {-1, 1, 0};
+const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+
+// A date field's day: empty text is no date; text that is no date raises.
+QDate LerData(const TEdit& campo, const QString& nome) {
+    const QString texto = campo.Text().trimmed();
+    if (texto.isEmpty())
+        return {};
+    const QDate data = QDate::fromString(texto, FormatoData);
+    if (!data.isValid())
+        throw Exception(
+            QString("A data %1 \"%2\" não é válida. Informe-a como dd/mm/aaaa.").arg(nome, texto));
+    return data;
+}
+
+QString TextoData(const QDate& data) {
+    return data.isValid() ? data.toString(FormatoData) : QString();
+}
+
+} // namespace
+
+TfrmNotificacoes::TfrmNotificacoes(QWidget* AOwner) : TfrmFila("Notificacoes", AOwner) {
+    setObjectName("frmNotificacoes");
+    SetCaption("Notificações");
+    FacFiltrar = NovaAcao("acFiltrar", "filter", [this] { AbrirFiltro(true); });
+    FacVoltar = NovaAcao("acVoltar", "back", [this] {
+        if (FiltroAberto())
+            AbrirFiltro(false);
+        else
+            Close();
+    });
+    CriarFiltro();
+}
+
+TfrmNotificacoes::~TfrmNotificacoes() = default;
+
+void TfrmNotificacoes::CriarFiltro() {
+    FfiltroNotificacoes = new TRectangle(layClient());
+    FfiltroNotificacoes->setObjectName("filtroNotificacoes");
+    FfiltroNotificacoes->SetAlign(TAlignLayout::Right);
+    FfiltroNotificacoes->SetWidth(273);
+    FfiltroNotificacoes->Fill()->SetColor(QColor(0xEE, 0xEE, 0xEE));
+    FfiltroNotificacoes->Stroke()->SetColor(QColor(0xC0, 0xC0, 0xC0));
+    FfiltroNotificacoes->SetSides(Ui::Left);
+    FfiltroNotificacoes->Padding()->Set(12, 8, 12, 8);
+    FfiltroNotificacoes->SetVisible(false);
+
+    FcbSituacao = NovoCampo("Situação", {"Todos", "Recebidos", "Com Falha"});
+    FcbSituacao->setObjectName("cbSituacao");
+    FcbTipo = NovoCampo("Tipo", {"Todos", "Clientes", "Pedidos", "Visitas", "Pronta Entrega"});
+    FcbTipo->setObjectName("cbTipo");
+    FcbLido = NovoCampo("Lido", {"Todos", "Lidos", "Não Lidos"});
+    FcbLido->setObjectName("cbLido");
+    FedtDataInicio = NovaData("Data");
+    FedtDataInicio->setObjectName("edtDataInicio");
+    FedtDataFim = NovaData("ate");
+    FedtDataFim->setObjectName("edtDataFim");
+
+    auto* botoes = new TLayout(FfiltroNotificacoes);
+    botoes->SetAlign(TAlignLayout::Top);
+    botoes->SetHeight(44);
+    botoes->Margins()->Set(0, 16, 0, 0);
+    const auto botao = [botoes](const QString& nome, const QString& texto, TAlignLayout lado,
+                                std::function<void()> clique) {
+        auto* bt = new TQKSpeedButton(botoes);
+        bt->setObjectName(nome);
+        bt->SetText(texto);
+        bt->SetFontSize(16);
+        bt->SetAlign(lado);
+        bt->SetWidth(118);
+        bt->SetOnClick([clique = std::move(clique)](QObject*) { clique(); });
+        return bt;
+    };
+    botao("btLimpar", "Limpar", TAlignLayout::Left, [this] { btLimparClick(); });
+    botao("btPesquisar", "Pesquisar", TAlignLayout::Right, [this] {
+        btPesquisarClick();
+    })->SetFontColor(QColor(0x15, 0x65, 0xC0));
+
+    FcbSituacao->setItemIndex(2);
+    FcbLido->setItemIndex(2);
+    FedtDataInicio->SetText(TextoData(QDate::currentDate()));
+    FedtDataFim->SetText(TextoData(QDate::currentDate()));
+}
+
+TCampoEscolha* TfrmNotificacoes::NovoCampo(const QString& titulo, const QStringList& itens) {
+    auto* rotulo = new TLabel(FfiltroNotificacoes);
+    rotulo->SetAlign(TAlignLayout::Top);
+    rotulo->SetHeight(30);
+    rotulo->SetFontSize(15);
+    rotulo->SetText(titulo);
+    auto* campo = new TCampoEscolha(titulo, itens, FfiltroNotificacoes);
+    campo->SetAlign(TAlignLayout::Top);
+    campo->setHost(MainLayout());
+    return campo;
+}
+
+TEdit* TfrmNotificacoes::NovaData(const QString& nome) {
+    auto* rotulo = new TLabel(FfiltroNotificacoes);
+    rotulo->SetAlign(TAlignLayout::Top);
+    rotulo->SetHeight(30);
+    rotulo->SetFontSize(15);
+    rotulo->SetText(nome);
+    auto* campo = new TEdit(FfiltroNotificacoes);
+    campo->SetAlign(TAlignLayout::Top);
+    campo->SetHeight(40);
+    campo->SetFontSize(15);
+    campo->SetFilterChar("0123456789/");
+    return campo;
+}
+
+bool TfrmNotificacoes::FiltroAberto() const {
+    return FfiltroNotificacoes->Visible();
+}
+
+void TfrmNotificacoes::AbrirFiltro(bool Value) {
+    FfiltroNotificacoes->SetVisible(Value);
+    if (QWidget* botao = flMenuBar()->findChild<QWidget*>("btFiltrar"))
+        botao->setVisible(!Value);
+    flMenuBar()->Realign();
+}
+
+void TfrmNotificacoes::setFiltro(const TFiltroNotificacoes& filtro) {
+    FcbSituacao->setItemIndex(filtro.Situacao);
+    FcbLido->setItemIndex(filtro.Lido);
+    FedtDataInicio->SetText(TextoData(filtro.DataInicio));
+    FedtDataFim->SetText(TextoData(filtro.DataFim));
+}
+
+void TfrmNotificacoes::btPesquisarClick() {
+    QDate inicio, fim;
+    try {
+        inicio = LerData(*FedtDataInicio, "inicial");
+        fim = LerData(*FedtDataFim, "final");
+    } catch (const Exception& e) {
+        MessageBoxSys(e.Message(), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    AbrirFiltro(false);
+    ShowInterminatedDialog(MainLayout(), "Pesquisando notificações.");
+    try {
+        QStringList condicoes;
+        TParams parametros;
+        if (FcbSituacao->ItemIndex() > 0) {
+            condicoes << "situacao like :situacao";
+            parametros.Set("situacao", Situacoes[FcbSituacao->ItemIndex()]);
+        }
+        if (FcbTipo->ItemIndex() > 0) {
+            condicoes << "tipo like :tipo";
+            parametros.Set("tipo", Tipos[FcbTipo->ItemIndex()]);
+        }
+        if (FcbLido->ItemIndex() > 0) {
+            condicoes << "lido = :lido";
+            parametros.Set("lido", Lidos[FcbLido->ItemIndex()]);
+        }
+        if (inicio.isValid() && fim.isValid()) {
+            condicoes << "data between :inicio and :fim";
+            parametros.Set("inicio", inicio.toString("yyyy-MM-dd") + " 00:00:00");
+            parametros.Set("fim", fim.toString("yyyy-MM-dd") + " 23:59:59");
+        }
+        TQuery linhas(&dmGlobal->sqlConn().Connection(),
+                      Colunas + (condicoes.isEmpty() ? QString() : " where " + condicoes.join(" and ")) +
+                          " order by data desc");
+        for (const auto& [nome, valor] : parametros.Values())
+            linhas.ParamByName(nome, valor);
+        linhas.Open();
+        LimparLista();
+        for (linhas.First(); !linhas.Eof(); linhas.Next()) {
+            auto* item = new TNotificacaoItem;
+            pgItens()->AddItem(item);
+            item->Preencher(linhas);
+            item->SetOnItemClick([this](TNotificacaoItem* tile) { ItemClick(tile); });
+        }
+        ConcluirLista();
+    } catch (const Exception& e) {
+        MessageBoxSys("Não foi possível pesquisar as notificações: " + e.Message(), TMsgDlgType::mtError,
+                      mbOK);
+    }
+    HideInterminatedDialog();
+}
+
+void TfrmNotificacoes::btLimparClick() {
+    FcbSituacao->setItemIndex(0);
+    FcbTipo->setItemIndex(0);
+    FcbLido->setItemIndex(0);
+    FedtDataInicio->SetText(TextoData(QDate::currentDate()));
+    FedtDataFim->SetText(TextoData(QDate::currentDate()));
+    LimparLista();
+    dotItens()->SetVisible(false);
+    lblNenhumResultado()->SetVisible(true);
+}
+
+void TfrmNotificacoes::Atualizar() {
+    try {
+        TQuery linha(&dmGlobal->sqlConn().Connection(), Colunas + " where codigo = :codigo");
+        for (TControl* controle : pgItens()->Front()->Controls()) {
+            auto* item = qobject_cast<TNotificacaoItem*>(controle);
+            if (!item)
+                continue;
+            linha.Close();
+            linha.ParamByName("codigo", item->Codigo()).Open();
+            if (!linha.IsEmpty())
+                item->Preencher(linha);
+        }
+    } catch (const Exception&) {
+        // A refresh that fails leaves the tiles as they were; the next one tries again.
+    }
+}
+
+void TfrmNotificacoes::ItemClick(TNotificacaoItem* item) {
+    try {
+        dmGlobal->sqlConn().Connection().ExecSQL("update protocolo set lido = 1 where codigo = :codigo",
+                                                 {{"codigo", item->Codigo()}});
+    } catch (const Exception& e) {
+        MessageBoxSys("Não foi possível marcar a notificação como lida: " + e.Message(), TMsgDlgType::mtError,
+                      mbOK);
+        return;
+    }
+    try {
+        if (TelasPrincipal().TotalizaNotificacoes)
+            TelasPrincipal().TotalizaNotificacoes();
+    } catch (...) {
+        // The banners are recounted again by the main window's timer.
+    }
+    item->setLido(true);
+    MostrarPopup(item);
+}
+
+void TfrmNotificacoes::MostrarPopup(TNotificacaoItem* item) {
+    if (!FpopNotificacao) {
+        FpopNotificacao = new TPopDialog(MainLayout());
+        FpopNotificacao->setObjectName("popNotificacao");
+        FlblPopup = new TLabel(FpopNotificacao->RectContents());
+        FlblPopup->SetAlign(TAlignLayout::Client);
+        FlblPopup->Margins()->Set(20, 10, 20, 10);
+        FlblPopup->SetWordWrap(true);
+        FlblPopup->SetVertTextAlign(TTextAlign::Leading);
+        FlblPopup->SetFontSize(16);
+        FpopNotificacao->ButtonCancel()->SetOnClick([this](QObject*) { FecharPopup(); });
+    }
+    FpopNotificacao->setLayout(MainLayout());
+    FpopNotificacao->Title()->SetText(item->Titulo());
+    FpopNotificacao->Title()->SetVisible(true);
+    FpopNotificacao->RectJanela()->SetSize(659, 260);
+    FlblPopup->SetText(item->Mensagem());
+
+    FTipoAberto = item->Tipo();
+    FPedido.reset();
+    FCliente.reset();
+    TDialogButton* ok = FpopNotificacao->ButtonOK();
+    TDialogButton* cancelar = FpopNotificacao->ButtonCancel();
+    const bool editavel = item->Situacao() == "F" && QStringList{"C", "P", "E"}.contains(item->Tipo());
+    if (editavel) {
+        bool pronto = false;
+        try {
+            if (item->Tipo() == "P") {
+                FPedido = dmSincronia->CarregarPedido(item->Chave(), false);
+                pronto = FPedido->FSituacao == "A";
+            } else if (item->Tipo() == "C") {
+                FCliente = dmSincronia->CarregarCliente(item->Chave());
+                pronto = FCliente->FSituacao == "A";
+            }
+        } catch (const Exception&) {
+            // A record that is gone cannot be edited; the message is still shown.
+        }
+        ok->SetText("Editar");
+        ok->setEnabled(pronto);
+        ok->SetOnClick([this](QObject*) { Editar(); });
+        cancelar->SetText("Cancelar");
+        cancelar->SetVisible(true);
+    } else {
+        ok->SetText("OK");
+        ok->setEnabled(true);
+        ok->SetOnClick([this](QObject*) { FecharPopup(); });
+        cancelar->SetVisible(false);
+    }
+    FpopNotificacao->Popup();
+}
+
+void TfrmNotificacoes::FecharPopup() {
+    if (FpopNotificacao)
+        FpopNotificacao->setIsOpen(false);
+}
+
+void TfrmNotificacoes::Editar() {
+    if (FTipoAberto == "P" && FPedido)
+        EditarPedido();
+    else if (FTipoAberto == "C" && FCliente)
+        EditarCliente();
+}
+
+void TfrmNotificacoes::EditarPedido() {
+    if (const std::optional<TRecusaEdicao> recusa = RecusaEdicaoPedido(*FPedido, *dmSincronia)) {
+        MessageBoxSys(recusa->Mensagem, recusa->Tipo, mbOK);
+        return;
+    }
+    try {
+        std::unique_ptr<TPedido> pedido = dmSincronia->CarregarPedido(FPedido->FCodigo, true);
+        const TConfig& config = dmSincronia->FConfig;
+        const int logado =
+            config.FTipoRepres == "P" ? config.FPreposto.FCodigo : config.FRepresentante.FCodigo;
+        dmGlobal->ListarReferenciaCliente(dmGlobal->sqlReferencias, QDate::currentDate(), *pedido->FCliente,
+                                          logado, QString(), false);
+        FecharPopup();
+        if (dmGlobal->sqlReferencias.IsEmpty())
+            MessageBoxSys("Não foram encontrados produtos disponíveis para o cliente selecionado.",
+                          TMsgDlgType::mtWarning, mbOK);
+        else if (TelasPrincipal().AbrirGaleria)
+            TelasPrincipal().AbrirGaleria(TTipoGaleria::tgAlterarPedido, std::move(pedido));
+        else
+            MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtWarning, mbOK);
+    } catch (const Exception& e) {
+        MessageBoxSys("Não foi possível abrir o pedido: " + e.Message(), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+void TfrmNotificacoes::EditarCliente() {
+    try {
+        if (const std::optional<TRecusaEdicao> recusa = RecusaEdicaoCliente(*FCliente, *dmSincronia)) {
+            MessageBoxSys(recusa->Mensagem, recusa->Tipo, mbOK);
+            return;
+        }
+    } catch (const Exception& e) {
+        MessageBoxSys("Não foi possível abrir o cliente: " + e.Message(), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    FecharPopup();
+    if (TelasPrincipal().AbrirCadastroCliente)
+        TelasPrincipal().AbrirCadastroCliente(TTipoCadastroCliente::tccAlterarCliente, std::move(FCliente));
+    else
+        MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtWarning, mbOK);
+}
+
+void AbrirNotificacoes(const TFiltroNotificacoes& filtro) {
+    if (!frmNotificacoes)
+        frmNotificacoes = new TfrmNotificacoes;
+    frmNotificacoes->setFiltro(filtro);
+    frmNotificacoes->btPesquisarClick();
+    LoadForm(frmNotificacoes);
+}
+
+void AtualizarNotificacoes() {
+    if (frmNotificacoes)
+        frmNotificacoes->Atualizar();
+}
+
+void LigarTelasSincronizacao(TTelasPrincipal& telas) {
+    telas.AbrirSincronizacao = AbrirSincronizacao;
+    telas.AbrirNotificacoes = AbrirNotificacoes;
+    telas.AtualizarNotificacoes = AtualizarNotificacoes;
+}

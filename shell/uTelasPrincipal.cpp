@@ -1,0 +1,6 @@
+#include "shell/uTelasPrincipal.h"
+
+TTelasPrincipal& TelasPrincipal() {
+    static TTelasPrincipal telas;
+    return telas;
+}

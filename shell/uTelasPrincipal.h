@@ -1,0 +1,60 @@
+#pragma once
+// The screens of the catalogue, customers, queries, printing and synchronisation that the main
+// window opens. Each is built in a folder above the shell, which fills its entry at start-up;
+// an entry still empty shows that the function is not available yet, while the menu keeps
+// offering it. User-interface thread only.
+
+#include "library/uPadrao.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TCliente;
+class TPedido;
+
+// The customer window's mode: a new customer, or changing a stored one.
+enum class TTipoCadastroCliente { tccCliente, tccAlterarCliente };
+
+// The notification window's filters: read state ("Todos", "Lidos", "Não Lidos") and situation
+// ("Todos", "Recebidos", "Com Falha") by index, as its combo boxes list them.
+struct TFiltroNotificacoes {
+    QDate DataInicio;
+    QDate DataFim;
+    int Situacao = 2; // "Com Falha"
+    int Lido = 2;     // "Não Lidos"
+};
+
+struct TTelasPrincipal {
+    // Hosts the gallery in the mode, with the order the main window prepared (nullptr for the
+    // catalogue). The references are already listed in dmGlobal->sqlReferencias.
+    std::function<void(TTipoGaleria tipo, std::unique_ptr<TPedido> pedido)> AbrirGaleria;
+    // Marketing material; the caller has checked that the company has some.
+    std::function<void()> AbrirMarketing;
+    // The visits map and history.
+    std::function<void()> AbrirVisitas;
+    // The customer window in the mode, with the customer to show.
+    std::function<void(TTipoCadastroCliente tipo, std::unique_ptr<TCliente> cliente)> AbrirCadastroCliente;
+    // The online query window on its orders tab, with its ready-stock and current-account tabs
+    // shown or not.
+    std::function<void(bool prontaEntrega, bool contaCorrente)> AbrirConsultas;
+    // The synchronisation queue window, searched.
+    std::function<void()> AbrirSincronizacao;
+    // The notification window with the filters, searched.
+    std::function<void(const TFiltroNotificacoes& filtro)> AbrirNotificacoes;
+    // Refreshes the notification window when it exists (the banner timer); may stay empty.
+    std::function<void()> AtualizarNotificacoes;
+    // Recounts the main window's banners (TfrmPrincipal::TotalizaNotificacoes); the main window
+    // fills it, the notification window calls it after a notification is read. May stay empty.
+    std::function<void()> TotalizaNotificacoes;
+    // Prints the orders (local codes) to one PDF and opens it.
+    std::function<void(const QStringList& pedidos)> ImprimirPedidos;
+};
+
+// The one set of entries; the later folders assign theirs at start-up.
+TTelasPrincipal& TelasPrincipal();
+
+// The message of an entry that no screen has filled yet.
+inline const char* const FuncaoIndisponivel = "Esta função ainda não está disponível nesta versão.";
