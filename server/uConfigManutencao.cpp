@@ -15,6 +15,7 @@ TConfigManutencao& ConfigManutencao() {
         TConfigManutencao lida;
         lida.SenhaServico = qEnvironmentVariable("SARVELINKO_SENHA_SERVICO");
         lida.ArquivosURL = ComBarra(qEnvironmentVariable("SARVELINKO_ARQUIVOS_URL"));
+        lida.ChaveRelatorio = qEnvironmentVariable("SARVELINKO_CHAVE_RELATORIO");
         return lida;
     }();
     return config;

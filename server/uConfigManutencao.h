@@ -11,6 +11,9 @@ struct TConfigManutencao {
     QString SenhaServico;
     // The file service's base address, ending in "/"; from SARVELINKO_ARQUIVOS_URL.
     QString ArquivosURL;
+    // The text agreed with the central service that keys the error reports; from
+    // SARVELINKO_CHAVE_RELATORIO, never built in.
+    QString ChaveRelatorio;
 };
 
 TConfigManutencao& ConfigManutencao();

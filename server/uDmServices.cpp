@@ -1,13 +1,16 @@
 #include "server/uDmServices.h"
 
 #include "data/uDMSincronia.h"
+#include "data/uProgressoImportacao.h"
 #include "library/uFuncoes.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiThread.h"
 #include "server/uConsulta.h"
+#include "server/uFalhas.h"
 #include "server/uTempos.h"
 #include "server/uWebservice.h"
 
+#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 TdmServices* dmServices = nullptr;
@@ -34,26 +37,40 @@ TConfig& ConfigAtual() {
     return dmSincronia->FConfig;
 }
 
-TdmServices::TdmServices(QObject* owner) : QObject(owner) {
-    if (dmServices == nullptr)
+TdmServices::TdmServices(QObject* owner) : QObject(owner), FFalhas(std::make_unique<TFalhas>()) {
+    Importadores.ImportarCatalogo = [this] {
+        AlterarAtualizado(false);
+        ImportarCatalogo(nullptr);
+    };
+    if (dmServices == nullptr) {
         dmServices = this;
+        RegistrarTarefaInc([this](int lidos) { TarefaInc(lidos); });
+    }
 }
 
 TdmServices::~TdmServices() {
+    // The catalogue task hands work to this thread and waits for it, so this thread keeps serving it.
+    while (!FCatalogo.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     FTransferencia.waitForFinished();
     if (FService)
         FService->Finalizar();
-    if (dmServices == this)
+    if (dmServices == this) {
+        RegistrarTarefaInc({});
         dmServices = nullptr;
+    }
 }
 
 QString TdmServices::Sessao() {
-    const QString gateway = ConfigAtual().getGatewayUtilizar();
+    return SessaoDoGateway(Request, ConfigAtual().getGatewayUtilizar());
+}
+
+QString SessaoDoGateway(TQKNetHTTPRequest& request, const QString& gateway) {
     for (int attempt = 0; attempt < TentativasSessao; ++attempt) {
         // The user-interface thread waits on a pool task, so that no screen event runs meanwhile.
         const QString answer = UiThread::IsUiThread()
-                                   ? QtConcurrent::run([&] { return PedirSessao(Request, gateway); }).result()
-                                   : PedirSessao(Request, gateway);
+                                   ? QtConcurrent::run([&] { return PedirSessao(request, gateway); }).result()
+                                   : PedirSessao(request, gateway);
         if (answer == QLatin1String("erro"))
             continue;
         if (answer.size() >= 2 && answer.startsWith('"') && answer.endsWith('"'))

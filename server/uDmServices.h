@@ -8,6 +8,7 @@
 #include "library/util/NetHTTPRequest.h"
 #include "server/uProgresso.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -20,6 +21,8 @@
 
 class TConfig;
 class TConsulta;
+class TFalhas;
+struct TContextoCatalogo;
 class TJSONArray;
 class TJSONObject;
 class TPedido;
@@ -127,6 +130,77 @@ public:
     // no message, in every other case.
     bool LoginProntaEntregaB2B(const QString& usuario, const QString& senha, const QString& fabrica);
 
+    // ---- Media downloads (uDmServicesMidias*.cpp) ----
+    // Each fetches from the gateway (gateway: its base address ending in "/", the part before
+    // "chaveconfig/"; chave: the company key) the pictures or videos of one array whose checksum
+    // differs from the device's copy: pictures into the company database, videos into the company's
+    // videos folder. Run on the catalogue task's thread while nothing else uses Request or the company
+    // connection; counters and messages go to the user-interface thread. True when every item was
+    // handled; false once the step's message has been shown (a picture that could not be fetched, a
+    // video whose chunks kept failing, of which no file is written). A malformed item or a database
+    // error raises.
+    bool DownloadMarketing(const QString& sessao, const QString& gateway, const QString& chave,
+                           const TJSONArray& dados);
+    bool DownloadPadronizacoes(const QString& sessao, const QString& gateway, const QString& chave,
+                               const TJSONArray& dados);
+    bool DownloadDetalhes(const QString& sessao, const QString& gateway, const QString& chave,
+                          const TJSONArray& dados);
+    bool DownloadDetalhes360(const QString& sessao, const QString& gateway, const QString& chave,
+                             const TJSONArray& dados);
+    bool DownloadVideos(const QString& sessao, const QString& gateway, const QString& chave,
+                        const TJSONArray& dados);
+    bool DownloadMarketingVideos(const QString& sessao, const QString& gateway, const QString& chave,
+                                 const TJSONArray& dados);
+    // Pictures expected and handled in this update, and videos expected and handled: the caller sets
+    // them before the chain and before the videos.
+    int FTotalImagens = 0;
+    int FImagensBaixadas = 0;
+    int FTotalVideos = 0;
+    int FVideoPos = 0;
+
+    // ---- Catalogue update and full database download (uDmServicesAtualizacao*.cpp,
+    // uDmServicesCatalogo.cpp, uDmServicesFalhas.cpp) ----
+    // Brings the selected company's catalogue up to date behind the progress pop-up (the one already
+    // open, else a new one over progressParent) and returns at once; the work runs on a pool thread. A
+    // company in whole-database mode whose database is still empty is downloaded whole instead.
+    // User-interface thread; a second call while one runs is ignored.
+    void ImportarCatalogo(QWidget* progressParent = nullptr);
+    // A catalogue update or download is running.
+    bool Atualizando() const { return FAtualizando; }
+    // Whether the central service's speed probe answers within "SARVELINKO"/"SEGUNDOS_ATUALIZACAO"
+    // seconds (0 passes at once). Any thread; its own connection.
+    bool ValidarConexao();
+    // The last update of a kind in `atualizacao` as "dd.MM.yyyy HH:mm:ss"; empty when never.
+    QString DataAtualizacao(const QString& tabela);
+    QDateTime DataUltimaAtualizacao(const QString& tabela);
+    void AtualizarDataUltimaAtualizacao(const QString& tabela, const QString& data);
+    // "DATABASE"/"ATUALIZADO": "S" once a complete update has ended, "N" while data is incomplete.
+    void AlterarAtualizado(bool valor);
+    // The customers' company codes and the price tables the device holds, ascending, comma-separated.
+    QString VerificarClientesAtualizacao();
+    QString VerificarTabelasPrecosAtualizacao();
+    // The gateway's time of its last data change ("UPDATE_TIME"); empty when it cannot be read.
+    QString DataSincronia(const QString& gateway, const QString& sessao);
+    // The import failures of the last update, in the order they happened.
+    const TFalhas& Falhas() const { return *FFalhas; }
+    void InserirFalha(const QString& metodo, const QString& mensagem, const QString& dataLog);
+    // Posts the recorded failures to the central service's error report; nothing when there are none.
+    // False when the report could not be delivered (the user has been told). Any thread.
+    bool EnviarFalhas(const QString& chave);
+    // The main window's log-out, run after a failed full download so that the next log-in resumes it.
+    std::function<void()> LogoutPrincipal;
+    // Runs on the user-interface thread once an update or download has ended and its pop-up is closed.
+    std::function<void(bool sucesso)> AoTerminarCatalogo;
+    // How long the stages of the last incremental update took, in milliseconds; read once it has ended.
+    struct TTemposAtualizacao {
+        qint64 Geracao = 0;       // the gateway building the document
+        qint64 Transferencia = 0; // its size and chunks
+        qint64 Leitura = 0;       // parsing it
+        qint64 Importacao = 0;    // the tables
+        qint64 Midia = 0;         // pictures and videos
+    };
+    const TTemposAtualizacao& TemposUltimaAtualizacao() const { return FTemposAtualizacao; }
+
 private:
     void OnUpdateLogin(TWebservice* sender, const QString& data);
     void OnFabricaUpdate(TWebservice* sender, const QString& data);
@@ -167,6 +241,37 @@ private:
     void ExecutarScript(const QString& token, const QString& codigo, const QString& script, QWidget* layout,
                         bool& resultado);
 
+    // Media downloads (uDmServicesMidias*.cpp).
+    struct TMidiaImagem;
+    struct TMidiaVideo;
+    bool BaixarImagens(const TMidiaImagem& midia, const QString& sessao, const QString& gateway,
+                       const QString& chave, const TJSONArray& dados);
+    bool BaixarVideos(const TMidiaVideo& midia, const QString& sessao, const QString& gateway,
+                      const QString& chave, const TJSONArray& dados);
+    qint64 TamanhoVideo(const QString& endereco, const UrlEncoding::TFields& campos);
+    // "feito de total" as the counter text, and the bar, on the user-interface thread.
+    void MostrarContagem(int feito, int total);
+    void FalhaMidia(const QString& mensagem);
+
+    // Catalogue update and full database download; these run on the task's pool thread.
+    void TarefaCatalogo(TContextoCatalogo& contexto);
+    bool AtualizarCatalogo(TContextoCatalogo& contexto);
+    void ImportarDocumento(TContextoCatalogo& contexto, const TJSONObject& documento);
+    bool BaixarMidias(TContextoCatalogo& contexto, const TJSONObject& documento);
+    void GravarDatasSincronia(const QString& datasincronia);
+    void FinalizaImportacao();
+    bool BaixarCatalogo(TContextoCatalogo& contexto);
+    bool BaixarVideosCatalogo(TContextoCatalogo& contexto);
+    // Runs on the user-interface thread and waits for it.
+    void NaTela(const std::function<void()>& trabalho);
+    void MensagemErro(const QString& texto);
+    std::atomic<bool> FAtualizando{false};
+    QFuture<void> FCatalogo;
+    TTemposAtualizacao FTemposAtualizacao;
+    QPointer<QWidget> FProgressParent;
+    QString FChave;
+    std::unique_ptr<TFalhas> FFalhas;
+
     std::unique_ptr<TProgressView> FProgress;
     QString FTokenScript;
     QString FCodigoScript;
@@ -182,6 +287,9 @@ private:
 };
 
 extern TdmServices* dmServices;
+
+// A session of the gateway at that address through the request: four tries, empty when none. Any thread.
+QString SessaoDoGateway(TQKNetHTTPRequest& request, const QString& gateway);
 
 // A byte count as the progress pop-up shows it: "1023 B", "1,50 KB", "2,00 MB", "1,00 GB".
 QString IntegerToDownloadFormatStr(qint64 n);

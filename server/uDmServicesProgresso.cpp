@@ -1,6 +1,8 @@
 #include "platform/text/NumberText.h"
 #include "server/uDmServices.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,7 @@ QString IntegerToDownloadFormatStr(qint64 n) {
 
 void TdmServices::AbrirProgresso(QWidget* parent, const TProgressSetup& setup) {
     FecharProgresso();
+    FProgressParent = parent;
     FProgress = OpenProgress(parent, setup);
 }
 

@@ -17,6 +17,13 @@ struct TTemposServidor {
     std::atomic<int> ValidadeSessao{600000};       // a gateway session of the thread is renewed after this
     std::atomic<int> ProntaEntregaTimeOut{15000};  // both time-outs of the ready-stock protocol request
     std::atomic<int> ProntaEntregaConsulta{10000}; // between two polls of a ready-stock order
+    std::atomic<int> EsperaImagem{1500};           // after a failed try of a marketing or variant picture
+    std::atomic<int> Catalogo{10000};              // both time-outs of a catalogue build request
+    std::atomic<int> CatalogoDownload{120000};     // both time-outs of the catalogue downloads
+    std::atomic<int> EsperaConstrucao{2000};       // between two polls of a catalogue build
+    std::atomic<int> LimiteConstrucao{1800000};    // a build that takes longer is given up
+    std::atomic<int> EsperaParte{1000};            // after a chunk that failed, before asking again
+    std::atomic<int> EsperaArquivo{100};           // between two tries to replace the company database
 };
 
 extern TTemposServidor TemposServidor;

@@ -14,11 +14,11 @@
 #include "platform/db/Query.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Action.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "shell/uCampoData.h"
 #include "shell/uCampoEscolha.h"
 #include "shell/uEdicaoNotificacao.h"
 #include "shell/uNotificacaoItem.h"
@@ -34,24 +34,6 @@ const QString Colunas = QStringLiteral(
 const char* const Situacoes[] = {"", "R", "F"};
 const char* const Tipos[] = {"", "C", "P", "V", "E"};
 const int Lidos[] = {-1, 1, 0};
-const QString FormatoData = QStringLiteral("dd/MM/yyyy");
-
-// A date field's day: empty text is no date; text that is no date raises.
-QDate LerData(const TEdit& campo, const QString& nome) {
-    const QString texto = campo.Text().trimmed();
-    if (texto.isEmpty())
-        return {};
-    const QDate data = QDate::fromString(texto, FormatoData);
-    if (!data.isValid())
-        throw Exception(
-            QString("A data %1 \"%2\" não é válida. Informe-a como dd/mm/aaaa.").arg(nome, texto));
-    return data;
-}
-
-QString TextoData(const QDate& data) {
-    return data.isValid() ? data.toString(FormatoData) : QString();
-}
-
 } // namespace
 
 TfrmNotificacoes::TfrmNotificacoes(QWidget* AOwner) : TfrmFila("Notificacoes", AOwner) {
@@ -113,8 +95,8 @@ void TfrmNotificacoes::CriarFiltro() {
 
     FcbSituacao->setItemIndex(2);
     FcbLido->setItemIndex(2);
-    FedtDataInicio->SetText(TextoData(QDate::currentDate()));
-    FedtDataFim->SetText(TextoData(QDate::currentDate()));
+    FedtDataInicio->setData(QDate::currentDate());
+    FedtDataFim->setData(QDate::currentDate());
 }
 
 TCampoEscolha* TfrmNotificacoes::NovoCampo(const QString& titulo, const QStringList& itens) {
@@ -129,17 +111,15 @@ TCampoEscolha* TfrmNotificacoes::NovoCampo(const QString& titulo, const QStringL
     return campo;
 }
 
-TEdit* TfrmNotificacoes::NovaData(const QString& nome) {
+TCampoData* TfrmNotificacoes::NovaData(const QString& nome) {
     auto* rotulo = new TLabel(FfiltroNotificacoes);
     rotulo->SetAlign(TAlignLayout::Top);
     rotulo->SetHeight(30);
     rotulo->SetFontSize(15);
     rotulo->SetText(nome);
-    auto* campo = new TEdit(FfiltroNotificacoes);
+    auto* campo = new TCampoData(FfiltroNotificacoes);
     campo->SetAlign(TAlignLayout::Top);
-    campo->SetHeight(40);
-    campo->SetFontSize(15);
-    campo->SetFilterChar("0123456789/");
+    campo->setHost(MainLayout());
     return campo;
 }
 
@@ -157,19 +137,13 @@ void TfrmNotificacoes::AbrirFiltro(bool Value) {
 void TfrmNotificacoes::setFiltro(const TFiltroNotificacoes& filtro) {
     FcbSituacao->setItemIndex(filtro.Situacao);
     FcbLido->setItemIndex(filtro.Lido);
-    FedtDataInicio->SetText(TextoData(filtro.DataInicio));
-    FedtDataFim->SetText(TextoData(filtro.DataFim));
+    FedtDataInicio->setData(filtro.DataInicio);
+    FedtDataFim->setData(filtro.DataFim);
 }
 
 void TfrmNotificacoes::btPesquisarClick() {
-    QDate inicio, fim;
-    try {
-        inicio = LerData(*FedtDataInicio, "inicial");
-        fim = LerData(*FedtDataFim, "final");
-    } catch (const Exception& e) {
-        MessageBoxSys(e.Message(), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    const QDate inicio = FedtDataInicio->Data();
+    const QDate fim = FedtDataFim->Data();
     AbrirFiltro(false);
     ShowInterminatedDialog(MainLayout(), "Pesquisando notificações.");
     try {
@@ -217,8 +191,8 @@ void TfrmNotificacoes::btLimparClick() {
     FcbSituacao->setItemIndex(0);
     FcbTipo->setItemIndex(0);
     FcbLido->setItemIndex(0);
-    FedtDataInicio->SetText(TextoData(QDate::currentDate()));
-    FedtDataFim->SetText(TextoData(QDate::currentDate()));
+    FedtDataInicio->setData(QDate::currentDate());
+    FedtDataFim->setData(QDate::currentDate());
     LimparLista();
     dotItens()->SetVisible(false);
     lblNenhumResultado()->SetVisible(true);

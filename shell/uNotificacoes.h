@@ -12,7 +12,7 @@
 
 class TCampoEscolha;
 class TCliente;
-class TEdit;
+class TCampoData;
 class TLabel;
 class TNotificacaoItem;
 class TPedido;
@@ -28,7 +28,7 @@ public:
 
     // Sets the state and read filters and the period of the main window's openings.
     void setFiltro(const TFiltroNotificacoes& filtro);
-    // Runs the filter and fills the list; a date that cannot be read stops it with a warning.
+    // Runs the filter and fills the list.
     void btPesquisarClick();
     // Every filter to "Todos", both dates today, the list emptied; no search.
     void btLimparClick();
@@ -44,8 +44,8 @@ public:
     TCampoEscolha* cbSituacao() const { return FcbSituacao; }
     TCampoEscolha* cbTipo() const { return FcbTipo; }
     TCampoEscolha* cbLido() const { return FcbLido; }
-    TEdit* edtDataInicio() const { return FedtDataInicio; }
-    TEdit* edtDataFim() const { return FedtDataFim; }
+    TCampoData* edtDataInicio() const { return FedtDataInicio; }
+    TCampoData* edtDataFim() const { return FedtDataFim; }
     TPopDialog* popNotificacao() const { return FpopNotificacao; }
     TAction* acFiltrar() const { return FacFiltrar; }
     TAction* acVoltar() const { return FacVoltar; }
@@ -53,7 +53,7 @@ public:
 private:
     void CriarFiltro();
     TCampoEscolha* NovoCampo(const QString& titulo, const QStringList& itens);
-    TEdit* NovaData(const QString& nome);
+    TCampoData* NovaData(const QString& nome);
     void AbrirFiltro(bool Value);
     void MostrarPopup(TNotificacaoItem* item);
     void EditarPedido();
@@ -64,8 +64,8 @@ private:
     TCampoEscolha* FcbSituacao = nullptr;
     TCampoEscolha* FcbTipo = nullptr;
     TCampoEscolha* FcbLido = nullptr;
-    TEdit* FedtDataInicio = nullptr;
-    TEdit* FedtDataFim = nullptr;
+    TCampoData* FedtDataInicio = nullptr;
+    TCampoData* FedtDataFim = nullptr;
     TAction* FacFiltrar = nullptr;
     TAction* FacVoltar = nullptr;
     TPopDialog* FpopNotificacao = nullptr;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace Checksum {
 
 // The MD5 digest as 32 lower-case hexadecimal digits.
@@ -12,5 +14,7 @@ QString MD5Hex(const QByteArray& bytes);
 
 // The CRC-32 (zlib's polynomial) as 8 lower-case hexadecimal digits; no bytes give "00000000".
 QString CRC32Hex(const QByteArray& bytes);
+// The same of a device's bytes from its position to its end, read a piece at a time.
+QString CRC32Hex(QIODevice& device);
 
 } // namespace Checksum

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QTcpServer>
 #include <QThread>
 
@@ -40,17 +39,6 @@ bool EsperarAte(const std::function<bool()>& condicao, int milissegundos) {
         QThread::msleep(2);
     }
     return true;
-}
-
-QStringList FecharMensagens() {
-    QStringList textos;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-            textos << box->text();
-            box->done(0);
-        }
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return textos;
 }
 
 quint16 PortaFechada() {

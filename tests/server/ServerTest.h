@@ -5,6 +5,7 @@
 
 #include "data/uDMSincronia.h"
 #include "server/uDmServices.h"
+#include "tests/support/Mensagens.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QStringList>
@@ -27,7 +28,5 @@ protected:
 
 // Runs the event loop until the condition holds or the time is up; the condition's last value.
 bool EsperarAte(const std::function<bool()>& condicao, int milissegundos = 5000);
-// The texts of the message boxes open now, and closes them.
-QStringList FecharMensagens();
 // A local port that nothing listens on.
 quint16 PortaFechada();

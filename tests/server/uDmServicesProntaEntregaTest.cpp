@@ -57,7 +57,8 @@ TEST_F(ProntaEntregaTest, AnOrderConfirmedAtTheThirdPollIsConfirmedAndUnread) {
               QStringList{"Pedido de Pronta Entrega processado com sucesso.\n\rNúmero: 501"});
     const QVariantMap linha = Linha("E", pedido->FCodigo);
     EXPECT_EQ(linha.value("situacao"), "R");
-    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(), 0);
+    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(),
+              0);
     EXPECT_EQ(linha.value("nome"), "LOJA D'AGUA (11222333000181)");
     EXPECT_EQ(linha.value("titulo_notificacao"), QString("Pronta Entrega %1").arg(pedido->FCodigo));
     EXPECT_EQ(linha.value("msg_notificacao"),
@@ -108,7 +109,8 @@ TEST_F(ProntaEntregaTest, ARefusalAtThePollIsMarkedReadAndShown) {
               QStringList{"Falha ao gravar o pedido de Pronta entrega.\n\rItem sem saldo"});
     const QVariantMap linha = Linha("E", pedido->FCodigo);
     EXPECT_EQ(linha.value("situacao"), "F");
-    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT lido FROM protocolo WHERE codigo = :c", {{"c", linha.value("codigo")}}).toInt(),
+              1);
 }
 
 TEST_F(ProntaEntregaTest, NoSessionOrNoProtocolAnswerEndsWithTheirMessages) {

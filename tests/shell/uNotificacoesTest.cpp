@@ -1,15 +1,17 @@
 #include "shell/uNotificacoes.h"
 
 #include "data/uCliente.h"
+#include "data/uPedido.h"
 #include "library/fmx/Dotz.h"
 #include "library/fmx/PageItems.h"
 #include "library/uDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Action.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "shell/uCalendario.h"
+#include "shell/uCampoData.h"
 #include "shell/uCampoEscolha.h"
 #include "shell/uNotificacaoItem.h"
 #include "tests/shell/TelasFilaTest.h"
@@ -79,40 +81,62 @@ TEST_F(NotificacoesTest, EachFilterNarrowsTheListAndAnUnsetDateAddsNoCondition) 
     TfrmNotificacoes& tela = Abrir();
     const struct {
         int situacao, tipo, lido;
-        QString inicio, fim;
+        QDate inicio, fim;
         QList<int> esperados;
     } casos[] = {
-        {0, 0, 0, "", "", {pronta, visita, recebido, falha}},
-        {0, 0, 0, "02/03/2026", "", {pronta, visita, recebido, falha}},
-        {0, 0, 0, "02/03/2026", "03/03/2026", {visita, recebido}},
-        {1, 0, 0, "", "", {recebido}},
-        {2, 0, 0, "", "", {falha}},
-        {0, 1, 0, "", "", {recebido}},
-        {0, 3, 0, "", "", {visita}},
-        {0, 4, 0, "", "", {pronta}},
-        {0, 0, 1, "", "", {recebido}},
-        {0, 0, 2, "", "", {pronta, visita, falha}},
+        {0, 0, 0, {}, {}, {pronta, visita, recebido, falha}},
+        {0, 0, 0, QDate(2026, 3, 2), {}, {pronta, visita, recebido, falha}},
+        {0, 0, 0, QDate(2026, 3, 2), QDate(2026, 3, 3), {visita, recebido}},
+        {1, 0, 0, {}, {}, {recebido}},
+        {2, 0, 0, {}, {}, {falha}},
+        {0, 1, 0, {}, {}, {recebido}},
+        {0, 3, 0, {}, {}, {visita}},
+        {0, 4, 0, {}, {}, {pronta}},
+        {0, 0, 1, {}, {}, {recebido}},
+        {0, 0, 2, {}, {}, {pronta, visita, falha}},
     };
     for (const auto& caso : casos) {
         tela.cbSituacao()->setItemIndex(caso.situacao);
         tela.cbTipo()->setItemIndex(caso.tipo);
         tela.cbLido()->setItemIndex(caso.lido);
-        tela.edtDataInicio()->SetText(caso.inicio);
-        tela.edtDataFim()->SetText(caso.fim);
+        tela.edtDataInicio()->setData(caso.inicio);
+        tela.edtDataFim()->setData(caso.fim);
         tela.btPesquisarClick();
         EXPECT_EQ(Codigos(), caso.esperados)
-            << caso.situacao << caso.tipo << caso.lido << caso.inicio.toStdString();
+            << caso.situacao << caso.tipo << caso.lido << caso.inicio.toString().toStdString();
     }
 }
 
-TEST_F(NotificacoesTest, AnUnreadableDateWarnsAndKeepsTheList) {
-    NovaLinha("P", 1, "F", Hoje + " 10:00:00");
+TEST_F(NotificacoesTest, TheDatesArePickedOnACalendarAndCanBeLeftEmpty) {
     TfrmNotificacoes& tela = Abrir();
-    tela.edtDataInicio()->SetText("31/02/2026");
-    tela.btPesquisarClick();
-    ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens()[0].contains("31/02/2026"));
-    EXPECT_EQ(Itens().size(), 1);
+    TCampoData& inicio = *tela.edtDataInicio();
+    inicio.setData(QDate(2026, 3, 10));
+    inicio.Click();
+    ASSERT_NE(inicio.Dialogo(), nullptr);
+    EXPECT_TRUE(inicio.Dialogo()->isOpen());
+    TCalendario& calendario = *inicio.Calendario();
+    EXPECT_EQ(calendario.Mes(), QDate(2026, 3, 1));
+    // March 2026 starts on a Sunday, the first column: its first cell is the 1st.
+    EXPECT_EQ(calendario.DiaEm(calendario.rect().topLeft() + QPointF(5, 80)), QDate(2026, 3, 1));
+    calendario.MesAnterior();
+    const QPointF ultimaLinha(calendario.Width() - 5, calendario.Height() - 5);
+    calendario.MouseDown(Qt::LeftButton, {}, float(ultimaLinha.x()), float(ultimaLinha.y()));
+    EXPECT_EQ(calendario.Data(), QDate(2026, 3, 14));
+    inicio.Dialogo()->ButtonCancel()->Click();
+    EXPECT_EQ(inicio.Data(), QDate(2026, 3, 10));
+
+    inicio.Click();
+    calendario.MouseDown(Qt::LeftButton, {}, float(ultimaLinha.x()), float(ultimaLinha.y()));
+    inicio.Dialogo()->ButtonOK()->Click();
+    EXPECT_FALSE(inicio.Dialogo()->isOpen());
+    EXPECT_EQ(inicio.Text(), "11/04/2026");
+
+    inicio.Click();
+    for (TDialogButton* botao : inicio.Dialogo()->findChildren<TDialogButton*>())
+        if (botao->Text() == "Limpar")
+            botao->Click();
+    EXPECT_FALSE(inicio.Data().isValid());
+    EXPECT_TRUE(inicio.Text().isEmpty());
 }
 
 TEST_F(NotificacoesTest, ClearingSetsEveryFilterToAllAndLeavesTheListEmptyUntilTheNextSearch) {
@@ -124,7 +148,7 @@ TEST_F(NotificacoesTest, ClearingSetsEveryFilterToAllAndLeavesTheListEmptyUntilT
     EXPECT_EQ(tela.cbSituacao()->ItemIndex(), 0);
     EXPECT_EQ(tela.cbTipo()->ItemIndex(), 0);
     EXPECT_EQ(tela.cbLido()->ItemIndex(), 0);
-    EXPECT_EQ(tela.edtDataInicio()->Text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(tela.edtDataInicio()->Data(), QDate::currentDate());
     EXPECT_EQ(tela.pgItens()->Count(), 0);
     EXPECT_TRUE(tela.lblNenhumResultado()->Visible());
     EXPECT_FALSE(tela.dotItens()->Visible());
@@ -254,7 +278,46 @@ TEST_F(NotificacoesTest, Picture) {
     Fotografar(tela, "notificacoes");
     tela.acFiltrar()->Execute(nullptr);
     Fotografar(tela, "notificacoes-filtro");
+    tela.edtDataFim()->Click();
+    Fotografar(tela, "notificacoes-calendario");
+    tela.edtDataFim()->Dialogo()->setIsOpen(false);
     tela.btPesquisarClick();
     Itens()[2]->background()->Click();
     Fotografar(tela, "notificacoes-popup");
+}
+
+TEST_F(NotificacoesTest, AFailedOrderWhoseCustomerHasProductsOpensInTheGalleryToBeEdited) {
+    Empresa().ExecScript(
+        "INSERT INTO linha (codigo, descricao) VALUES ('L1', 'Feminino');"
+        "INSERT INTO referencia (referencia, nome, descricao, bloqueado, emlinha, linha, taminicial, "
+        "tamfinal, "
+        "tamanho) VALUES ('AB12', 'Sapatilha', 'Couro', 0, 'S', 'L1', '34', '36', '34 35 36');"
+        "INSERT INTO padronizacao (codigo, ativo, descricao, produto, padroniz, bloqueio, semimagem) "
+        "VALUES (1, 1, 'Preto', 'AB12', '01', 'N', 0);"
+        "INSERT INTO tabelapreco (id, codigo, descricao, bloqueada, vigenciainicio, vigenciafim, "
+        "todosrepres, "
+        "todosclientes, prontaentrega) VALUES (2, 'T2', 'Geral', 0, '2000-01-01', '2099-12-31', 1, 1, 0);"
+        "INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, padronizacao) VALUES (1, 2, 'AB12', "
+        "NULL)");
+    const int pedido = NovoPedido(NovoCliente("LOJA"));
+    NovaLinha("P", pedido, "F", Hoje + " 10:00:00");
+    TfrmNotificacoes& tela = Abrir();
+
+    Itens()[0]->background()->Click();
+    tela.Editar();
+    EXPECT_EQ(Mensagens(), QStringList{FuncaoIndisponivel});
+    FecharMensagens();
+
+    TTipoGaleria modo{};
+    int codigo = 0;
+    TelasPrincipal().AbrirGaleria = [&](TTipoGaleria tipo, std::unique_ptr<TPedido> aberto) {
+        modo = tipo;
+        codigo = aberto->FCodigo;
+    };
+    Itens()[0]->background()->Click();
+    tela.Editar();
+    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_EQ(modo, TTipoGaleria::tgAlterarPedido);
+    EXPECT_EQ(codigo, pedido);
+    EXPECT_FALSE(Popup().isOpen());
 }

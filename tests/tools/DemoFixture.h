@@ -8,4 +8,3 @@
 const TDemoWorld& SmallDemoWorld();
 // The world the application is run against.
 const TDemoWorld& FullDemoWorld();
-TDemoWorldOptions SmallDemoOptions();

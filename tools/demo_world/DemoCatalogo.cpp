@@ -1,8 +1,9 @@
 // Brands, lines, references with their colour variants, blocked sizes, boxes, extra pictures,
-// 360-degree views, marketing pictures and the sales ranking.
+// 360-degree views, videos, marketing pictures and videos, and the sales ranking.
 
 #include "tools/demo_world/DemoBuilder.h"
 #include "tools/demo_world/DemoNames.h"
+#include "tools/demo_world/DemoVideos.h"
 
 namespace {
 
@@ -41,14 +42,15 @@ QString GradePadrao(int first, int last) {
 }
 
 TDemoRecord Detalhe(const QString& codigo, const QString& descricao, const QString& tipo,
-                    const QString& referencia, const TDemoBuilder::TVariante& variante, const QString& crc) {
+                    const QString& referencia, const TDemoBuilder::TVariante& variante, const QString& crc,
+                    const QString& extensao = {}) {
     TDemoRecord record;
     record.Text("COD_DT", "codigo", codigo)
         .Text("DESCRICAO_DT", "descricao", descricao)
         .Text("TIPO_DT", "tipo", tipo)
         .Bool("TODAS_PADRONIZACOES_DT", "todaspadronizacoes", tipo == "3")
         .Bool("INSTITUCIONAL_DT", "institucional", false)
-        .Text("EXTENSAO_DT", "extensao", "")
+        .Text("EXTENSAO_DT", "extensao", extensao)
         .Text("PROD_DT", "referencia", referencia)
         .Text("PADRONIZ_DT", {}, variante.Codigo)
         .Int({}, "padronizacao", variante.Id)
@@ -246,7 +248,18 @@ void GerarCatalogo(TDemoBuilder& b) {
     b.Tabela("padronizacoes_bloqueadas", "padronizacaobloqueado", bloqueadas);
     b.Tabela("grades", "referenciacaixa", grades);
     b.Tabela("detalhes", "padronizacaodetalhe", detalhes);
-    b.Tabela("videos", {}, {});
+    // Videos draw nothing from the random stream, so a world with videos differs from one without only
+    // in them.
+    QList<TDemoRecord> videos;
+    for (int v = 0; v < b.Options.Videos && !b.Variantes.isEmpty(); ++v) {
+        const auto& variante = b.Variantes.at(v % b.Variantes.size());
+        const QString codigo = QString::number(++detalhe);
+        const TDemoVideo video =
+            DemoVideo(b.Options.TamanhoVideo, quint64(empresa.Codigo) << 32 | quint64(v + 1));
+        empresa.Videos.insert("detalhe/" + codigo, video);
+        videos << Detalhe(codigo, "Vídeo do produto", "V", variante.Referencia, variante, video.CRC, ".mp4");
+    }
+    b.Tabela("videos", "padronizacaodetalhe", videos);
     b.Tabela("detalhes360", "detalhe360", frames);
     b.Tabela("detalhe_informacao", "padronizacaodetalheinfo", infos);
 
@@ -266,7 +279,21 @@ void GerarCatalogo(TDemoBuilder& b) {
                          .Text("EXTENSAO", "extensao", "");
     }
     b.Tabela("marketing/imagens", "marketing", marketing);
-    b.Tabela("marketing/videos", {}, {});
+    QList<TDemoRecord> videosMarketing;
+    for (int v = 0; v < b.Options.VideosMarketing; ++v) {
+        const QString id = QString::number(campanhas.size() + v + 1);
+        const TDemoVideo video =
+            DemoVideo(b.Options.TamanhoVideo, quint64(empresa.Codigo) << 32 | quint64(0x10000 + v + 1));
+        empresa.Videos.insert("marketing/" + id, video);
+        videosMarketing << TDemoRecord()
+                               .Text("ID", "codigo", id)
+                               .Text("DESCRICAO", "descricao",
+                                     QStringLiteral("Vídeo da campanha %1").arg(v + 1))
+                               .Text("TIPO", "tipo", "V")
+                               .Text("CRC", "crc", video.CRC)
+                               .Text("EXTENSAO", "extensao", ".mp4");
+    }
+    b.Tabela("marketing/videos", "marketing", videosMarketing);
 
     QList<TDemoRecord> ranking;
     for (const TDemoRegion& region : DemoRegions()) {

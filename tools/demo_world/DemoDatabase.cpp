@@ -1,6 +1,7 @@
 #include "tools/demo_world/DemoDatabase.h"
 
 #include "data/schema/SchemaUpdater.h"
+#include "data/uTabelasSincronizadas.h"
 #include "library/util/UpdateList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -11,26 +12,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
-
-// Tables the client dates after a complete update, so that the next update asks only for changes.
-const char* const DatedTables[] = {
-    "cidade",
-    "cliente",
-    "clientesatualizar",
-    "referencia",
-    "referencia_bloqueado",
-    "padronizacao_bloqueio",
-    "referenciacaixa",
-    "marketing",
-    "videos",
-    "detalhe360",
-    "tabelapreco",
-    "tabelaprecoatualizar",
-    "detalhe_informacao",
-    "padronizacao",
-    "padronizacaodetalhe",
-    "materiais",
-};
 
 void CreateSchema(TConnection& db) {
     TQKUpdateList updates;
@@ -82,9 +63,9 @@ void BuildDemoDatabase(const TDemoWorld& world, const TDemoCompany& empresa, TDe
         step();
     }
     const QString date = DemoDateText(world.DataSincronia());
-    for (const char* table : DatedTables)
+    for (const QString& table : TabelasSincronizadas())
         db.ExecSQL("INSERT INTO atualizacao (tabela, dataatualizacao) VALUES (:tabela, :data)",
-                   {{"tabela", QString::fromLatin1(table)}, {"data", date}});
+                   {{"tabela", table}, {"data", date}});
     db.ExecSQL("INSERT INTO configuracoes (grupo, parametro, valor) VALUES ('DATABASE', 'ATUALIZADO', 'S')");
 
     // Drawn a batch at a time on every core, stored in order on this thread.

@@ -4,6 +4,7 @@
 #include "platform/sys/Checksum.h"
 #include "tools/demo_world/DemoDatabase.h"
 #include "tools/demo_world/DemoDocuments.h"
+#include "tools/demo_world/DemoVideos.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QFile>
@@ -308,9 +309,8 @@ TRouteAnswer TDemoServers::Download(const TReceivedRequest& request) {
         return Refused(QStringLiteral("Sessão inválida."));
     const QString arquivo = Value(request, "arquivo");
     const QString id = Value(request, "id");
-    // Videos are not part of the demo world: their size is 0, so nothing is fetched.
-    if (Value(request, "filesize") == "true")
-        return Plain("0");
+    if (Value(request, "filesize") == "true" || !Value(request, "start").isEmpty())
+        return Video(request, *empresa);
     QString key;
     if (arquivo == "padronizacao") {
         for (const TDemoRecord& record : empresa->Tabela("padronizacoes").Records)
@@ -319,7 +319,7 @@ TRouteAnswer TDemoServers::Download(const TReceivedRequest& request) {
     } else if (arquivo == "detalhe" || arquivo == "marketing" || arquivo == "detalhe360") {
         key = arquivo + "/" + id;
     }
-    if (key.isEmpty() || !empresa->Imagens.contains(key) || !Value(request, "start").isEmpty())
+    if (key.isEmpty() || !empresa->Imagens.contains(key))
         return Refused(QStringLiteral("Arquivo não encontrado."), 404);
     const TDemoPictureBytes bytes = RenderDemoPicture(empresa->Imagens[key]);
     if (arquivo == "detalhe360")
@@ -328,4 +328,38 @@ TRouteAnswer TDemoServers::Download(const TReceivedRequest& request) {
         return Bytes(DoubleLE(bytes.ThumbMed.size()) + DoubleLE(bytes.Thumb.size()) + bytes.ThumbMed +
                      bytes.Thumb + bytes.Imagem);
     return Bytes(DoubleLE(bytes.Thumb.size()) + bytes.Thumb + bytes.Imagem);
+}
+
+void TDemoServers::FalharPedacos(TFalhaVideo falha) {
+    QMutexLocker lock(&FLock);
+    FFalhaVideo = std::move(falha);
+}
+
+TRouteAnswer TDemoServers::Video(const TReceivedRequest& request, const TDemoCompany& empresa) {
+    const QString arquivo = Value(request, "arquivo");
+    const QString id = Value(request, "id");
+    const auto video = empresa.Videos.constFind(arquivo + "/" + id);
+    // A video the world does not have has no bytes: the client then fetches nothing.
+    if (Value(request, "filesize") == "true")
+        return Plain(video == empresa.Videos.constEnd() ? QByteArray("0")
+                                                        : QByteArray::number(video->Tamanho));
+    const qint64 start = Value(request, "start").toLongLong();
+    const qint64 range = Value(request, "range").toLongLong();
+    if (video == empresa.Videos.constEnd())
+        return Refused(QStringLiteral("Arquivo não encontrado."), 404);
+    if (start < 0 || range <= 0 || start >= video->Tamanho)
+        return Refused(QStringLiteral("Intervalo inválido."), 400);
+    TFalhaVideo falha;
+    {
+        QMutexLocker lock(&FLock);
+        falha = FFalhaVideo;
+    }
+    const TFalhaPedaco modo = falha ? falha(arquivo, id, start) : TFalhaPedaco::Nenhuma;
+    if (modo == TFalhaPedaco::SemDados)
+        return Bytes({});
+    QByteArray chunk = DemoVideoBytes(*video).mid(start, range);
+    const QByteArray crc = Checksum::CRC32Hex(chunk).toLatin1();
+    if (modo == TFalhaPedaco::CRCErrado)
+        chunk[0] = char(chunk[0] ^ 0x5A);
+    return Bytes(chunk + crc);
 }

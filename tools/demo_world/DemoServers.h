@@ -1,7 +1,7 @@
 #pragma once
 // Serves the demo world from a simulated central service and company gateway: log-in and company
 // list, gateway sessions, the paged representative and agent lists, the catalogue update document,
-// the whole company database and the pictures, each in the chunked and checksummed forms the
+// the whole company database, the pictures and the videos, each in the chunked and checksummed forms the
 // application reads. Set up on one thread; the routes answer on the servers' threads, and long
 // builds run on a thread of their own.
 
@@ -30,6 +30,12 @@ public:
     // The central service's base address, ending with "/".
     QString CentralURL() const;
 
+    // How the gateway spoils a video chunk, so that tests can watch the client's checks.
+    enum class TFalhaPedaco { Nenhuma, CRCErrado, SemDados };
+    using TFalhaVideo = std::function<TFalhaPedaco(const QString& arquivo, const QString& id, qint64 inicio)>;
+    // Asked for every video chunk (arquivo "detalhe" or "marketing"); runs on the gateway's thread.
+    void FalharPedacos(TFalhaVideo falha);
+
 private:
     struct TBuild;
 
@@ -43,6 +49,7 @@ private:
     TRouteAnswer DownloadDatabase(const TReceivedRequest& request);
     TRouteAnswer CRC(const TReceivedRequest& request);
     TRouteAnswer Download(const TReceivedRequest& request);
+    TRouteAnswer Video(const TReceivedRequest& request, const TDemoCompany& empresa);
 
     // The company of the request's session; nullptr when the session is unknown.
     const TDemoCompany* Empresa(const TReceivedRequest& request) const;
@@ -59,4 +66,5 @@ private:
     QHash<QString, QString> FSessoes; // session -> company key
     QHash<QString, std::shared_ptr<TBuild>> FBuilds;
     int FNextSession = 0;
+    TFalhaVideo FFalhaVideo;
 };

@@ -151,3 +151,11 @@ const TDemoAccount* TDemoWorld::ContaPorToken(const QString& token) const {
             return &conta;
     return nullptr;
 }
+
+TDemoWorldOptions SmallDemoOptions() {
+    TDemoWorldOptions options;
+    options.Referencias = 6;
+    options.VariantesPorReferencia = 2;
+    options.Clientes = 12;
+    return options;
+}

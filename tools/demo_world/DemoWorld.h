@@ -20,6 +20,13 @@ struct TDemoPicture {
     int Angulo = 0; // degrees, for details and 360-degree frames
 };
 
+// A video of the world: its bytes are made from the seed on demand (see DemoVideos.h).
+struct TDemoVideo {
+    qint64 Tamanho = 0;
+    quint64 Semente = 0;
+    QString CRC; // of the whole file
+};
+
 struct TDemoCompany {
     int Codigo = 0;
     QString Nome;
@@ -34,6 +41,8 @@ struct TDemoCompany {
     // The pictures, by "padronizacao/<ref>/<variant>", "detalhe/<code>", "marketing/<id>",
     // "detalhe360/<frame id>".
     QMap<QString, TDemoPicture> Imagens;
+    // The videos, by "detalhe/<code>" and "marketing/<id>".
+    QMap<QString, TDemoVideo> Videos;
 
     const TDemoTable& Tabela(const QString& key) const;
 };
@@ -54,7 +63,14 @@ struct TDemoWorldOptions {
     int Referencias = 300;
     int VariantesPorReferencia = 5;
     int Clientes = 500;
+    // Product and marketing videos of each company, and the bytes of each.
+    int Videos = 0;
+    int VideosMarketing = 0;
+    qint64 TamanhoVideo = 3000000;
 };
+
+// A few references, variants and customers a company: enough to meet every table, quick to build.
+TDemoWorldOptions SmallDemoOptions();
 
 class TDemoWorld final {
 public:

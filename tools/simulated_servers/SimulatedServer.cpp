@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +72,12 @@ void TSimulatedServer::Answer(const QString& route, const QByteArray& body, int 
 
 void TSimulatedServer::Refuse(const QString& route, int status, const QByteArray& body) {
     Answer(route, body, status);
+}
+
+void TSimulatedServer::DropRequests(int ordinal, int count) {
+    QMutexLocker lock(&FLock);
+    FDropCountdown = std::max(0, ordinal);
+    FDropCount = ordinal > 0 ? std::max(0, count) : 0;
 }
 
 void TSimulatedServer::Drop(const QString& route, const QByteArray& partialBody) {
@@ -144,15 +151,26 @@ TRouteAnswer TSimulatedServer::AnswerFor(const TReceivedRequest& request, int& s
 
 void TSimulatedServer::Receive(const TReceivedRequest& request, QTcpSocket* socket) {
     std::function<void(const TReceivedRequest&)> observer;
+    bool drop = false;
     {
         QMutexLocker lock(&FLock);
         FRequests << request;
         observer = FObserver;
+        if (FDropCountdown > 1)
+            --FDropCountdown;
+        else if (FDropCountdown == 1 && FDropCount > 0) {
+            --FDropCount;
+            drop = true;
+        }
     }
     if (observer)
         observer(request);
     int stall = 0;
-    const TRouteAnswer answer = AnswerFor(request, stall);
+    TRouteAnswer answer = AnswerFor(request, stall);
+    if (drop) {
+        answer.Body.truncate(answer.Body.size() / 2);
+        answer.Drop = true;
+    }
     if (stall <= 0) {
         Send(socket, answer);
         return;

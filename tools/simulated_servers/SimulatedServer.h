@@ -52,6 +52,9 @@ public:
     void Handle(const QString& route, TRouteHandler handler);
     // Holds the route's answer back this long (0 answers at once again).
     void Stall(const QString& route, int milliseconds);
+    // The request that arrives `ordinal`-th from now (1: the next one) and the `count` - 1 after it, whatever
+    // their routes, get the first half of their real answers and then their connections drop; 0 cancels.
+    void DropRequests(int ordinal, int count = 1);
 
     // The requests received so far, oldest first; of one route only when given.
     QList<TReceivedRequest> Requests(const QString& route = {}) const;
@@ -70,6 +73,8 @@ private:
     mutable QMutex FLock;
     QMap<QString, TRouteHandler> FHandlers;
     QMap<QString, int> FStalls;
+    int FDropCountdown = 0; // requests until the first dropped one
+    int FDropCount = 0;
     QList<TReceivedRequest> FRequests;
     std::function<void(const TReceivedRequest&)> FObserver;
     std::unique_ptr<TEndpointThread> FEndpoint;

@@ -1,0 +1,208 @@
+// A whole incremental catalogue update of the demo world's largest company from the simulated gateway on
+// 127.0.0.1, through the application (build on the gateway, chunked and checked transfer, parse, import
+// of every table into a fresh company database), beside a bare parse-and-insert of the same document:
+// the same JSON parser, then every record's members bound by position to one prepared insert per array,
+// into tables of the records' own columns, in one transaction. Prints the update's time split into the
+// gateway's build, the transfer, the parse and the import.
+
+#include "benchmarks/Comparacao.h"
+#include "data/uDMSincronia.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/JSON.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "server/uDmServices.h"
+#include "server/uTempos.h"
+#include "tools/demo_world/DemoDocuments.h"
+#include "tools/demo_world/DemoPictures.h"
+#include "tools/demo_world/DemoServers.h"
+#include "tools/simulated_servers/SimulatedServer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Everything the update runs against, alive for the whole program.
+struct TAmbiente {
+    QTemporaryDir Pasta;
+    TDemoWorld Mundo;
+    const TDemoCompany* Empresa = nullptr;
+    TSimulatedServer Central{TSimulatedServer::TService::CentralService};
+    TSimulatedServer Gateway{TSimulatedServer::TService::Gateway};
+    std::unique_ptr<TDemoServers> Demo;
+    std::unique_ptr<TdmServices> Servicos;
+    std::unique_ptr<TdmSincronia> Sincronia;
+    std::unique_ptr<TdmGlobal> Global;
+    QByteArray Documento; // what the gateway sends for a device that never updated
+    TdmServices::TTemposAtualizacao Soma;
+    int Atualizacoes = 0;
+    bool Sucesso = false;
+};
+
+TAmbiente& Ambiente() {
+    static TAmbiente* ambiente = [] {
+        auto* a = new TAmbiente;
+        qsizetype maior = -1;
+        for (const TDemoCompany& empresa : a->Mundo.Empresas()) {
+            qsizetype registros = 0;
+            for (const TDemoTable& tabela : empresa.Tabelas)
+                registros += tabela.Records.size();
+            if (empresa.Download == 1 && registros > maior) {
+                maior = registros;
+                a->Empresa = &empresa;
+            }
+        }
+        a->Demo = std::make_unique<TDemoServers>(a->Mundo, a->Central, a->Gateway);
+        a->Servicos = std::make_unique<TdmServices>();
+        a->Servicos->AoTerminarCatalogo = [a](bool sucesso) { a->Sucesso = sucesso; };
+        a->Sincronia = std::make_unique<TdmSincronia>();
+        dmSincronia = a->Sincronia.get();
+        TdmGlobalHooks hooks;
+        LigarConexaoEmpresa(hooks, *a->Sincronia);
+        a->Global = std::make_unique<TdmGlobal>(hooks, a->Pasta.path() + "/");
+        const TDemoAccount& conta = a->Mundo.Contas().first();
+        a->Global->setUsuario(conta.CNPJ);
+        a->Global->sqlGerenciador().Connection().ExecSQL(
+            "insert into fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, webservice, tipo, "
+            "caminhobanco, inativo, sarvelinko, download, atualizando) values (:codigo, :nome, :repres, "
+            "'REP', "
+            ":webservice, 'R', 'empresa.db', 0, 2, 1, 0)",
+            {{"codigo", a->Empresa->Codigo},
+             {"nome", a->Empresa->Nome},
+             {"repres", conta.CodigoFabrica.toInt()},
+             {"webservice", a->Demo->GatewayURL(*a->Empresa)}});
+        a->Global->setSelectedDB(QString::number(a->Empresa->Codigo));
+        a->Global->setBanco("empresa.db");
+        TConfig& config = a->Sincronia->FConfig;
+        config.FFabricaGateway = a->Demo->GatewayURL(*a->Empresa);
+        config.FZundorGateway = a->Demo->CentralURL();
+        config.FTipoRepres = "R";
+        config.FRepresentante.FCodigo = conta.CodigoFabrica.toInt();
+        TDemoPictures pictures;
+        a->Documento = DemoUpdateDocument(a->Mundo, *a->Empresa, pictures.Resolver(*a->Empresa), true);
+        return a;
+    }();
+    return *ambiente;
+}
+
+// An empty company database, its schema current, as a device holds it before its first update.
+void BancoVazio() {
+    TAmbiente& a = Ambiente();
+    a.Global->sqlConn().Close();
+    QFile::remove(a.Global->DBPath("empresa.db"));
+    a.Global->sqlConn().Open();
+    a.Global->setConfiguracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "0");
+}
+
+void Atualizacao(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BancoVazio();
+        state.ResumeTiming();
+        a.Servicos->ImportarCatalogo(nullptr);
+        while (a.Servicos->Atualizando())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!a.Sucesso) {
+            state.SkipWithError("a atualização falhou");
+            return;
+        }
+        const TdmServices::TTemposAtualizacao& t = a.Servicos->TemposUltimaAtualizacao();
+        a.Soma.Geracao += t.Geracao;
+        a.Soma.Transferencia += t.Transferencia;
+        a.Soma.Leitura += t.Leitura;
+        a.Soma.Importacao += t.Importacao;
+        ++a.Atualizacoes;
+    }
+    state.SetBytesProcessed(state.iterations() * a.Documento.size());
+}
+
+// The members of a record as texts or numbers, nested arrays and objects as their JSON text.
+void Vincular(SQLite::Statement& insert, int posicao, const TZAbstractObject* valor) {
+    if (valor == nullptr || valor->kind() == ZKind::Null)
+        insert.bind(posicao);
+    else if (valor->kind() == ZKind::Integer || valor->kind() == ZKind::Double)
+        insert.bind(posicao, static_cast<const _Number*>(valor)->doubleValue());
+    else
+        insert.bind(posicao, valor->toString().toStdString());
+}
+
+void InserirVetor(SQLite::Database& db, const QString& nome, const TJSONArray& vetor) {
+    const TJSONObject* primeiro = vetor.length() > 0 ? vetor.optJSONObject(0) : nullptr;
+    if (primeiro == nullptr)
+        return;
+    const QStringList colunas = primeiro->keys();
+    QStringList marcas;
+    for (int i = 0; i < colunas.size(); ++i)
+        marcas << "?";
+    db.exec(QString("CREATE TABLE \"%1\" (\"%2\")").arg(nome, colunas.join("\",\"")).toStdString());
+    SQLite::Statement insert(
+        db, QString("INSERT INTO \"%1\" VALUES (%2)").arg(nome, marcas.join(',')).toStdString());
+    for (int i = 0; i < vetor.length(); ++i) {
+        const TJSONObject* registro = vetor.optJSONObject(i);
+        if (registro == nullptr)
+            continue;
+        for (int c = 0; c < colunas.size(); ++c)
+            Vincular(insert, c + 1, registro->opt(colunas[c]));
+        insert.exec();
+        insert.reset();
+    }
+}
+
+void LeituraEInsercao(benchmark::State& state) {
+    TAmbiente& a = Ambiente();
+    const QString caminho = a.Pasta.path() + "/simples.db";
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(caminho);
+        state.ResumeTiming();
+        const TJSONObject documento(QString::fromUtf8(a.Documento));
+        SQLite::Database db(caminho.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("PRAGMA synchronous = OFF; BEGIN");
+        for (const QString& chave : documento.keys()) {
+            if (const TJSONArray* vetor = documento.optJSONArray(chave))
+                InserirVetor(db, chave, *vetor);
+            else if (const TJSONObject* objeto = documento.optJSONObject(chave))
+                for (const QString& interna : objeto->keys())
+                    if (const TJSONArray* vetor = objeto->optJSONArray(interna))
+                        InserirVetor(db, chave + "_" + interna, *vetor);
+        }
+        db.exec("COMMIT");
+    }
+    state.SetBytesProcessed(state.iterations() * a.Documento.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("SARVELINKO_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    TemposServidor.EsperaConstrucao = 5;
+    TAmbiente& a = Ambiente();
+    std::printf("Empresa %s: documento de %lld bytes\n", qPrintable(a.Empresa->Nome),
+                static_cast<long long>(a.Documento.size()));
+    const int resultado = Comparacao::Executar(
+        argc, argv, {{"AtualizacaoCompleta", Atualizacao, "LeituraEInsercaoSimples", LeituraEInsercao}}, 2,
+        1.0);
+    if (a.Atualizacoes > 0) {
+        const double n = a.Atualizacoes;
+        std::printf(
+            "Atualização, média de %d: geração no gateway %.1f ms, transferência %.1f ms, leitura %.1f ms, "
+            "importação %.1f ms\n",
+            a.Atualizacoes, a.Soma.Geracao / n, a.Soma.Transferencia / n, a.Soma.Leitura / n,
+            a.Soma.Importacao / n);
+    }
+    a.Servicos.reset();
+    a.Global.reset();
+    dmSincronia = nullptr;
+    return resultado;
+}

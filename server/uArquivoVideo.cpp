@@ -1,0 +1,24 @@
+#include "server/uArquivoVideo.h"
+
+#include "platform/sys/DataFolder.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+QString ArquivoVideo::Pasta(const QString& chave) {
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]{0,99}$"));
+    if (!nome.match(chave).hasMatch())
+        return {};
+    const QString pasta = DataFolder::Videos() + chave + "/";
+    return QDir().mkpath(pasta) ? pasta : QString();
+}
+
+QString ArquivoVideo::Arquivo(const QString& pasta, const QString& prefixo, const QString& codigo,
+                              const QString& extensao) {
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,18}$"));
+    static const QRegularExpression sufixo(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
+    const QString ext = extensao.isEmpty() ? QStringLiteral(".avi") : extensao;
+    if (pasta.isEmpty() || !digitos.match(codigo).hasMatch() || !sufixo.match(ext).hasMatch())
+        return {};
+    return pasta + prefixo + codigo + ext;
+}

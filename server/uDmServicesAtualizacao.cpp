@@ -1,0 +1,310 @@
+#include "data/uDMSincronia.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/JSON.h"
+#include "library/uFuncoesTela.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/UiThread.h"
+#include "server/uContextoCatalogo.h"
+#include "server/uDmServices.h"
+#include "server/uDownloadEmPartes.h"
+#include "server/uFalhas.h"
+#include "server/uTempos.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+constexpr int TentativasPedido = 4;
+// Polls of a build that fail one after another before the gateway counts as gone.
+constexpr int PollsSemResposta = 30;
+
+const QString FalhaConexao = QStringLiteral("Falha na atualização, verifique sua conexão com a internet.");
+const QString FalhaSessao = QStringLiteral("Falha na sessão, verifique sua conexão com a internet.");
+const QString SemDados = QStringLiteral("Não foi possível buscar os dados de atualização.");
+
+// The update's form: the session, the user, and the date of each kind the device holds.
+UrlEncoding::TFields CamposAtualizacao(TdmServices& services, const TContextoCatalogo& c) {
+    const bool gerente = c.Config.FTipoRepres == "G";
+    const QString repres = QString::number(gerente ? c.Config.FGerente : c.Config.FRepresentante.FCodigo);
+    const QString preposto = gerente ? QStringLiteral("0") : QString::number(c.Config.FPreposto.FCodigo);
+    const QString tabelaPreco = services.DataAtualizacao("tabelapreco");
+    return {{"sessao", c.Sessao},
+            {"dbindex", c.DB},
+            {"arquivo", "catalogo"},
+            {"tipo", c.Config.FTipoRepres},
+            {"repres", repres},
+            {"preposto", preposto},
+            {"data_cidades", services.DataAtualizacao("cidade")},
+            {"data_cliente", services.DataAtualizacao("cliente")},
+            {"lista_clientes", services.VerificarClientesAtualizacao()},
+            {"data_cliente_atualizar", services.DataAtualizacao("clientesatualizar")},
+            {"data_referencias", services.DataAtualizacao("referencia")},
+            {"data_referencias_bloqueadas", services.DataAtualizacao("referencia_bloqueado")},
+            {"data_padronizacao", services.DataAtualizacao("padronizacao")},
+            {"data_padronizacao_bloqueada", services.DataAtualizacao("padronizacao_bloqueio")},
+            {"data_grades", services.DataAtualizacao("referenciacaixa")},
+            {"data_detalhes", services.DataAtualizacao("padronizacaodetalhe")},
+            {"data_marketing", services.DataAtualizacao("marketing")},
+            {"data_videos", services.DataAtualizacao("videos")},
+            {"data_360", services.DataAtualizacao("detalhe360")},
+            {"data_materiais", services.DataAtualizacao("materiais")},
+            {"data_tabela_preco", tabelaPreco},
+            {"lista_tabela_preco", services.VerificarTabelasPrecosAtualizacao()},
+            {"data_tabela_preco_atualizar", services.DataAtualizacao("tabelaprecoatualizar")},
+            {"data_tabela_prazo", tabelaPreco},
+            {"data_detalhe_informacao", services.DataAtualizacao("detalhe_informacao")},
+            {"utilizar_cidades_atendidas", c.CidadesAtendidas},
+            {"resize", "3"},
+            {"sarvelinko", c.Sarvelinko}};
+}
+
+// The update document's size in bytes as the gateway answers it; 0 when it cannot be read.
+qint64 TamanhoDocumento(TContextoCatalogo& c, const UrlEncoding::TFields& campos) {
+    qint64 tamanho = 0;
+    Tentar(TentativasPedido, [&] {
+        const QString url =
+            ComQuery(c.Base + "arquivos/verificar.php",
+                     {{"update", "true"}, {"filesize", "true"}, {"sessao", c.Sessao}, {"dbindex", c.DB}});
+        bool ok = false;
+        tamanho = TextoDaResposta(c.Request.Post(url, campos).Body).trimmed().toLongLong(&ok);
+        if (!ok)
+            throw Exception(SemDados);
+    });
+    return tamanho;
+}
+
+} // namespace
+
+void TdmServices::NaTela(const std::function<void()>& trabalho) {
+    UiThread::Synchronize(trabalho);
+}
+
+void TdmServices::MensagemErro(const QString& texto) {
+    NaTela([&] { MessageBoxSys(texto, TMsgDlgType::mtError, mbOK); });
+}
+
+void TdmServices::ImportarCatalogo(QWidget* progressParent) {
+    if (FAtualizando.exchange(true))
+        return;
+    auto contexto = std::make_shared<TContextoCatalogo>();
+    try {
+        if (!FProgress)
+            AbrirProgresso(progressParent, TProgressSetup{});
+        FProgress->setProgress(QString());
+        FProgress->setPercent("0%");
+        FProgress->setBarMax(0);
+        FProgress->setBarValue(0);
+
+        TContextoCatalogo& c = *contexto;
+        c.Config = ConfigAtual();
+        DividirGateway(c.Config.getGatewayUtilizar(), c.Base, c.Chave);
+        FChave = c.Chave;
+        TConnection& empresa = dmGlobal->sqlConn().Connection();
+        c.CaminhoBanco = dmGlobal->Database();
+        c.DB = QFileInfo(c.CaminhoBanco).completeBaseName();
+        c.Fabrica = dmGlobal->SelectedDB();
+        c.Sarvelinko = dmGlobal->sqlGerenciador()
+                           .Connection()
+                           .ExecSQLScalar("select sarvelinko from fabrica where codigo = :codigo",
+                                          {{"codigo", c.Fabrica}})
+                           .toString();
+        c.CidadesAtendidas = dmGlobal->getConfiguracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N");
+        c.Resolucao = DispRes();
+        c.BancoInteiro =
+            dmGlobal->DownloadMode() == TDownloadMode::dmDB &&
+            empresa.ExecSQLScalar("select count(*) as registros from configuracoes;").toInt() <= 1;
+    } catch (const std::exception& e) {
+        FecharProgresso();
+        FAtualizando = false;
+        const auto* erro = dynamic_cast<const Exception*>(&e);
+        MessageBoxSys(erro ? erro->Message() : FalhaConexao, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    FCatalogo = QtConcurrent::run([this, contexto] { TarefaCatalogo(*contexto); });
+}
+
+void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
+    bool sucesso = false;
+    try {
+        if (!ValidarConexao()) {
+            MensagemErro("Falha na atualização. A velocidade de conexão da internet está insuficiente.");
+        } else {
+            NaTela([&] {
+                dmGlobal->sqlGerenciador().Connection().ExecSQL(
+                    "UPDATE fabrica SET atualizando = 1 WHERE codigo = :codigo", {{"codigo", c.Fabrica}});
+            });
+            sucesso = c.BancoInteiro ? BaixarCatalogo(c) : AtualizarCatalogo(c);
+        }
+    } catch (const std::exception& e) {
+        const auto* erro = dynamic_cast<const Exception*>(&e);
+        MensagemErro(erro ? erro->Message() : FalhaConexao);
+    }
+    // Every way out clears the mark, or the background thread would leave the company out for good.
+    try {
+        NaTela([&] {
+            try {
+                dmGlobal->sqlGerenciador().Connection().ExecSQL(
+                    "UPDATE fabrica SET atualizando = 0 WHERE codigo = :codigo", {{"codigo", c.Fabrica}});
+            } catch (const std::exception& e) {
+                qWarning("Marca de atualização não removida: %s", e.what());
+            }
+            FLockProgress = false;
+            FecharProgresso();
+            FAtualizando = false;
+            if (AoTerminarCatalogo)
+                AoTerminarCatalogo(sucesso);
+        });
+    } catch (const std::exception& e) {
+        FAtualizando = false;
+        qWarning("Fim da atualização do catálogo: %s", e.what());
+    }
+}
+
+bool TdmServices::ValidarConexao() {
+    QString central;
+    int limite = 0;
+    NaTela([&] {
+        central = ConfigAtual().FZundorGateway;
+        limite = dmGlobal->getConfiguracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10").toInt();
+    });
+    if (limite <= 0)
+        return true;
+    TNetHTTPClient cliente;
+    TQKNetHTTPRequest request(&cliente);
+    dmGlobal->ConfigProxy(request);
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        request.Get(central + "sistema/retornaimagem");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return relogio.elapsed() <= qint64(limite) * 1000;
+}
+
+bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
+    NaTela([&] { TarefaAtualizar(1, 0, false); });
+    c.Sessao = SessaoDoGateway(c.Request, c.Config.getGatewayUtilizar());
+    if (c.Sessao.isEmpty()) {
+        MensagemErro(FalhaSessao);
+        return false;
+    }
+    UrlEncoding::TFields campos;
+    NaTela([&] { campos = CamposAtualizacao(*this, c); });
+
+    FTemposAtualizacao = {};
+    QElapsedTimer etapa;
+    etapa.start();
+
+    // The build.
+    c.Request.UpdateTimeOut(TemposServidor.Catalogo, TemposServidor.Catalogo);
+    std::unique_ptr<TJSONObject> resposta;
+    const bool pedido = Tentar(TentativasPedido, [&] {
+        const QString url = ComQuery(c.Base + "arquivos/criaratualizacao.php", {{"chaveconfig", c.Chave}});
+        resposta = std::make_unique<TJSONObject>(TextoDaResposta(c.Request.Post(url, campos).Body));
+    });
+    if (!pedido) {
+        MensagemErro(FalhaConexao);
+        return false;
+    }
+    if (!resposta->optBoolean("success", true)) {
+        MensagemErro(resposta->optString("message", FalhaConexao));
+        return false;
+    }
+
+    // Waiting for the build, which the gateway reports as done of total.
+    const QString verificar =
+        ComQuery(c.Base + "arquivos/verificar.php",
+                 {{"update", "true"}, {"chaveconfig", c.Chave}, {"sessao", c.Sessao}, {"dbindex", c.DB}});
+    QElapsedTimer relogio;
+    relogio.start();
+    int semResposta = 0;
+    for (bool pronto = false; !pronto;) {
+        if (semResposta >= PollsSemResposta || relogio.elapsed() > TemposServidor.LimiteConstrucao) {
+            MensagemErro(FalhaConexao);
+            return false;
+        }
+        QThread::msleep(TemposServidor.EsperaConstrucao);
+        try {
+            const TJSONObject estado(TextoDaResposta(c.Request.Get(verificar).Body));
+            const int total = estado.getInt("total");
+            const int executados = estado.getInt("executados");
+            NaTela([&] { TarefaAtualizar(total, executados, false); });
+            pronto = total == executados;
+            semResposta = 0;
+        } catch (const std::exception&) {
+            ++semResposta;
+        }
+    }
+
+    FTemposAtualizacao.Geracao = etapa.restart();
+
+    // The document, in checked chunks.
+    NaTela([&] {
+        TarefaIniciar("Efetuando o download das atualizações");
+        TarefaAtualizar(0, 0, true);
+    });
+    const qint64 tamanho = TamanhoDocumento(c, campos);
+    if (tamanho <= 0) {
+        MensagemErro(SemDados);
+        return false;
+    }
+    c.Request.UpdateTimeOut(TemposServidor.CatalogoDownload, TemposServidor.CatalogoDownload);
+    QByteArray documento;
+    TDownloadEmPartes partes;
+    partes.URL = c.Base + "arquivos/download_database.php";
+    partes.Query = {{"update", "true"}, {"sessao", c.Sessao}, {"dbindex", c.DB}};
+    partes.Gravar = [&](const QByteArray& dados) { documento += dados; };
+    partes.Progresso = [this](qint64 feito, qint64 total) {
+        NaTela([&] { TarefaAtualizar(int(total), int(feito), true); });
+    };
+    if (!BaixarEmPartes(c.Request, partes, 0, tamanho)) {
+        MensagemErro(FalhaConexao);
+        return false;
+    }
+
+    FTemposAtualizacao.Transferencia = etapa.restart();
+    std::unique_ptr<TJSONObject> json;
+    try {
+        json = std::make_unique<TJSONObject>(TextoDaResposta(documento));
+    } catch (const std::exception&) {
+        MensagemErro(SemDados);
+        return false;
+    }
+    documento.clear();
+    FTemposAtualizacao.Leitura = etapa.restart();
+
+    ImportarDocumento(c, *json);
+    FTemposAtualizacao.Importacao = etapa.restart();
+    const bool midias = BaixarMidias(c, *json);
+    FTemposAtualizacao.Midia = etapa.restart();
+    bool completa = false;
+    if (midias && FFalhas->Vazia()) {
+        GravarDatasSincronia(json->optString("datasincronia"));
+        AlterarAtualizado(true);
+        NaTela([&] { FinalizaImportacao(); });
+        completa = true;
+    } else if (midias) {
+        MensagemErro(
+            "Falha na atualização. Algumas tabelas não foram atualizadas. Verifique sua conexão com a "
+            "internet e tente novamente.");
+    }
+    json.reset();
+    EnviarFalhas(c.Chave);
+    return completa;
+}
+
+void TdmServices::FinalizaImportacao() {
+    dmGlobal->setConfiguracao("DATABASE", "VERSAO_APP", ConfigAtual().FVersaoApp);
+    dmGlobal->sqlConn().Close();
+    dmGlobal->sqlConn().Open();
+    if (ExibirRepresentantes)
+        dmGlobal->ExibirRepresentantes(FProgressParent);
+    ExibirRepresentantes = false;
+}

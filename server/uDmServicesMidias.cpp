@@ -1,0 +1,207 @@
+// Media downloads, pictures: each picture whose checksum differs from the one stored is fetched from the
+// gateway and handed to the global data module's importer of its table.
+
+#include "server/uDmServices.h"
+
+#include "data/uImportacaoValores.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/JSON.h"
+#include "library/uFuncoesTela.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/UiThread.h"
+#include "server/uTempos.h"
+
+#include <QThread>
+#include <QtDebug>
+
+using Importacao::Texto;
+
+namespace {
+
+// An answer this short holds no picture in any of the layouts.
+constexpr qsizetype RespostaMinima = 16;
+
+int Codigo(const TJSONObject& item, const QString& membro) {
+    bool ok = false;
+    const int codigo = Texto(item, membro).toInt(&ok);
+    if (!ok)
+        throw Exception(
+            QStringLiteral("O código \"%1\" recebido do servidor não é um número.").arg(Texto(item, membro)));
+    return codigo;
+}
+
+} // namespace
+
+// One kind of picture: how it is asked for, when it is fetched and where it goes.
+struct TdmServices::TMidiaImagem {
+    QString Arquivo;        // the gateway's name of the kind
+    bool Imagem = false;    // sends imagem=1
+    bool Resolucao = false; // sends the display's resolution
+    QString Tamanho = {};   // the layout asked for; empty sends none
+    QString Id;             // the member whose value is the request's id
+    int Tentativas = 4;
+    bool Pausa = false; // waits after a failed try
+    QString Falha;
+    std::function<bool(const TJSONObject& item)> Buscar;
+    std::function<void(const TJSONObject& item, const QByteArray& dados)> Importar;
+};
+
+void TdmServices::MostrarContagem(int feito, int total) {
+    UiThread::Synchronize([this, feito, total] {
+        if (!FProgress)
+            return;
+        FProgress->setBarMax(total);
+        TarefaAtualizar(feito, false);
+        FProgress->setProgress(QString::number(feito) + " de " + QString::number(total));
+    });
+}
+
+void TdmServices::FalhaMidia(const QString& mensagem) {
+    UiThread::Synchronize([mensagem] { MessageBoxSys(mensagem, TMsgDlgType::mtError, mbOK); });
+}
+
+bool TdmServices::BaixarImagens(const TMidiaImagem& midia, const QString& sessao, const QString& gateway,
+                                const QString& chave, const TJSONArray& dados) {
+    FSessao = sessao;
+    UrlEncoding::TFields campos{{"sessao", sessao}, {"chaveconfig", chave}, {"arquivo", midia.Arquivo}};
+    if (midia.Imagem)
+        campos.append(UrlEncoding::TField("imagem", "1"));
+    if (midia.Resolucao) {
+        int resolucao = 0;
+        UiThread::Synchronize([&resolucao] { resolucao = DispRes(); });
+        campos.append(UrlEncoding::TField("res", QString::number(resolucao)));
+    }
+    const qsizetype id = campos.size();
+    campos.append(UrlEncoding::TField("id", QString()));
+    if (!midia.Tamanho.isEmpty())
+        campos.append(UrlEncoding::TField("size", midia.Tamanho));
+    const QString endereco = gateway + "arquivos/download.php";
+
+    MostrarContagem(FImagensBaixadas, FTotalImagens);
+    for (int i = 0; i < dados.length(); ++i) {
+        const TJSONObject& item = *dados.getJSONObject(i);
+        if (midia.Buscar(item)) {
+            campos[id].second = Texto(item, midia.Id);
+            QByteArray resposta;
+            bool obtida = false;
+            for (int tentativa = 1; !obtida && tentativa <= midia.Tentativas; ++tentativa) {
+                try {
+                    resposta = Request.Get(endereco, campos).Body;
+                    obtida = true;
+                } catch (const std::exception& e) {
+                    qWarning() << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
+                               << e.what();
+                    if (midia.Pausa && tentativa < midia.Tentativas)
+                        QThread::msleep(TemposServidor.EsperaImagem);
+                }
+            }
+            if (!obtida) {
+                FalhaMidia(midia.Falha);
+                return false;
+            }
+            // A picture the importer cannot read is left out, as a missing one would be.
+            if (resposta.size() > RespostaMinima)
+                try {
+                    midia.Importar(item, resposta);
+                } catch (const Exception& e) {
+                    qWarning() << "Imagem ignorada:" << midia.Arquivo << campos[id].second << e.Message();
+                }
+        }
+        MostrarContagem(++FImagensBaixadas, FTotalImagens);
+    }
+    return true;
+}
+
+bool TdmServices::DownloadMarketing(const QString& sessao, const QString& gateway, const QString& chave,
+                                    const TJSONArray& dados) {
+    return BaixarImagens({.Arquivo = "marketing",
+                          .Imagem = true,
+                          .Tamanho = "2",
+                          .Id = "ID",
+                          .Tentativas = 6,
+                          .Pausa = true,
+                          .Falha = "Falha na atualização do Marketing, verifique sua conexão com a internet.",
+                          .Buscar =
+                              [](const TJSONObject& item) {
+                                  return dmGlobal->CRCMarketing(Codigo(item, "ID")) != Texto(item, "CRC");
+                              },
+                          .Importar =
+                              [](const TJSONObject& item, const QByteArray& imagem) {
+                                  dmGlobal->ImportarMarketingImagem(Codigo(item, "ID"), "2", imagem);
+                              }},
+                         sessao, gateway, chave, dados);
+}
+
+bool TdmServices::DownloadPadronizacoes(const QString& sessao, const QString& gateway, const QString& chave,
+                                        const TJSONArray& dados) {
+    // Whatever happens, each variant's no-picture flag follows what it holds afterwards.
+    struct TSemImagem {
+        ~TSemImagem() {
+            try {
+                dmGlobal->sqlConn().Connection().ExecSQL(
+                    "update padronizacao set semimagem = imagem is null");
+            } catch (const std::exception& e) {
+                qWarning() << "Falha ao marcar as padronizações sem imagem:" << e.what();
+            }
+        }
+    } semImagem;
+    return BaixarImagens(
+        {.Arquivo = "padronizacao",
+         .Resolucao = true,
+         .Tamanho = "3",
+         .Id = "ID",
+         .Tentativas = 6,
+         .Pausa = true,
+         .Falha = "Falha na atualização das padronizações, verifique sua conexão com a internet.",
+         .Buscar =
+             [](const TJSONObject& item) {
+                 const QString bloqueio = Texto(item, "BLOQUEIO_PA");
+                 return (bloqueio == "N" || bloqueio == "E") && Texto(item, "APENAS_INFO") == "0" &&
+                        dmGlobal->CRCPadronizacao(Texto(item, "PROD_PA"), Texto(item, "COD_PA")) !=
+                            Texto(item, "CRC_PA");
+             },
+         .Importar =
+             [](const TJSONObject& item, const QByteArray& imagem) {
+                 dmGlobal->ImportarPadronizacaoImagem(Texto(item, "PROD_PA"), Texto(item, "COD_PA"), "3",
+                                                      imagem);
+             }},
+        sessao, gateway, chave, dados);
+}
+
+bool TdmServices::DownloadDetalhes(const QString& sessao, const QString& gateway, const QString& chave,
+                                   const TJSONArray& dados) {
+    return BaixarImagens({.Arquivo = "detalhe",
+                          .Imagem = true,
+                          .Resolucao = true,
+                          .Tamanho = "2",
+                          .Id = "COD_DT",
+                          .Falha = "Falha na atualização dos detalhes, verifique sua conexão com a internet.",
+                          .Buscar =
+                              [](const TJSONObject& item) {
+                                  return dmGlobal->CRCDetalhe(Codigo(item, "COD_DT")) !=
+                                         Texto(item, "CRC_DT");
+                              },
+                          .Importar =
+                              [](const TJSONObject& item, const QByteArray& imagem) {
+                                  dmGlobal->ImportarDetalheImagem(Codigo(item, "COD_DT"), "2", imagem);
+                              }},
+                         sessao, gateway, chave, dados);
+}
+
+bool TdmServices::DownloadDetalhes360(const QString& sessao, const QString& gateway, const QString& chave,
+                                      const TJSONArray& dados) {
+    // The frames carry no checksum: they are always fetched.
+    return BaixarImagens(
+        {.Arquivo = "detalhe360",
+         .Id = "ID_DT",
+         .Falha = "Falha na atualização dos Detalhes 360, verifique sua conexão com a internet.",
+         .Buscar = [](const TJSONObject&) { return true; },
+         .Importar =
+             [](const TJSONObject& item, const QByteArray& imagem) {
+                 dmGlobal->ImportarDetalhe360Imagem(Codigo(item, "COD_DT"), Codigo(item, "LINHA_DT"),
+                                                    Codigo(item, "COLUNA_DT"), imagem);
+             }},
+        sessao, gateway, chave, dados);
+}

@@ -1,0 +1,332 @@
+// The media downloads of the server link against the demo gateway: pictures into the company
+// database, videos in checked chunks into the company's videos folder.
+
+#include "data/uDMSincronia.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/JSON.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "platform/sys/Checksum.h"
+#include "platform/sys/DataFolder.h"
+#include "platform/sys/Exception.h"
+#include "server/uDmServices.h"
+#include "server/uTempos.h"
+#include "tests/support/Mensagens.h"
+#include "tests/tools/DemoFixture.h"
+#include "tools/demo_world/DemoDocuments.h"
+#include "tools/demo_world/DemoPictures.h"
+#include "tools/demo_world/DemoServers.h"
+#include "tools/simulated_servers/SimulatedServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr qint64 TamanhoVideo = 5000000;
+
+const TDemoWorld& MundoComVideos() {
+    static const TDemoWorld world([] {
+        TDemoWorldOptions options = SmallDemoOptions();
+        options.Videos = 1;
+        options.VideosMarketing = 1;
+        options.TamanhoVideo = TamanhoVideo;
+        return options;
+    }());
+    return world;
+}
+
+// The update document of the first company, made once.
+const TJSONObject& Documento() {
+    static TDemoPictures pictures;
+    static const TJSONObject document(
+        QString::fromUtf8(DemoUpdateDocument(MundoComVideos(), MundoComVideos().Empresas().first(),
+                                             pictures.Resolver(MundoComVideos().Empresas().first()), true)));
+    return document;
+}
+
+using TDownload = bool (TdmServices::*)(const QString&, const QString&, const QString&, const TJSONArray&);
+
+class DemoMidiasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TemposServidor.EsperaTentativa = 5;
+        TemposServidor.EsperaFalha = 5;
+        TemposServidor.EsperaImagem = 1;
+        TemposServidor.EsperaParte = 1;
+        dmSincronia = &FSincronia;
+        FSincronia.FConfig.FFabricaGateway = FDemo.GatewayURL(Empresa());
+        LigarConexaoEmpresa(FHooks, FSincronia);
+        FGlobal = std::make_unique<TdmGlobal>(FHooks);
+        FGlobal->setBanco("kq" + MundoComVideos().Contas().first().CNPJ + "f1.db");
+        FGlobal->sqlConn().Open();
+        FGlobal->ImportarReferencias(*Documento().getJSONArray("produtos"), false);
+        FGlobal->ImportarPadronizacao(*Documento().getJSONArray("padronizacoes"), false);
+        FGlobal->ImportarDetalhes(*Documento().getJSONArray("detalhes"), false);
+        FGlobal->ImportarDetalhes(*Documento().getJSONArray("videos"), false);
+        FGlobal->ImportarDetalhes360(*Documento().getJSONArray("detalhes360"), false);
+        for (const char* key : {"imagens", "videos"})
+            FGlobal->ImportarMarketing(*Documento().getJSONObject("marketing")->getJSONArray(key), false);
+        FServices.AbrirProgresso(nullptr, {});
+        FServices.FLockProgress = true;
+        FSessao = FServices.Sessao();
+        ASSERT_FALSE(FSessao.isEmpty());
+    }
+    void TearDown() override {
+        FecharMensagens();
+        FServices.FecharProgresso();
+        FGlobal->sqlConn().Close();
+        FGlobal.reset();
+        dmSincronia = nullptr;
+    }
+
+    static const TDemoCompany& Empresa() { return MundoComVideos().Empresas().first(); }
+    QString Gateway() const { return FGateway.URL("ws/"); }
+    bool Baixar(TDownload download, const TJSONArray& dados) {
+        return (FServices.*download)(FSessao, Gateway(), Empresa().Chave, dados);
+    }
+    // The requests of the media route since the last look, and forgets them.
+    QList<TReceivedRequest> Pedidos() {
+        const QList<TReceivedRequest> pedidos = FGateway.Requests("arquivos/download.php");
+        FGateway.ClearRequests();
+        return pedidos;
+    }
+    TConnection& Banco() { return FGlobal->sqlConn().Connection(); }
+    const TProgressState& Progresso() const {
+        return dynamic_cast<const TProgressState&>(*FServices.Progress());
+    }
+    static const TJSONArray& Videos() { return *Documento().getJSONArray("videos"); }
+    QString ArquivoVideo() const {
+        return DataFolder::Videos() + Empresa().Chave + "/det" + VideoId() + ".mp4";
+    }
+    static QString VideoId() { return Videos().getJSONObject(0)->getString("COD_DT"); }
+
+    TSimulatedServer FCentral{TSimulatedServer::TService::CentralService};
+    TSimulatedServer FGateway{TSimulatedServer::TService::Gateway};
+    TDemoServers FDemo{MundoComVideos(), FCentral, FGateway};
+    TdmSincronia FSincronia;
+    TdmGlobalHooks FHooks;
+    std::unique_ptr<TdmGlobal> FGlobal;
+    TdmServices FServices;
+    QString FSessao;
+};
+
+} // namespace
+
+TEST_F(DemoMidiasTest, EveryPictureKindIsStoredWithTheGatewaysChecksumAndARerunAsksOnlyFor360Frames) {
+    const TJSONArray& padronizacoes = *Documento().getJSONArray("padronizacoes");
+    const TJSONArray& detalhes = *Documento().getJSONArray("detalhes");
+    const TJSONArray& frames = *Documento().getJSONArray("detalhes360");
+    const TJSONArray& marketing = *Documento().getJSONObject("marketing")->getJSONArray("imagens");
+    FServices.FTotalImagens = Documento().getInt("imagens");
+    FServices.FImagensBaixadas = 0;
+
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadMarketing, marketing));
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadPadronizacoes, padronizacoes));
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadDetalhes, detalhes));
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadDetalhes360, frames));
+    const QString total = QString::number(FServices.FTotalImagens);
+    EXPECT_EQ(FServices.FImagensBaixadas, FServices.FTotalImagens);
+    EXPECT_EQ(Progresso().Progress, total + " de " + total);
+    EXPECT_EQ(Progresso().Percent, "100%");
+
+    // Each kind asks with its own parameters, in the order the gateway expects them.
+    QMap<QString, QStringList> nomes;
+    for (const TReceivedRequest& pedido : Pedidos()) {
+        QStringList campos;
+        for (const auto& [nome, valor] : pedido.Query)
+            campos << nome;
+        nomes.insert(pedido.QueryValue("arquivo"), campos);
+    }
+    EXPECT_EQ(nomes.value("marketing"),
+              QStringList({"sessao", "chaveconfig", "arquivo", "imagem", "id", "size"}));
+    EXPECT_EQ(nomes.value("padronizacao"),
+              QStringList({"sessao", "chaveconfig", "arquivo", "res", "id", "size"}));
+    EXPECT_EQ(nomes.value("detalhe"),
+              QStringList({"sessao", "chaveconfig", "arquivo", "imagem", "res", "id", "size"}));
+    EXPECT_EQ(nomes.value("detalhe360"), QStringList({"sessao", "chaveconfig", "arquivo", "id"}));
+
+    for (int i = 0; i < padronizacoes.length(); ++i) {
+        const TJSONObject& p = *padronizacoes.getJSONObject(i);
+        EXPECT_EQ(FGlobal->CRCPadronizacao(p.getString("PROD_PA"), p.getString("COD_PA")),
+                  p.getString("CRC_PA"));
+    }
+    int imagensDetalhe = 0;
+    for (int i = 0; i < detalhes.length(); ++i) {
+        const TJSONObject& d = *detalhes.getJSONObject(i);
+        if (d.getString("TIPO_DT") == "F") {
+            EXPECT_EQ(FGlobal->CRCDetalhe(d.getString("COD_DT").toInt()), d.getString("CRC_DT"));
+            ++imagensDetalhe;
+        }
+    }
+    EXPECT_GT(imagensDetalhe, 0);
+    for (int i = 0; i < marketing.length(); ++i) {
+        const TJSONObject& m = *marketing.getJSONObject(i);
+        EXPECT_EQ(FGlobal->CRCMarketing(m.getString("ID").toInt()), m.getString("CRC"));
+    }
+    EXPECT_EQ(Banco().ExecSQLScalar("select count(*) from detalhe360 where imagem is not null").toInt(),
+              frames.length());
+    EXPECT_EQ(Banco().ExecSQLScalar("select count(*) from padronizacao where semimagem <> 0").toInt(), 0);
+
+    // Nothing changed on the gateway: only the 360-degree frames, which carry no checksum, travel again.
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadMarketing, marketing));
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadPadronizacoes, padronizacoes));
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadDetalhes, detalhes));
+    EXPECT_TRUE(Pedidos().isEmpty());
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadDetalhes360, frames));
+    EXPECT_EQ(Pedidos().size(), frames.length());
+}
+
+TEST_F(DemoMidiasTest, VariantsThatAreBlockedOrOnlyInformationAreCountedWithoutARequest) {
+    const TJSONObject& modelo = *Documento().getJSONArray("padronizacoes")->getJSONObject(0);
+    const struct {
+        const char* Bloqueio;
+        const char* ApenasInfo;
+        bool Pedido;
+    } casos[] = {{"N", "0", true}, {"E", "0", true}, {"S", "0", false}, {"X", "0", false}, {"N", "1", false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.Bloqueio) + "/" + caso.ApenasInfo);
+        Banco().ExecSQL("update padronizacao set imagem = null");
+        TJSONObject item(modelo.toString());
+        item.put("BLOQUEIO_PA", caso.Bloqueio)
+            .put("APENAS_INFO", caso.ApenasInfo)
+            .put("ID", modelo.getInt("ID"));
+        TJSONArray dados;
+        dados.put(std::make_unique<TJSONObject>(item.toString()));
+        FServices.FImagensBaixadas = 0;
+        FServices.FTotalImagens = 1;
+        ASSERT_TRUE(Baixar(&TdmServices::DownloadPadronizacoes, dados));
+        EXPECT_EQ(Pedidos().size(), caso.Pedido ? 1 : 0);
+        EXPECT_EQ(FServices.FImagensBaixadas, 1);
+        EXPECT_EQ(Progresso().Progress, "1 de 1");
+        // The no-picture flag follows what the variant holds now.
+        EXPECT_EQ(Banco().ExecSQLScalar("select count(*) from padronizacao where semimagem = 0").toInt(),
+                  caso.Pedido ? 1 : 0);
+    }
+}
+
+TEST_F(DemoMidiasTest, APictureTheGatewayKeepsRefusingEndsItsStepWithItsMessageAfterItsTries) {
+    const struct {
+        TDownload Download;
+        const TJSONArray* Dados;
+        int Tentativas;
+        const char* Mensagem;
+    } casos[] = {
+        {&TdmServices::DownloadMarketing, Documento().getJSONObject("marketing")->getJSONArray("imagens"), 6,
+         "Falha na atualização do Marketing, verifique sua conexão com a internet."},
+        {&TdmServices::DownloadPadronizacoes, Documento().getJSONArray("padronizacoes"), 6,
+         "Falha na atualização das padronizações, verifique sua conexão com a internet."},
+        {&TdmServices::DownloadDetalhes, Documento().getJSONArray("detalhes"), 4,
+         "Falha na atualização dos detalhes, verifique sua conexão com a internet."},
+        {&TdmServices::DownloadDetalhes360, Documento().getJSONArray("detalhes360"), 4,
+         "Falha na atualização dos Detalhes 360, verifique sua conexão com a internet."},
+    };
+    FGateway.Refuse("arquivos/download.php", 503);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Mensagem);
+        FServices.FImagensBaixadas = 0;
+        EXPECT_FALSE(Baixar(caso.Download, *caso.Dados));
+        EXPECT_EQ(Pedidos().size(), caso.Tentativas);
+        EXPECT_EQ(FecharMensagens(), QStringList{QString::fromUtf8(caso.Mensagem)});
+        EXPECT_EQ(FServices.FImagensBaixadas, 0);
+    }
+}
+
+TEST_F(DemoMidiasTest, AFiveMegabyteVideoComesInThreeChecksummedChunksAndARerunAsksNothing) {
+    int corrompidos = 0;
+    FDemo.FalharPedacos([&corrompidos](const QString&, const QString&, qint64 inicio) {
+        return inicio == 2048000 && corrompidos++ == 0 ? TDemoServers::TFalhaPedaco::CRCErrado
+                                                       : TDemoServers::TFalhaPedaco::Nenhuma;
+    });
+    const TJSONArray& marketing = *Documento().getJSONObject("marketing")->getJSONArray("videos");
+    FServices.FTotalVideos = Videos().length() + marketing.length();
+    FServices.FVideoPos = 0;
+    // On a pool thread, as the catalogue task runs it, handing the progress over to this thread.
+    auto tarefa = QtConcurrent::run([&] {
+        return Baixar(&TdmServices::DownloadVideos, Videos()) &&
+               Baixar(&TdmServices::DownloadMarketingVideos, marketing);
+    });
+    while (!tarefa.isFinished())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(tarefa.result());
+
+    QList<qint64> inicios;
+    for (const TReceivedRequest& pedido : Pedidos())
+        if (pedido.QueryValue("arquivo") == "detalhe" && !pedido.QueryValue("start").isEmpty()) {
+            inicios << pedido.QueryValue("start").toLongLong();
+            EXPECT_EQ(pedido.QueryValue("range"), "2048000");
+        }
+    EXPECT_EQ(inicios, QList<qint64>({0, 2048000, 2048000, 4096000}));
+    QFile video(ArquivoVideo());
+    ASSERT_TRUE(video.open(QIODevice::ReadOnly));
+    EXPECT_EQ(video.size(), TamanhoVideo);
+    EXPECT_EQ(Checksum::CRC32Hex(video), Videos().getJSONObject(0)->getString("CRC_DT"));
+    const QString marketingVideo = DataFolder::Videos() + Empresa().Chave + "/mark" +
+                                   marketing.getJSONObject(0)->getString("ID") + ".mp4";
+    EXPECT_TRUE(QFile::exists(marketingVideo));
+    EXPECT_EQ(Progresso().Progress, "2 de 2");
+
+    // Both files match the gateway's checksums: not even their sizes are asked for.
+    FServices.FVideoPos = 0;
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadVideos, Videos()));
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadMarketingVideos, marketing));
+    EXPECT_TRUE(Pedidos().isEmpty());
+    EXPECT_EQ(FServices.FVideoPos, 2);
+}
+
+TEST_F(DemoMidiasTest, AChunkThatKeepsFailingEndsTheVideosWithAMessageAndLeavesTheOldFileAsItWas) {
+    for (const auto falha : {TDemoServers::TFalhaPedaco::CRCErrado, TDemoServers::TFalhaPedaco::SemDados}) {
+        SCOPED_TRACE(int(falha));
+        QDir().mkpath(DataFolder::Videos() + Empresa().Chave);
+        QFile antigo(ArquivoVideo());
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("um video antigo");
+        antigo.close();
+        FDemo.FalharPedacos([falha](const QString&, const QString&, qint64 inicio) {
+            return inicio > 0 ? falha : TDemoServers::TFalhaPedaco::Nenhuma;
+        });
+        FServices.FVideoPos = 0;
+        EXPECT_FALSE(Baixar(&TdmServices::DownloadVideos, Videos()));
+        EXPECT_EQ(FecharMensagens(),
+                  QStringList{"Falha na atualização dos vídeos, verifique sua conexão com a internet."});
+        EXPECT_EQ(FServices.FVideoPos, 0);
+        ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(antigo.readAll(), "um video antigo");
+        antigo.close();
+        EXPECT_EQ(QDir(DataFolder::Videos() + Empresa().Chave).entryList(QDir::Files),
+                  QStringList{"det" + VideoId() + ".mp4"});
+    }
+}
+
+TEST_F(DemoMidiasTest, VideoNamesFromTheGatewayThatAreNotPlainAreSkippedAndAVideoOfSizeZeroIsLeftAlone) {
+    const TJSONObject& modelo = *Videos().getJSONObject(0);
+    const struct {
+        const char* Codigo;
+        const char* Extensao;
+    } casos[] = {{"../1", ".mp4"}, {"1/2", ".mp4"}, {"7", "/../../x"}, {"7", "mp4"}, {"7", ".verylongext"}};
+    TJSONArray dados;
+    for (const auto& caso : casos) {
+        TJSONObject item(modelo.toString());
+        item.put("COD_DT", caso.Codigo).put("EXTENSAO_DT", caso.Extensao);
+        dados.put(std::make_unique<TJSONObject>(item.toString()));
+    }
+    // A detail the gateway has no video for: its size is 0.
+    TJSONObject semVideo(modelo.toString());
+    semVideo.put("COD_DT", "1").put("EXTENSAO_DT", "");
+    dados.put(std::make_unique<TJSONObject>(semVideo.toString()));
+    FServices.FVideoPos = 0;
+    FServices.FTotalVideos = dados.length();
+    ASSERT_TRUE(Baixar(&TdmServices::DownloadVideos, dados));
+    const QList<TReceivedRequest> pedidos = Pedidos();
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos.first().FormValue("id"), "1");
+    EXPECT_EQ(FServices.FVideoPos, dados.length());
+    EXPECT_TRUE(QDir(DataFolder::Videos() + Empresa().Chave).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(DataFolder::Videos()).entryList(QDir::Files).isEmpty());
+    EXPECT_THROW(FServices.DownloadVideos(FSessao, Gateway(), "../fora", dados), Exception);
+}
