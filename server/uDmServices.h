@@ -126,6 +126,11 @@ public:
     void PesquisarCEP(const QString& cep, QWidget* progressParent,
                       std::function<void(TWebservice* sender, const QString& data)> onExecute);
     void CEPError(TWebservice* sender);
+    // Changes the agency's password on the central service; on success the manager database keeps the
+    // new password's verifier for off-line log-ins. Shows the server's message; false (without a message
+    // for a transport failure or an unreadable answer) when the password did not change. An unreadable
+    // answer to the log-in check raises.
+    bool AlterarSenha(const QString& cnpj, const QString& SenhaAtual, const QString& NovaSenha);
     // Opens the company's ready-stock web portal when the central service allows the user; false, with
     // no message, in every other case.
     bool LoginProntaEntregaB2B(const QString& usuario, const QString& senha, const QString& fabrica);

@@ -4,6 +4,7 @@
 // an entry still empty shows that the function is not available yet, while the menu keeps
 // offering it. User-interface thread only.
 
+#include "library/uFuncoesTela.h"
 #include "library/uPadrao.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TCliente;
 class TPedido;
@@ -28,6 +30,9 @@ struct TFiltroNotificacoes {
 };
 
 struct TTelasPrincipal {
+    // The log-in window: shows its log-in panel again (log-out), or its company choice.
+    std::function<void()> MostrarLogin;
+    std::function<void()> ExibirFabricas;
     // Hosts the gallery in the mode, with the order the main window prepared (nullptr for the
     // catalogue). The references are already listed in dmGlobal->sqlReferencias.
     std::function<void(TTipoGaleria tipo, std::unique_ptr<TPedido> pedido)> AbrirGaleria;
@@ -58,3 +63,11 @@ TTelasPrincipal& TelasPrincipal();
 
 // The message of an entry that no screen has filled yet.
 inline const char* const FuncaoIndisponivel = "Esta função ainda não está disponível nesta versão.";
+
+// Runs the entry with the arguments, or says that the function is not available yet.
+template <class Entrada, class... Args> void AbrirTela(const Entrada& entrada, Args&&... args) {
+    if (entrada)
+        entrada(std::forward<Args>(args)...);
+    else
+        MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
+}

@@ -32,6 +32,14 @@ void TEdit::SetReadOnly(bool Value) {
     FEditor->setReadOnly(Value);
 }
 
+bool TEdit::Password() const {
+    return FEditor->echoMode() == QLineEdit::Password;
+}
+
+void TEdit::SetPassword(bool Value) {
+    FEditor->setEchoMode(Value ? QLineEdit::Password : QLineEdit::Normal);
+}
+
 void TEdit::SetTextAlign(TTextAlign Value) {
     FTextAlign = Value;
     const Qt::Alignment horizontal = Value == TTextAlign::Leading    ? Qt::AlignLeft

@@ -22,6 +22,9 @@ public:
     void SetText(const QString& Value);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
+    // A password box shows a mark in place of each character.
+    bool Password() const;
+    void SetPassword(bool Value);
     // The characters typing may enter; empty accepts all.
     const QString& FilterChar() const { return FFilterChar; }
     void SetFilterChar(const QString& Value) { FFilterChar = Value; }
