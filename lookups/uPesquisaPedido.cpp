@@ -39,6 +39,15 @@ QList<int> TabelasDoCliente(const TClienteInfo& cliente, int repres) {
     return ids;
 }
 
+// The field shows what is typed in capitals, as the order numbers and customer names are stored.
+void EmMaiusculas(TEdit* campo) {
+    campo->SetOnChange([campo](QObject*) {
+        const QString texto = campo->Text();
+        if (texto != texto.toUpper())
+            campo->SetText(texto.toUpper());
+    });
+}
+
 } // namespace
 
 TPesquisaPedido::TPesquisaPedido(QObject*, TControl* AOwner, int Repres, int Preposto,
@@ -54,6 +63,8 @@ TPesquisaPedido::TPesquisaPedido(QObject*, TControl* AOwner, int Repres, int Pre
     FEditCliente = FindComponentByStyle<TEdit>(RectContents(), "edtCliente");
     FEditEmissaoInicio = FindComponentByStyle<TDateEdit>(RectContents(), "edtEmissaoInicio");
     FEditEmissaoFim = FindComponentByStyle<TDateEdit>(RectContents(), "edtEmissaoFim");
+    EmMaiusculas(FEditNumero);
+    EmMaiusculas(FEditCliente);
     AdicionarBotaoPesquisar();
 }
 

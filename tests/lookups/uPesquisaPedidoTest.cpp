@@ -115,6 +115,10 @@ TEST_F(PesquisaPedidoTest, OpensOnTodayAndPrintsSeveralOrders) {
     pesquisa.setExibirProntaEntrega(true);
     Abrir(pesquisa);
     auto* inicio = FindComponentByStyle<TDateEdit>(pesquisa.RectContents(), "edtEmissaoInicio");
+    auto* cliente = FindComponentByStyle<TEdit>(pesquisa.RectContents(), "edtCliente");
+    cliente->SetText("sapatária");
+    EXPECT_EQ(cliente->Text(), "SAPATÁRIA");
+    cliente->SetText("");
     EXPECT_EQ(inicio->Date(), QDate::currentDate());
     pesquisa.ButtonPesquisa()->Click();
     // Order 11 was issued yesterday; 10 is a ready-stock order the server has not numbered.
