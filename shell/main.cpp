@@ -15,6 +15,7 @@
 #include "shell/uAplicacao.h"
 #include "shell/uInicio.h"
 #include "shell/uLoginProvisorio.h"
+#include "shell/uNotificacoes.h"
 #include "shell/uSimulador.h"
 
 #include <QMessageBox>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     }
 
     RegisterLoginOpener(AbrirLogin);
+    LigarTelasSincronizacao(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
     AplicarArgumentoProxy(app.arguments().mid(1));
