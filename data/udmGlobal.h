@@ -385,6 +385,12 @@ public:
     TQuery sqlPrepostoPesquisa;
     TQuery sqlRepresPesquisa;
     TQuery sqlTranspPesquisa;
+    // The customer, order and reference pickers write their own statement at every search; the
+    // variant picker's has the text parameters REF and PAD.
+    TQuery sqlClientePesquisa;
+    TQuery sqlPedidoPesquisa;
+    TQuery sqlRefPesquisa;
+    TQuery sqlPadronizPesquisa;
 
 private:
     void sqlGerenciadorBeforeConnect();

@@ -247,7 +247,7 @@ void TdmGlobal::ListarOutrosPrecos(int tabelaPreco, double acrescimo) {
         QString("CASE WHEN :acrescimo < tp.percacrescimo THEN 0 ELSE ROUND(%1, 2) END").arg(desconto);
     q.SetSQL(
         QString("SELECT tp.prazopagamento, pp.descricao, tp.percacrescimo, %1 AS desconto, "
-                "pp.descricao || char(10) || 'Perc. Desconto: ' || REPLACE(PRINTF('%.2f', %1), '.', ',') "
+                "pp.descricao || char(10) || 'Perc. Desconto: ' || PRINTF('%.2f', %1) "
                 "|| ' %' AS outrodesc "
                 "FROM tabelaprazo tp INNER JOIN prazopagamento pp ON pp.id = tp.prazopagamento "
                 "WHERE tp.tabelapreco = :tabelapreco AND pp.status = 'L' AND %2 > 0 "

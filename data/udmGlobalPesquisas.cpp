@@ -21,10 +21,20 @@ void TdmGlobal::DefinirConsultasPesquisa() {
                                "and representante = :REPRES order by nome");
     sqlRepresPesquisa.SetSQL("select codigo, nome from representante where nome like :REPRES order by nome");
     sqlTranspPesquisa.SetSQL("select codigo, nome from transportadora where nome like :TRANSP order by nome");
+    // The variants of the price tables' products, each once; a variant blocked in a table is not
+    // offered through that table.
+    sqlPadronizPesquisa.SetSQL(
+        "select distinct p.* from padronizacao p inner join tabelaprecoprods tp on "
+        "(p.codigo = tp.padronizacao or tp.padronizacao is null) and p.produto = tp.referencia "
+        "where p.produto like :REF and p.padroniz like :PAD and p.bloqueio in ('N', 'P', 'E') "
+        "and tp.codtabpreco not in (select b.codtabpreco from tabelaprecoprods b where "
+        "b.referencia = p.produto and b.padronizacao = p.codigo and b.bloqueio = 'S' "
+        "and b.codtabpreco is not null) order by p.descricao");
 }
 
 std::vector<TQuery*> TdmGlobal::ConsultasPesquisa() {
     return {&sqlMarcaPesquisa,    &sqlLinhaPesquisa,  &sqlCidadePesquisa,       &sqlGrupoPesquisa,
             &sqlRegiaoPesquisa,   &sqlPaisPesquisa,   &sqlDepartamentoPesquisa, &sqlRedeSocialPesquisa,
-            &sqlPrepostoPesquisa, &sqlRepresPesquisa, &sqlTranspPesquisa};
+            &sqlPrepostoPesquisa, &sqlRepresPesquisa, &sqlTranspPesquisa,       &sqlClientePesquisa,
+            &sqlPedidoPesquisa,   &sqlRefPesquisa,    &sqlPadronizPesquisa};
 }

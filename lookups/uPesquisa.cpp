@@ -107,8 +107,8 @@ void TPesquisa::ComecarItens() {
     FLista->Content()->BeginUpdate();
 }
 
-TListBoxItem* TPesquisa::AdicionaItem(const QString& Text, const QString& Code) {
-    auto* row = new TListBoxItem;
+TListBoxItem* TPesquisa::AdicionaItem(const QString& Text, const QString& Code, TListBoxItem* Row) {
+    TListBoxItem* row = Row ? Row : new TListBoxItem;
     row->SetSelectable(false);
     row->SetHeight(AlturaLinha);
     row->SetStyleLookup("listboxitemnodetail");

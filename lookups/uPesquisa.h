@@ -128,7 +128,8 @@ protected:
     // Filling: empties the list and the current row and starts one batch update; every row
     // added is preselected as the behaviour says; ending applies the first-row rule.
     void ComecarItens();
-    TListBoxItem* AdicionaItem(const QString& Text, const QString& Code);
+    // Row: a member's own kind of row (taken over); a plain row when none.
+    TListBoxItem* AdicionaItem(const QString& Text, const QString& Code, TListBoxItem* Row = nullptr);
     void ConcluirItens();
     void MarcarPrimeira(int Index = 0);
     void SetCheckedIndex(int Value) { FCheckedIndex = Value; }

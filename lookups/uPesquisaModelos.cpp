@@ -40,6 +40,8 @@ TEdit* CampoPesquisa(QWidget* parent) {
     return edit;
 }
 
+} // namespace
+
 TQKListBox* ListaItens(QWidget* parent) {
     auto* list = new TQKListBox(parent);
     list->SetStyleName("ListItens");
@@ -57,6 +59,8 @@ TLayout* NovoModelo(const char* nome) {
     modelo->SetVisible(false);
     return modelo;
 }
+
+namespace {
 
 TLayout* CriarLayPesquisa() {
     TLayout* modelo = NovoModelo("layPesquisa");
@@ -86,13 +90,13 @@ TLayout* CriarLayPesquisaButton() {
     return modelo;
 }
 
+} // namespace
+
 TLayout* Guardado(QPointer<TLayout>& guardado, TLayout* (*criar)()) {
     if (!guardado)
         guardado = criar();
     return guardado;
 }
-
-} // namespace
 
 TLayout* layPesquisa() {
     static QPointer<TLayout> modelo;

@@ -67,9 +67,12 @@ void TListBoxItem::Paint(QPainter& canvas) {
         }
         textLeft = CheckBoxArea;
     }
+    PaintContent(canvas, QRectF(textLeft, 0, Width() - textLeft - 8, Height()));
+}
+
+void TListBoxItem::PaintContent(QPainter& canvas, const QRectF& area) {
     canvas.setPen(Qt::black);
-    canvas.drawText(QRectF(textLeft, 0, Width() - textLeft - 8, Height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    FText);
+    canvas.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, FText);
 }
 
 void TListBoxItem::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) {

@@ -41,6 +41,8 @@ public:
 
 protected:
     void Paint(QPainter& canvas) override;
+    // What the row shows beside its check box, in `area`; the plain row draws its text.
+    virtual void PaintContent(QPainter& canvas, const QRectF& area);
 
 private:
     QString FText;

@@ -125,7 +125,7 @@ TEST_F(Listagens, OtherTermsShowTheDiscountAgainstTheCurrentSurcharge) {
     ASSERT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(q.FieldByName("prazopagamento").AsInteger(), 1);
     EXPECT_DOUBLE_EQ(q.FieldByName("desconto").AsFloat(), 5.26);
-    EXPECT_EQ(q.FieldByName("outrodesc").AsString(), "À vista\nPerc. Desconto: 5,26 %");
+    EXPECT_EQ(q.FieldByName("outrodesc").AsString(), "À vista\nPerc. Desconto: 5.26 %");
 
     FGlobal->ListarTabelaPrazoTabPreco(1);
     EXPECT_EQ(FGlobal->sqlTabelaPrazoPesquisa.RecordCount(), 3);

@@ -1,0 +1,99 @@
+// The customer picker over 50,000 customers: opening it, searching by part of the name and
+// listing the 300 rows, beside the same statement stepped through bare on the same file.
+
+#include "benchmarks/Comparacao.h"
+#include "data/uDMSincronia.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/ListBox.h"
+#include "library/uFuncoesComponentes.h"
+#include "lookups/uConsultaClientes.h"
+#include "lookups/uPesquisaCliente.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Rectangle.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Clientes = 50000;
+const char* const Busca = "SILVA";
+
+class Carteira final {
+public:
+    Carteira() {
+        qputenv("SARVELINKO_HOME", FPasta.path().toUtf8());
+        FGlobal = std::make_unique<TdmGlobal>();
+        FGlobal->setModuloSincronia(&FDM);
+        FGlobal->setBanco("bench.db");
+        FGlobal->sqlConn().Open();
+        TConnection& db = FGlobal->sqlConn().Connection();
+        TTransaction transacao(db);
+        db.ExecScript("INSERT INTO representante (codigo, nome, cnpj) VALUES (5, 'Rep Cinco', ''), "
+                      "(6, 'Rep Seis', '')");
+        const char* const sobrenomes[] = {"SILVA", "SOUZA", "OLIVEIRA", "PEREIRA", "LIMA"};
+        for (int c = 1; c <= Clientes; ++c)
+            db.ExecSQL("INSERT INTO cliente (codigo, codigofabrica, nome, lcred, datacadastro, cnpj, "
+                       "representante, bloqueado, situacao) VALUES (:c, :c, :nome, 0, '2025-01-01', :cnpj, "
+                       ":rep, 0, 'A')",
+                       {{"c", c},
+                        {"nome", QString("CALCADOS %1 %2").arg(c, 5, 10, QChar('0')).arg(sobrenomes[c % 5])},
+                        {"cnpj", QString::number(10000000000000LL + c)},
+                        {"rep", c % 4 ? 5 : 6}});
+        transacao.Commit();
+        FDM.FConfig.FRepresentante.FCodigo = 5;
+        FDM.FConfig.FTipoRepres = "R";
+        dmSincronia = &FDM;
+        FHost.SetBounds(0, 0, 800, 600);
+        FPesquisa = std::make_unique<TPesquisaCliente>(&FHost, 5, 0, 0, false, false);
+        FPesquisa->setSQLPesquisa(&FGlobal->sqlClientePesquisa);
+    }
+
+    TdmSincronia FDM;
+    std::unique_ptr<TdmGlobal> FGlobal;
+    TRectangle FHost;
+    std::unique_ptr<TPesquisaCliente> FPesquisa;
+
+private:
+    QTemporaryDir FPasta;
+};
+
+Carteira& Compartilhada() {
+    static Carteira carteira;
+    return carteira;
+}
+
+// Open, type part of a name, press "Pesquisar", close: what the representative waits for.
+void AbrirEFiltrar(benchmark::State& state) {
+    Carteira& carteira = Compartilhada();
+    TPesquisaCliente& pesquisa = *carteira.FPesquisa;
+    for (auto _ : state) {
+        pesquisa.setLayout(&carteira.FHost);
+        pesquisa.Popup();
+        FindComponentByStyle<TEdit>(pesquisa.RectContents(), "edtNome")->SetText(Busca);
+        pesquisa.ButtonPesquisa()->Click();
+        benchmark::DoNotOptimize(pesquisa.Lista()->Count());
+        pesquisa.setIsOpen(false);
+    }
+}
+
+void SelectDireto(benchmark::State& state) {
+    Carteira& carteira = Compartilhada();
+    const TConsultaPesquisa consulta = ConsultaClientes({.Nome = Busca}, {.Repres = 5});
+    TConnection db(carteira.FGlobal->sqlConn().Connection().Path());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.ExecSQL(consulta.SQL, consulta.Params));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return Comparacao::Executar(argc, argv,
+                                {{"PesquisaCliente", AbrirEFiltrar, "SelectDireto", SelectDireto}});
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The customer picker's search: the statement built from the filter fields and from the
+// logged-in user's scope, and the second line of a customer's row. User-interface thread.
+
+#include "lookups/uCondicoesSQL.h"
+
+class TConfig;
+class TQuery;
+class TdmGlobal;
+
+// What the user typed or chose in the filter fields; empty means no filter.
+struct TFiltrosCliente {
+    QString CNPJ{};
+    QString Codigo{};
+    QString Nome{};
+    QString Grupo{};
+    QString Cidade{}; // name " / " state
+};
+
+// Whose customers are listed: the picker's settings and the company's switches.
+struct TEscopoCliente {
+    bool ListarBloqueados = false;
+    int Repres = 0;
+    int Preposto = 0;
+    int TabPreco = 0;
+    bool NFTriangular = false;
+    bool RepresentanteFeira = false; // the logged-in representative works the fair: no restriction
+    bool CidadesAtendidas = false;
+    QString TipoRepres{};
+    bool TabelaGenerica = false;
+    int ClientesDaTabela = 0; // customers bound to TabPreco, counted only when needed
+};
+
+// At most 300 customers (every column of cliente and representante_nome), by name.
+TConsultaPesquisa ConsultaClientes(const TFiltrosCliente& filtros, const TEscopoCliente& escopo);
+
+// Fills the company's switches into `escopo` and, when the price-table rule needs it, counts
+// the table's customers through `consulta` (a query on the company connection).
+void LerEscopoCliente(TdmGlobal& global, const TConfig& config, TQuery& consulta, TEscopoCliente& escopo);
+
+// "CNPJ: <cnpj> Repres: <name>", the name standing in for a customer with no representative.
+QString DetalheCliente(const QString& cnpj, const QString& representante);
