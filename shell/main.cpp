@@ -16,6 +16,7 @@
 #include "shell/uAplicacao.h"
 #include "shell/uInicio.h"
 #include "shell/uLogin.h"
+#include "shell/uNotificacoes.h"
 #include "shell/uServicosShell.h"
 #include "shell/uSimulador.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     LigarServicosShell(servicosShell);
 
     RegisterLoginOpener(AbrirLogin);
+    LigarTelasSincronizacao(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
     AplicarArgumentoProxy(app.arguments().mid(1));

@@ -313,10 +313,8 @@ void TfrmNotificacoes::EditarPedido() {
         if (dmGlobal->sqlReferencias.IsEmpty())
             MessageBoxSys("Não foram encontrados produtos disponíveis para o cliente selecionado.",
                           TMsgDlgType::mtWarning, mbOK);
-        else if (TelasPrincipal().AbrirGaleria)
-            TelasPrincipal().AbrirGaleria(TTipoGaleria::tgAlterarPedido, std::move(pedido));
         else
-            MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtWarning, mbOK);
+            AbrirTela(TelasPrincipal().AbrirGaleria, TTipoGaleria::tgAlterarPedido, std::move(pedido));
     } catch (const Exception& e) {
         MessageBoxSys("Não foi possível abrir o pedido: " + e.Message(), TMsgDlgType::mtError, mbOK);
     }
@@ -333,10 +331,8 @@ void TfrmNotificacoes::EditarCliente() {
         return;
     }
     FecharPopup();
-    if (TelasPrincipal().AbrirCadastroCliente)
-        TelasPrincipal().AbrirCadastroCliente(TTipoCadastroCliente::tccAlterarCliente, std::move(FCliente));
-    else
-        MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtWarning, mbOK);
+    AbrirTela(TelasPrincipal().AbrirCadastroCliente, TTipoCadastroCliente::tccAlterarCliente,
+              std::move(FCliente));
 }
 
 void AbrirNotificacoes(const TFiltroNotificacoes& filtro) {

@@ -7,6 +7,8 @@
 #include "platform/ui/Action.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "shell/uCampoEscolha.h"
+#include "shell/uNotificacoes.h"
 #include "shell/uSincronizacaoItem.h"
 #include "tests/shell/TelasFilaTest.h"
 
@@ -159,4 +161,19 @@ TEST_F(SincronizacaoTest, Picture) {
     TfrmSincronizacao& tela = Abrir();
     tela.SincronizacaoItens()[1]->setSincronizar(false);
     Fotografar(tela, "sincronizacao");
+}
+
+TEST_F(SincronizacaoTest, TheMainWindowsEntriesOpenBothWindows) {
+    NovoPedido(NovoCliente("LOJA"));
+    TTelasPrincipal telas;
+    LigarTelasSincronizacao(telas);
+    AbrirTela(telas.AbrirSincronizacao);
+    ASSERT_FALSE(frmSincronizacao.isNull());
+    EXPECT_EQ(Titulos(), (QStringList{"CLIENTE 1", "PEDIDO 1"}));
+    AbrirTela(telas.AbrirNotificacoes, TFiltroNotificacoes{QDate::currentDate(), QDate::currentDate(), 1, 1});
+    ASSERT_FALSE(frmNotificacoes.isNull());
+    EXPECT_EQ(frmNotificacoes->cbSituacao()->Text(), "Recebidos");
+    EXPECT_EQ(frmNotificacoes->cbLido()->Text(), "Lidos");
+    AbrirTela(telas.AtualizarNotificacoes);
+    EXPECT_TRUE(Mensagens().isEmpty());
 }
