@@ -15,11 +15,29 @@
 namespace {
 
 // Only A-Z fold: the filter leaves accented capitals as they are, as the pickers always did.
-QString DobrarAscii(QString texto) {
-    for (QChar& c : texto)
-        if (c >= 'A' && c <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return texto;
+QChar DobrarAscii(QChar c) {
+    return c >= 'A' && c <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c;
+}
+
+QString DobrarAscii(const QString& texto) {
+    QString dobrado(texto);
+    for (QChar& c : dobrado)
+        c = DobrarAscii(c);
+    return dobrado;
+}
+
+// Whether the text, folded, holds the folded search text; run on every row at every keystroke,
+// so it folds as it compares instead of copying the row's text.
+bool ContemDobrado(const QString& texto, const QString& dobrada) {
+    const qsizetype fim = texto.size() - dobrada.size();
+    for (qsizetype i = 0; i <= fim; ++i) {
+        qsizetype j = 0;
+        while (j < dobrada.size() && DobrarAscii(texto[i + j]) == dobrada[j])
+            ++j;
+        if (j == dobrada.size())
+            return true;
+    }
+    return false;
 }
 
 // Keeps the rows whose text holds the search text, ignoring the case of A-Z.
@@ -27,7 +45,7 @@ TQKListBox::TFilterPredicate Predicado(const QString& busca) {
     const QString dobrada = DobrarAscii(busca.trimmed());
     if (dobrada.isEmpty())
         return {};
-    return [dobrada](const QString& texto) { return DobrarAscii(texto).contains(dobrada); };
+    return [dobrada](const QString& texto) { return ContemDobrado(texto, dobrada); };
 }
 
 constexpr float AlturaLinha = 70;
@@ -104,7 +122,7 @@ void TPesquisa::DoPopup() {
 void TPesquisa::ComecarItens() {
     FLista->Clear();
     FCheckedIndex = -1;
-    FLista->Content()->BeginUpdate();
+    FLista->BeginUpdateRows();
 }
 
 TListBoxItem* TPesquisa::AdicionaItem(const QString& Text, const QString& Code, TListBoxItem* Row) {
@@ -116,7 +134,7 @@ TListBoxItem* TPesquisa::AdicionaItem(const QString& Text, const QString& Code, 
     row->SetWidth(FLista->Width());
     row->SetAlign(TAlignLayout::Top);
     row->SetDetail(Code);
-    FLista->AddItem(row);
+    FLista->AddFilteredItem(row);
     switch (FComportamento.Preselecao) {
     case TPreselecao::ppListaCodigos:
     case TPreselecao::ppListaETextoInteiro:
@@ -140,7 +158,7 @@ TListBoxItem* TPesquisa::AdicionaItem(const QString& Text, const QString& Code, 
 }
 
 void TPesquisa::ConcluirItens() {
-    FLista->Content()->EndUpdate();
+    FLista->EndUpdateRows();
     if (FLista->Count() == 0)
         return;
     bool primeira = false;

@@ -314,10 +314,10 @@ void TPesquisaMateriais::setMateriais(const QList<TMaterial>* Value) {
     FMateriais = Value;
     if (!FMateriais)
         return;
-    Lista()->Content()->BeginUpdate();
+    Lista()->BeginUpdateRows();
     for (const TMaterial& material : *FMateriais)
         AdicionaItem(material.FDescricao, QString::number(material.FCodigo));
-    Lista()->Content()->EndUpdate();
+    Lista()->EndUpdateRows();
 }
 
 TPesquisaCor::TPesquisaCor(TControl* AOwner, const QString& Selected)
@@ -326,9 +326,9 @@ void TPesquisaCor::Die() {
     DieInstancia(PesquisaCor);
 }
 void TPesquisaCor::setCores(const QList<TCor>& Value) {
-    Lista()->Content()->BeginUpdate();
+    Lista()->BeginUpdateRows();
     Limpar();
     for (const TCor& cor : Value)
         AdicionaItem(cor.FDescricao, cor.FCodigo);
-    Lista()->Content()->EndUpdate();
+    Lista()->EndUpdateRows();
 }

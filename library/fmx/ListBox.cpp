@@ -19,18 +19,46 @@ bool TQKListBox::Accepts(const TListBoxItem* Item) const {
     return !FFilterPredicate || FFilterPredicate(Item->Text());
 }
 
-void TQKListBox::SetFilterPredicate(TFilterPredicate Value) {
-    FFilterPredicate = std::move(Value);
-    // One placing of the rows for the whole pass, not one per row shown or hidden.
+void TQKListBox::BeginUpdateRows() {
+    // While Qt does not show the rows' container, showing, hiding or moving a row costs Qt
+    // nothing for its thousands of siblings.
+    if (FUpdatingRows++ == 0)
+        Content()->QWidget::setVisible(false);
     Content()->BeginUpdate();
-    for (TListBoxItem* row : ListBoxRows(*this))
-        row->SetVisible(Accepts(row));
-    Content()->EndUpdate();
-    SetViewportPosition({0, 0});
 }
 
-void TQKListBox::DoAddObject(TControl* child) {
-    TListBox::DoAddObject(child);
-    if (auto* row = qobject_cast<TListBoxItem*>(child); row && FFilterPredicate)
-        row->SetVisible(Accepts(row));
+void TQKListBox::EndUpdateRows() {
+    Content()->EndUpdate();
+    if (--FUpdatingRows > 0)
+        return;
+    ViewportChanged();
+    Content()->QWidget::setVisible(Content()->Visible());
+}
+
+void TQKListBox::SetFilterPredicate(TFilterPredicate Value) {
+    FFilterPredicate = std::move(Value);
+    BeginUpdateRows();
+    for (TListBoxItem* row : ListBoxRows(*this))
+        if (const bool aceita = Accepts(row); aceita != row->Visible())
+            row->SetVisible(aceita);
+    SetViewportPosition({0, 0});
+    EndUpdateRows();
+}
+
+void TQKListBox::AddFilteredItem(TListBoxItem* Item) {
+    AddItem(Item);
+    if (!Accepts(Item))
+        Item->SetVisible(false);
+}
+
+void TQKListBox::ViewportChanged() {
+    // Qt works on every sibling for each row it shows, hides or moves; rows out of sight stay
+    // hidden from it (their own visibility, which placing follows, is left alone).
+    const float top = float(ViewportPosition().y()) - Height();
+    const float bottom = float(ViewportPosition().y()) + 2 * Height();
+    for (TListBoxItem* row : ListBoxRows(*this)) {
+        const bool emVista = row->Visible() && row->Y() + row->Height() >= top && row->Y() <= bottom;
+        if (emVista == row->isHidden())
+            row->QWidget::setVisible(emVista);
+    }
 }

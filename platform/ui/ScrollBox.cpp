@@ -83,6 +83,7 @@ void TScrollBox::ContentRealigned() {
     FContent->SetSize(width, height);
     SetViewportPosition(FViewport); // keeps it inside a content that shrank
     PlaceContent();
+    ViewportChanged();
 }
 
 void TScrollBox::SetViewportPosition(const QPointF& value) {
@@ -95,6 +96,7 @@ void TScrollBox::SetViewportPosition(const QPointF& value) {
     PlaceContent();
     if (FOnViewportPositionChange)
         FOnViewportPositionChange(this);
+    ViewportChanged();
 }
 
 void TScrollBox::PlaceContent() {

@@ -64,6 +64,8 @@ protected:
     void DoAddObject(TControl* child) override;
     void DoRealign() override;
     void wheelEvent(QWheelEvent* event) override;
+    // After the view moved over the content or the content was placed again.
+    virtual void ViewportChanged() {}
 
 private:
     friend class TScrollContent;

@@ -244,4 +244,56 @@ TEST_F(Pesquisa, MaterialsShowNoSearchFieldAndColoursShowOnlyTheLastList) {
     EXPECT_EQ(cor.Lista()->Count(), 0);
 }
 
+TEST_F(Pesquisa, CancelClosesNotifiesOrBothAsEachPickerDoes) {
+    Executar("INSERT INTO regiao (codigo, nome) VALUES ('S', 'Sul'), ('N', 'Norte');");
+    TPesquisaLinha linha(FHost, "");
+    linha.setSQLPesquisa(&FGlobal->sqlLinhaPesquisa);
+    TPesquisaGrupo grupo(FHost, "");
+    grupo.setSQLPesquisa(&FGlobal->sqlGrupoPesquisa);
+    TPesquisaRegiao regiao(FHost, "");
+    regiao.setSQLPesquisa(&FGlobal->sqlRegiaoPesquisa);
+    TPesquisaMarca marca(FHost);
+    marca.setSQLPesquisa(&FGlobal->sqlMarcaPesquisa);
+    const struct {
+        TPesquisa* pesquisa;
+        bool notifica;
+        bool abertaNoAviso; // whether the picker was still open when its cancel handler ran
+        bool abertaDepois;
+    } casos[] = {{&linha, true, true, true},
+                 {&grupo, true, false, false},
+                 {&regiao, true, false, false},
+                 {&marca, false, false, false}};
+    for (const auto& c : casos) {
+        bool notificado = false, abertaNoAviso = false;
+        c.pesquisa->setOnCancelClick(
+            [&](QObject*) { notificado = true, abertaNoAviso = c.pesquisa->isOpen(); });
+        c.pesquisa->Popup();
+        Digitar(*c.pesquisa, "a");
+        Cancelar(*c.pesquisa);
+        EXPECT_EQ(notificado, c.notifica) << c.pesquisa->Title()->Text().toStdString();
+        EXPECT_EQ(abertaNoAviso, c.abertaNoAviso) << c.pesquisa->Title()->Text().toStdString();
+        EXPECT_EQ(c.pesquisa->isOpen(), c.abertaDepois) << c.pesquisa->Title()->Text().toStdString();
+        // Whether it stays open or not, the list and the search field are emptied.
+        EXPECT_EQ(c.pesquisa->Lista()->Count(), 0);
+        EXPECT_EQ(c.pesquisa->EditPesquisa()->Text(), "");
+        c.pesquisa->setIsOpen(false);
+    }
+}
+
+TEST_F(Pesquisa, DepartmentWithSeveralChecksStillReturnsOneRecord) {
+    Executar("INSERT INTO departamento (codigo, nome) VALUES ('C', 'Compras'), ('F', 'Financeiro');");
+    TPesquisaDepartamento depto(FHost, "");
+    depto.setSQLPesquisa(&FGlobal->sqlDepartamentoPesquisa);
+    depto.setMultSelect(true);
+    depto.setSelecionado("F");
+    TDepartamento escolhido;
+    depto.setOnOKClick([&](QObject*, const TDepartamento& d) { escolhido = d; });
+    depto.Popup();
+    Linha(depto, "C")->SetIsChecked(true);
+    EXPECT_EQ(Marcados(depto), QStringList({"C", "F"}));
+    OK(depto);
+    EXPECT_EQ(escolhido.Codigo, "F");
+    EXPECT_EQ(escolhido.Nome, "Financeiro");
+}
+
 } // namespace

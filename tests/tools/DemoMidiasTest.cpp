@@ -330,3 +330,21 @@ TEST_F(DemoMidiasTest, VideoNamesFromTheGatewayThatAreNotPlainAreSkippedAndAVide
     EXPECT_TRUE(QDir(DataFolder::Videos()).entryList(QDir::Files).isEmpty());
     EXPECT_THROW(FServices.DownloadVideos(FSessao, Gateway(), "../fora", dados), Exception);
 }
+
+TEST_F(DemoMidiasTest, AnEmptyArrayShowsTheCounterAndAsksNothing) {
+    const TJSONArray vazio;
+    FServices.FTotalImagens = 7;
+    FServices.FImagensBaixadas = 3;
+    for (TDownload download : {&TdmServices::DownloadMarketing, &TdmServices::DownloadPadronizacoes,
+                               &TdmServices::DownloadDetalhes, &TdmServices::DownloadDetalhes360}) {
+        EXPECT_TRUE(Baixar(download, vazio));
+        EXPECT_EQ(Progresso().Progress, "3 de 7");
+    }
+    FServices.FTotalVideos = 2;
+    FServices.FVideoPos = 0;
+    for (TDownload download : {&TdmServices::DownloadVideos, &TdmServices::DownloadMarketingVideos}) {
+        EXPECT_TRUE(Baixar(download, vazio));
+        EXPECT_EQ(Progresso().Progress, "0 de 2");
+    }
+    EXPECT_TRUE(Pedidos().isEmpty());
+}
