@@ -38,7 +38,6 @@ public:
     virtual void FecharPedido() = 0;
 };
 
-// The pickers in use; not owned. Without one registered, opening a picker says that the
-// function is not available yet.
+// Puts other pickers in place of the lookup dialogs (nullptr puts those back); not owned.
 void RegistrarPesquisasPrincipal(TPesquisasPrincipal* pesquisas);
 TPesquisasPrincipal* PesquisasPrincipal();

@@ -13,13 +13,13 @@ namespace {
 TEdit* Campo(TLayout* conteudo, const char* legenda, const char* nome, float y, bool mascarado) {
     auto* texto = new TLabel(conteudo);
     texto->SetText(QString::fromUtf8(legenda));
-    texto->SetBounds(16, y, 140, 36);
+    texto->SetBounds(16, y, 150, 36);
     texto->SetFontSize(16);
     texto->SetFontColor(QColor(0x5F, 0x60, 0x62));
     auto* campo = new TEdit(conteudo);
     campo->setObjectName(nome);
     campo->SetStyleName(nome);
-    campo->SetBounds(160, y, 224, 36);
+    campo->SetBounds(172, y, 212, 36);
     campo->SetAnchors(Ui::akLeft | Ui::akTop | Ui::akRight);
     campo->SetFontSize(16);
     campo->SetPassword(mascarado);

@@ -180,6 +180,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* AOwner) : TfrmPadrao(AOwner), FtimerUpdate
     CriarFundo();
     CriarMenu();
     CriarBanners();
+    // The menu column stands over the banners; dialogs opened later stand over both.
+    FlayMenu->BringToFront();
     CriarPopups();
     CriarLayouts();
     FtimerUpdate->setObjectName("timerUpdate");
@@ -477,10 +479,8 @@ void TfrmPrincipal::AtualizarNotificacoes() {
         if (!visivel)
             continue;
         banner->SetBounds(0, y, MainLayout()->Width(), banner->Height());
-        banner->BringToFront();
         y += banner->Height();
     }
-    FlayMenu->BringToFront();
 }
 
 void TfrmPrincipal::AbrirNotificacoesSituacao(const QString& situacao, int filtroSituacao) {

@@ -42,29 +42,21 @@ QStringList Codigos(QString lista) {
 // ---- Pickers
 
 void TfrmPrincipal::AbrirPesquisaCliente(const TOpcoesPesquisaCliente& opcoes, TEscolhaPesquisa ok) {
-    if (TPesquisasPrincipal* pesquisas = PesquisasPrincipal())
-        pesquisas->PesquisarCliente(MainLayout(), opcoes, std::move(ok));
-    else
-        MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
+    PesquisasPrincipal()->PesquisarCliente(MainLayout(), opcoes, std::move(ok));
 }
 
 void TfrmPrincipal::AbrirPesquisaPedido(const TOpcoesPesquisaPedido& opcoes, TEscolhaPesquisa ok) {
-    if (TPesquisasPrincipal* pesquisas = PesquisasPrincipal())
-        pesquisas->PesquisarPedido(MainLayout(), opcoes, std::move(ok));
-    else
-        MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
+    PesquisasPrincipal()->PesquisarPedido(MainLayout(), opcoes, std::move(ok));
 }
 
 void TfrmPrincipal::FecharPesquisaCliente() {
     HideKeyboard();
-    if (TPesquisasPrincipal* pesquisas = PesquisasPrincipal())
-        pesquisas->FecharCliente();
+    PesquisasPrincipal()->FecharCliente();
 }
 
 void TfrmPrincipal::FecharPesquisaPedido() {
     HideKeyboard();
-    if (TPesquisasPrincipal* pesquisas = PesquisasPrincipal())
-        pesquisas->FecharPedido();
+    PesquisasPrincipal()->FecharPedido();
 }
 
 // ---- Block rules
@@ -144,10 +136,11 @@ void TfrmPrincipal::NovoPedido(const QString& pCliente, TTipoGaleria TipoGaleria
 
     // The customer's row, read before other lookups move the module's query.
     const TQuery& cliente = dmSincronia->sqlCliente;
-    const int preposto = cliente.FieldByName("preposto").AsInteger();
+    // Codes a customer may hold empty (never set) count as none.
+    const int preposto = cliente.FieldByName("preposto").AsString().toInt();
     const QString tipoFrete = cliente.FieldByName("tipofrete").AsString();
-    const int ultimaTabela = cliente.FieldByName("ultimatabela").AsInteger();
-    const int ultimoPrazo = cliente.FieldByName("ultimoprazo").AsInteger();
+    const int ultimaTabela = cliente.FieldByName("ultimatabela").AsString().toInt();
+    const int ultimoPrazo = cliente.FieldByName("ultimoprazo").AsString().toInt();
     switch (BloqueioCliente()) {
     case TBloqueioCliente::Bloqueado:
         MessageBoxSys("Este cliente está bloqueado.", TMsgDlgType::mtInformation, mbOK);
@@ -265,7 +258,7 @@ void TfrmPrincipal::OKPesquisarClienteProntaEntregaClick(const QString& Cliente)
     TQuery& cliente = dmSincronia->sqlCliente;
     cliente.ParamByName("cliente", Cliente.toInt()).Open();
     // The company must know the customer before it confirms a ready-stock order for it.
-    if (cliente.FieldByName("codigofabrica").AsInteger() != 0)
+    if (cliente.FieldByName("codigofabrica").AsString().toInt() != 0)
         NovoPedido(Cliente, TTipoGaleria::tgProntaEntrega);
     else
         MessageBoxSys("É necessário sincronizar este cliente antes de poder utilizá-lo no cadastro de Pronta "
@@ -284,7 +277,8 @@ void TfrmPrincipal::acPedidoEditarExecute() {
 }
 
 void TfrmPrincipal::OKPesquisarPedidoClick(const QString& Pedido) {
-    if (Pedido.isEmpty()) {
+    const QString codigo = Codigos(Pedido).value(0);
+    if (codigo.isEmpty()) {
         MessageBoxSys("É necessário selecionar um pedido para continuar.", TMsgDlgType::mtWarning, mbOK);
         return;
     }
@@ -300,12 +294,13 @@ void TfrmPrincipal::acPedidoCopiarExecute() {
 }
 
 void TfrmPrincipal::OKCopiarPedidoClick(const QString& Pedido) {
-    if (Pedido.isEmpty()) {
+    const QString codigo = Codigos(Pedido).value(0);
+    if (codigo.isEmpty()) {
         MessageBoxSys("É necessário selecionar um pedido para continuar.", TMsgDlgType::mtWarning, mbOK);
         return;
     }
     FecharPesquisaPedido();
-    FPedCopiar = dmSincronia->CarregarPedido(Pedido.toInt(), true);
+    FPedCopiar = dmSincronia->CarregarPedido(codigo.toInt(), true);
     TOpcoesPesquisaCliente opcoes;
     opcoes.CheckList = true;
     opcoes.TabPreco = FPedCopiar->FTabelaPreco->Codigo();

@@ -1,5 +1,6 @@
 #include "benchmarks/support/Ratios.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +14,8 @@
 
 namespace {
 
-// Prints as the console does and keeps the best time of every benchmark.
-class BestTimes final : public benchmark::ConsoleReporter {
+// Prints as the console does and keeps the time of every repetition of every benchmark.
+class RepetitionTimes final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -24,14 +25,24 @@ public:
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            auto [entry, inserted] = best.emplace(name, seconds);
-            if (!inserted && seconds < entry->second)
-                entry->second = seconds;
+            times[name].push_back(run.real_accumulated_time / double(run.iterations));
         }
     }
 
-    std::map<std::string, double> best;
+    double best(const std::string& name) const {
+        const std::vector<double>& all = times.at(name);
+        return *std::min_element(all.begin(), all.end());
+    }
+    double median(const std::string& name) const {
+        std::vector<double> all = times.at(name);
+        const auto middle = all.begin() + std::ptrdiff_t(all.size() / 2);
+        std::nth_element(all.begin(), middle, all.end());
+        if (all.size() % 2 != 0)
+            return *middle;
+        return (*middle + *std::max_element(all.begin(), middle)) / 2;
+    }
+
+    std::map<std::string, std::vector<double>> times;
 };
 
 bool HasFlag(int argc, char** argv, const char* flag) {
@@ -62,18 +73,22 @@ int RunWithRatios(int argc, char** argv, std::initializer_list<TBenchRatio> rati
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    BestTimes reporter;
+    RepetitionTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nBest of the repetitions, measured time / reference time:\n");
-    for (const TBenchRatio& ratio : ratios) {
-        const auto measured = reporter.best.find(ratio.measured);
-        const auto reference = reporter.best.find(ratio.reference);
-        if (measured == reporter.best.end() || reference == reporter.best.end())
-            continue;
-        std::printf("  %-34s %8.3f ms  %-30s %8.3f ms  ratio %.2fx\n", ratio.measured, measured->second * 1e3,
-                    ratio.reference, reference->second * 1e3, measured->second / reference->second);
-    }
+    const auto print = [&](const char* title, double (RepetitionTimes::*time)(const std::string&) const) {
+        std::printf("\n%s of the repetitions, measured time / reference time:\n", title);
+        for (const TBenchRatio& ratio : ratios) {
+            if (!reporter.times.contains(ratio.measured) || !reporter.times.contains(ratio.reference))
+                continue;
+            const double measured = (reporter.*time)(ratio.measured);
+            const double reference = (reporter.*time)(ratio.reference);
+            std::printf("  %-34s %8.3f ms  %-30s %8.3f ms  ratio %.2fx\n", ratio.measured, measured * 1e3,
+                        ratio.reference, reference * 1e3, measured / reference);
+        }
+    };
+    print("Best", &RepetitionTimes::best);
+    print("Median", &RepetitionTimes::median);
     return 0;
 }

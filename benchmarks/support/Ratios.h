@@ -1,7 +1,7 @@
 #pragma once
 // The common main of the benchmark programs: every figure is repeated with the benchmarks run in
-// an interleaved random order, the best repetition of each is kept, and each measured figure is
-// printed beside its named reference as a ratio of times.
+// an interleaved random order, and each measured figure is printed beside its named reference as
+// a ratio of times: of the best repetitions, and of the median ones.
 
 #include <initializer_list>
 

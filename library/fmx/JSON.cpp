@@ -157,11 +157,9 @@ void replaceValue(ZValue& slot, ZValue value) {
 } // namespace
 
 void ZValueDeleter::operator()(TZAbstractObject* value) const noexcept {
-    if (isShared(value))
-        return;
     if (value->inArena())
         std::destroy_at(value); // the memory goes with the arena of the tree's root
-    else
+    else if (!isShared(value))
         delete value;
 }
 

@@ -167,7 +167,7 @@ private:
 
 class _String final : public TZAbstractObject {
 public:
-    explicit _String(const QString& value) : fvalue(value) {}
+    explicit _String(QString value) : fvalue(std::move(value)) {}
 
     const QString& value() const { return fvalue; }
     bool equalsIgnoreCase(const QString& text) const;

@@ -3,8 +3,13 @@
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,6 +32,10 @@ bool isDelimiter(QChar c) {
     default:
         return false;
     }
+}
+
+bool isWordCharacter(QChar c) {
+    return c >= QChar(' ') && !isDelimiter(c);
 }
 
 bool isNumberStart(QChar c) {
@@ -63,6 +72,41 @@ std::optional<double> plainDecimal(QStringView word) {
         return std::nullopt;
     const double value = double(digits) / powersOfTen[std::max(decimals, 0)];
     return negative ? -value : value;
+}
+
+// The slot of a shared text, from its length and its first and last four characters: names and
+// repeated values of a document differ there, and reading them costs two loads whatever the length.
+std::size_t sharedSlot(QStringView text, std::size_t slotCount) {
+    constexpr qsizetype perWord = sizeof(quint64) / sizeof(QChar);
+    quint64 head = 0;
+    quint64 tail = 0;
+    if (text.size() >= perWord) {
+        std::memcpy(&head, text.data(), sizeof head);
+        std::memcpy(&tail, text.data() + text.size() - perWord, sizeof tail);
+    } else {
+        for (const QChar c : text)
+            head = head << 16 | c.unicode();
+    }
+    const quint64 mixed = head * 0x9E3779B97F4A7C15ull + (tail ^ quint64(text.size())) * 0xC2B2AE3D27D4EB4Full;
+    return std::size_t(mixed >> 32) % slotCount;
+}
+
+// Whether two runs of characters are equal, eight bytes at a time: shared texts are short, and a
+// library call costs more than the comparison.
+bool sameCharacters(const QChar* a, const QChar* b, qsizetype count) {
+    const auto word = [](const QChar* at) {
+        quint64 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    constexpr qsizetype perWord = sizeof(quint64) / sizeof(QChar);
+    if (count < perWord)
+        return std::equal(a, a + count, b);
+    for (qsizetype i = 0; i + perWord < count; i += perWord)
+        if (word(a + i) != word(b + i))
+            return false;
+    // The last word, overlapping the one before it when the count is not a multiple of four.
+    return word(a + count - perWord) == word(b + count - perWord);
 }
 
 } // namespace
@@ -102,7 +146,7 @@ void JSONTokener::skipLine() {
     } while (c != '\n' && c != '\r' && c != QChar(0));
 }
 
-QChar JSONTokener::nextClean() {
+QChar JSONTokener::nextCleanAfterSpace() {
     for (;;) {
         const QChar c = next();
         if (c == '/') {
@@ -133,9 +177,34 @@ QChar JSONTokener::nextClean() {
 }
 
 void JSONTokener::skipPlainRun(QChar quote) {
+    const auto endsRun = [quote](char16_t c) {
+        return c == quote || c == '\\' || c == '\n' || c == '\r' || c == 0;
+    };
+#ifdef __SSE2__
+    // Eight characters at a time: a block without a quote, a backslash or a character up to
+    // carriage return is plain throughout; a block with one is looked at from that character on.
+    const __m128i quotes = _mm_set1_epi16(short(quote.unicode()));
+    const __m128i backslashes = _mm_set1_epi16('\\');
+    const __m128i carriageReturns = _mm_set1_epi16('\r');
+    constexpr int perBlock = sizeof(__m128i) / sizeof(QChar);
+    while (myIndex + perBlock - 1 <= FLength) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FData + myIndex - 1));
+        const __m128i lowControl = _mm_cmpeq_epi16(_mm_subs_epu16(block, carriageReturns), _mm_setzero_si128());
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(block, quotes), _mm_cmpeq_epi16(block, backslashes)), lowControl);
+        const int mask = _mm_movemask_epi8(special);
+        if (mask == 0) {
+            myIndex += perBlock;
+            continue;
+        }
+        myIndex += std::countr_zero(unsigned(mask)) / int(sizeof(QChar));
+        if (endsRun(FData[myIndex - 1].unicode()))
+            return;
+        ++myIndex; // a tab or another control character that strings may hold
+    }
+#endif
     while (myIndex <= FLength) {
-        const QChar c = FData[myIndex - 1];
-        if (c == quote || c == '\\' || c == '\n' || c == '\r' || c == QChar(0))
+        if (endsRun(FData[myIndex - 1].unicode()))
             return;
         ++myIndex;
     }
@@ -193,11 +262,14 @@ ZValue JSONTokener::nextValue() {
         back();
         return make<TJSONArray>(*this);
     }
-    // A bare word runs up to a delimiter or a control character.
+    // A bare word runs up to a delimiter or a control character; myIndex ends on that character.
     const int start = myIndex - 1;
-    while (c >= QChar(' ') && !isDelimiter(c))
-        c = next();
-    back();
+    if (isWordCharacter(c)) {
+        while (myIndex <= FLength && isWordCharacter(FData[myIndex - 1]))
+            ++myIndex;
+    } else {
+        back();
+    }
     const QStringView word = QStringView(mySource).mid(start - 1, myIndex - start).trimmed();
     if (word.isEmpty())
         throw syntaxError(QStringLiteral("Missing value."));
@@ -232,8 +304,8 @@ ZValue JSONTokener::wordValue(QStringView word) {
 }
 
 QString JSONTokener::intern(QStringView text) {
-    QString& cached = FShared[qHash(text) % FShared.size()];
-    if (cached.size() != text.size() || !std::equal(text.begin(), text.end(), cached.constData()))
+    QString& cached = FShared[sharedSlot(text, FShared.size())];
+    if (cached.size() != text.size() || !sameCharacters(cached.constData(), text.data(), text.size()))
         cached = text.toString();
     return cached;
 }

@@ -31,7 +31,16 @@ public:
             --myIndex;
     }
     // The next character that is neither white space nor inside a comment; NUL at the end.
-    QChar nextClean();
+    QChar nextClean() {
+        if (myIndex <= FLength) {
+            const QChar c = FData[myIndex - 1];
+            if (c > QChar(' ') && c != '/' && c != '#') {
+                ++myIndex;
+                return c;
+            }
+        }
+        return nextCleanAfterSpace();
+    }
     // Where the member lists of the containers read are kept: the arena, or the heap without one.
     std::pmr::memory_resource* memory() const;
     // The text of a string whose opening quote has been read.
@@ -50,6 +59,8 @@ public:
     QString toString() const override;
 
 private:
+    // nextClean where the next character may be white space or start a comment.
+    QChar nextCleanAfterSpace();
     void skipLine();
     // Advances over characters that need no unescaping inside a string.
     void skipPlainRun(QChar quote);
