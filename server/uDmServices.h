@@ -267,9 +267,13 @@ private:
     void FinalizaImportacao();
     bool BaixarCatalogo(TContextoCatalogo& contexto);
     bool BaixarVideosCatalogo(TContextoCatalogo& contexto);
+    bool BaixarVideos(TContextoCatalogo& contexto, const TJSONArray& videos, const TJSONArray& marketing,
+                      const QString& descricao);
     // Runs on the user-interface thread and waits for it.
     void NaTela(const std::function<void()>& trabalho);
     void MensagemErro(const QString& texto);
+    // The failure's own message when it carries one, else `padrao`.
+    void MensagemErro(const std::exception& falha, const QString& padrao);
     std::atomic<bool> FAtualizando{false};
     QFuture<void> FCatalogo;
     TTemposAtualizacao FTemposAtualizacao;

@@ -89,6 +89,11 @@ void TdmServices::MensagemErro(const QString& texto) {
     NaTela([&] { MessageBoxSys(texto, TMsgDlgType::mtError, mbOK); });
 }
 
+void TdmServices::MensagemErro(const std::exception& falha, const QString& padrao) {
+    const auto* erro = dynamic_cast<const Exception*>(&falha);
+    MensagemErro(erro ? erro->Message() : padrao);
+}
+
 void TdmServices::ImportarCatalogo(QWidget* progressParent) {
     if (FAtualizando.exchange(true))
         return;
@@ -122,8 +127,7 @@ void TdmServices::ImportarCatalogo(QWidget* progressParent) {
     } catch (const std::exception& e) {
         FecharProgresso();
         FAtualizando = false;
-        const auto* erro = dynamic_cast<const Exception*>(&e);
-        MessageBoxSys(erro ? erro->Message() : FalhaConexao, TMsgDlgType::mtError, mbOK);
+        MensagemErro(e, FalhaConexao);
         return;
     }
     FCatalogo = QtConcurrent::run([this, contexto] { TarefaCatalogo(*contexto); });
@@ -142,8 +146,7 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
             sucesso = c.BancoInteiro ? BaixarCatalogo(c) : AtualizarCatalogo(c);
         }
     } catch (const std::exception& e) {
-        const auto* erro = dynamic_cast<const Exception*>(&e);
-        MensagemErro(erro ? erro->Message() : FalhaConexao);
+        MensagemErro(e, FalhaConexao);
     }
     // Every way out clears the mark, or the background thread would leave the company out for good.
     try {

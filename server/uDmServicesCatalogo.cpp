@@ -204,8 +204,7 @@ bool TdmServices::BaixarCatalogo(TContextoCatalogo& c) {
             throw Exception(QString("Não foi possível substituir o banco de dados \"%1\".")
                                 .arg(QFileInfo(c.CaminhoBanco).fileName()));
     } catch (const std::exception& e) {
-        const auto* erro = dynamic_cast<const Exception*>(&e);
-        MensagemErro(erro ? erro->Message() : FalhaDownload);
+        MensagemErro(e, FalhaDownload);
     }
     // The company connection opens on its own database again, whichever file that now is.
     NaTela([&] {

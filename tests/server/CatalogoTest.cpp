@@ -28,6 +28,7 @@ void CatalogoTest::SetUp() {
     TemposServidor.EsperaConstrucao = 5;
     TemposServidor.EsperaParte = 1;
     TemposServidor.EsperaArquivo = 5;
+    TemposServidor.EsperaImagem = 1;
     TemposServidor.Catalogo = 5000;
     TemposServidor.CatalogoDownload = 5000;
     FDemo = std::make_unique<TDemoServers>(Mundo(), FCentral, FGateway);
@@ -48,6 +49,7 @@ void CatalogoTest::TearDown() {
     TemposServidor.EsperaConstrucao = 2000;
     TemposServidor.EsperaParte = 1000;
     TemposServidor.EsperaArquivo = 100;
+    TemposServidor.EsperaImagem = 1500;
     TemposServidor.Catalogo = 10000;
     TemposServidor.CatalogoDownload = 120000;
     ServerTest::TearDown();

@@ -77,6 +77,8 @@ TEST_F(DmServicesAtualizacaoTest, AnUpdateImportsTheDocumentAndRecordsItsTimeFor
     EXPECT_EQ(FServices->Progress(), nullptr);
     EXPECT_EQ(Linhas("referencia"), Empresa(1).Tabela("produtos").Records.size());
     EXPECT_GT(Linhas("cliente"), 0);
+    EXPECT_EQ(Linhas("padronizacao where imagem is null"), 0);
+    EXPECT_GT(Linhas("padronizacaodetalhe where imagem is not null"), 0);
     EXPECT_TRUE(FCentral.Requests("error/report").isEmpty());
 
     // A device that never updated sends empty dates; the next update sends the recorded ones.
@@ -219,6 +221,20 @@ TEST_F(DmServicesAtualizacaoTest, EveryFailureEndsWithItsMessageClosesThePopUpAn
         EXPECT_EQ(FServices->DataAtualizacao("referencia"), "");
         EXPECT_LE(FGateway.Requests("arquivos/download_database.php").size(), 5);
     }
+}
+
+TEST_F(DmServicesAtualizacaoTest, APictureThatCannotBeFetchedStopsTheMediaAndLeavesTheDates) {
+    Selecionar(Empresa(1));
+    FGateway.Refuse("arquivos/download.php");
+    ASSERT_TRUE(Importar());
+    const QStringList mensagens = FecharMensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.first().startsWith("Falha na atualização d")) << mensagens.first().toStdString();
+    EXPECT_FALSE(FSucesso);
+    EXPECT_EQ(FServices->DataAtualizacao("referencia"), "");
+    EXPECT_EQ(Configuracao("DATABASE", "ATUALIZADO"), "N");
+    EXPECT_GT(Linhas("referencia"), 0);
+    EXPECT_EQ(Atualizando(), 0);
 }
 
 TEST(FalhasTest, AFailureIsRecordedWithoutQuotesAndItsLogInHexadecimal) {
