@@ -39,6 +39,9 @@ public:
     explicit TfrmPrincipal(QWidget* AOwner = nullptr);
     ~TfrmPrincipal() override;
 
+    // Back to the log-in window: the menu's log-out, and a failed full download of the catalogue.
+    void Logout();
+
     // ---- What the company selection dresses ----
     // White page behind everything, filled with BackgroundColor.
     TRectangle* rectBackground() const { return FrectBackground; }
@@ -181,7 +184,6 @@ private:
     void AbrirProgressoAtualizacao();
     void ValidarCNPJClick();
     void CancelarCNPJClick();
-    void Logout();
 
     // Orders (uPrincipalPedidos.cpp).
     void OKPesquisarClienteClick(const QString& Cliente);

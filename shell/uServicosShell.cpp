@@ -158,9 +158,16 @@ void LigarServicosShell(TServicosShell& servicos) {
             frmLogin->MostrarPainel();
     };
     TelasPrincipal().ExibirFabricas = [&servicos] { servicos.ExibirFabricas(); };
+    // A failed full download logs out, so that the next log-in resumes the download.
+    dmServices->LogoutPrincipal = [] {
+        if (frmPrincipal)
+            frmPrincipal->Logout();
+    };
 }
 
 void DesligarServicosShell() {
+    if (dmServices)
+        dmServices->LogoutPrincipal = {};
     TelasPrincipal().MostrarLogin = {};
     TelasPrincipal().ExibirFabricas = {};
     RegisterProgressFactory({});
