@@ -4,13 +4,11 @@
 #include "server/uConsulta.h"
 #include "server/uDmServices.h"
 #include "server/uTempos.h"
+#include "tests/support/Esperas.h"
 #include "tests/tools/DemoFixture.h"
 #include "tools/demo_world/DemoServers.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,21 +27,10 @@ protected:
     }
     void TearDown() override {
         FServices.reset();
-        Esperar([] { return false; }, 50);
+        EsperarAte([] { return false; }, 50);
         dmSincronia = nullptr;
         FSincronia.reset();
     }
-    static bool Esperar(const std::function<bool()>& condicao, int milissegundos = 10000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condicao() && clock.elapsed() < milissegundos) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QThread::msleep(2);
-        }
-        return condicao();
-    }
-
     TSimulatedServer FCentral{TSimulatedServer::TService::CentralService};
     TSimulatedServer FGateway{TSimulatedServer::TService::Gateway};
     TDemoServers FDemo{SmallDemoWorld(), FCentral, FGateway};
@@ -71,7 +58,7 @@ TEST_F(DemoClientTest, ThePagedClientReadsTheAgentOfTheDemoAccount) {
     consulta.OnPageLoaded = [&](TConsulta*, const QString& data) { paginas << data; };
     consulta.OnFail = [&](TConsulta*) { falhou = true; };
     consulta.Login();
-    ASSERT_TRUE(Esperar([&] { return falhou || !paginas.isEmpty(); }));
+    ASSERT_TRUE(EsperarAte([&] { return falhou || !paginas.isEmpty(); }, 10000));
     EXPECT_FALSE(falhou);
     EXPECT_EQ(consulta.RecordCount(), 1);
     EXPECT_TRUE(paginas.first().contains("\"COD_RE\":\"501\"")) << paginas.first().toStdString();
