@@ -4,6 +4,7 @@
 #include "data/uDMSincronia.h"
 #include "data/uPedido.h"
 #include "data/uVisita.h"
+#include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -23,7 +24,7 @@ namespace {
 // A company database of the data folder by the name the manager database gives; names that would
 // leave the folder are not taken.
 QString CaminhoBanco(const QString& nome) {
-    if (nome.isEmpty() || QFileInfo(nome).fileName() != nome || nome.contains(".."))
+    if (!NomeBancoValido(nome))
         return {};
     return DataFolder::Banco() + nome;
 }
