@@ -4,7 +4,7 @@ namespace {
 
 // The name without its leading ":".
 QStringView Bare(const QString& name) {
-    return name.startsWith(u':') ? QStringView(name).mid(1) : QStringView(name);
+    return !name.isEmpty() && name.front() == u':' ? QStringView(name).mid(1) : QStringView(name);
 }
 
 // Whether name, in any case, is key, which is in lower case. ASCII letters are folded inline, as
@@ -13,6 +13,9 @@ bool SameName(QStringView name, const QString& key) {
     if (name.size() != key.size())
         return false;
     const QChar* k = key.constData();
+    // A caller that sets the same text on every row usually shares the key's own characters.
+    if (name.data() == k)
+        return true;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t c = name[i].unicode(), lower = k[i].unicode();
         if (c == lower || (c >= 'A' && c <= 'Z' && char16_t(c + 32) == lower))
@@ -52,7 +55,8 @@ TParams& TParams::Set(const QString& name, const QVariant& value) {
         FValues[index].second = value;
         FLastSet = std::size_t(index);
     } else {
-        FValues.emplace_back(Bare(name).toString().toLower(), value);
+        // A bare lower-case name is kept as it is, sharing its characters with the caller's text.
+        FValues.emplace_back(name.startsWith(u':') ? name.mid(1).toLower() : name.toLower(), value);
         FLastSet = FValues.size() - 1;
     }
     return *this;

@@ -4,7 +4,6 @@
 #include "platform/db/SQLiteError.h"
 #include "platform/sys/Exception.h"
 
-#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -45,8 +44,17 @@ void TStatement::Fail() const {
 
 namespace {
 
+// Parameter names are short, so comparing them inline beats a library call.
 bool SameText(const QString& a, const QString& b) {
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), a.size() * sizeof(QChar)) == 0;
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < size; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -87,9 +95,10 @@ int TStatement::BindValue(int index, const QVariant& value) {
         return sqlite3_bind_text64(FStatement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT,
                                    SQLITE_UTF8);
     };
-    if (value.isNull())
-        return sqlite3_bind_null(FStatement, index);
+    // The usual types first: none of them makes a null variant, so only the others need asking.
     switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(FStatement, index);
     case QMetaType::QString: {
         const auto* s = static_cast<const QString*>(value.constData());
         return sqlite3_bind_text64(FStatement, index, reinterpret_cast<const char*>(s->constData()),
@@ -118,7 +127,7 @@ int TStatement::BindValue(int index, const QVariant& value) {
     case QMetaType::QDateTime:
         return text(DateText(value.toDateTime()));
     default:
-        return text(value.toString());
+        return value.isNull() ? sqlite3_bind_null(FStatement, index) : text(value.toString());
     }
 }
 

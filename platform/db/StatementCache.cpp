@@ -18,9 +18,19 @@ TStatementCache::TStatementCache(const TConnection& connection) : FConnection(co
 
 TStatementCache::~TStatementCache() = default;
 
+namespace {
+
+// A text run again is usually the very same one (a query's own text), sharing its characters with
+// the entry, which spares comparing them.
+bool SameSQL(const QString& kept, const QString& sql) {
+    return kept.size() == sql.size() && (kept.constData() == sql.constData() || kept == sql);
+}
+
+} // namespace
+
 TStatementCache::Lease TStatementCache::Acquire(const QString& sql) {
     for (auto entry = FEntries.rbegin(); entry != FEntries.rend(); ++entry) {
-        if (entry->sql == sql) {
+        if (SameSQL(entry->sql, sql)) {
             std::unique_ptr<TStatement> statement = std::move(entry->statement);
             FEntries.erase(std::next(entry).base());
             return Lease(*this, sql, std::move(statement));
