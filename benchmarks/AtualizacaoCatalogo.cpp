@@ -5,7 +5,7 @@
 // into tables of the records' own columns, in one transaction. Prints the update's time split into the
 // gateway's build, the transfer, the parse and the import.
 
-#include "benchmarks/Comparacao.h"
+#include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 
@@ -118,6 +119,7 @@ void Atualizacao(benchmark::State& state) {
         a.Soma.Transferencia += t.Transferencia;
         a.Soma.Leitura += t.Leitura;
         a.Soma.Importacao += t.Importacao;
+        a.Soma.Midia += t.Midia;
         ++a.Atualizacoes;
     }
     state.SetBytesProcessed(state.iterations() * a.Documento.size());
@@ -180,6 +182,9 @@ void LeituraEInsercao(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(Atualizacao)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeituraEInsercao)->MinTime(1)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -190,16 +195,14 @@ int main(int argc, char** argv) {
     TAmbiente& a = Ambiente();
     std::printf("Empresa %s: documento de %lld bytes\n", qPrintable(a.Empresa->Nome),
                 static_cast<long long>(a.Documento.size()));
-    const int resultado = Comparacao::Executar(
-        argc, argv, {{"AtualizacaoCompleta", Atualizacao, "LeituraEInsercaoSimples", LeituraEInsercao}}, 2,
-        1.0);
+    const int resultado = RunWithRatios(argc, argv, {{"Atualizacao", "LeituraEInsercao"}});
     if (a.Atualizacoes > 0) {
         const double n = a.Atualizacoes;
         std::printf(
             "Atualização, média de %d: geração no gateway %.1f ms, transferência %.1f ms, leitura %.1f ms, "
-            "importação %.1f ms\n",
+            "importação %.1f ms, mídias %.1f ms\n",
             a.Atualizacoes, a.Soma.Geracao / n, a.Soma.Transferencia / n, a.Soma.Leitura / n,
-            a.Soma.Importacao / n);
+            a.Soma.Importacao / n, a.Soma.Midia / n);
     }
     a.Servicos.reset();
     a.Global.reset();

@@ -1,7 +1,7 @@
 // The customer picker over 50,000 customers: opening it, searching by part of the name and
 // listing the 300 rows, beside the same statement stepped through bare on the same file.
 
-#include "benchmarks/Comparacao.h"
+#include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/ListBox.h"
@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -91,9 +92,11 @@ void SelectDireto(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(AbrirEFiltrar)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectDireto)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return Comparacao::Executar(argc, argv,
-                                {{"PesquisaCliente", AbrirEFiltrar, "SelectDireto", SelectDireto}});
+    return RunWithRatios(argc, argv, {{"AbrirEFiltrar", "SelectDireto"}});
 }

@@ -1,7 +1,7 @@
 // Saving and reloading an order of 200 items with full size grids, beside the same rows written
 // by bare prepared statements in one transaction and read back by plain SELECTs.
 
-#include "benchmarks/Comparacao.h"
+#include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
 #include "data/uPedido.h"
 #include "data/udmGlobal.h"
@@ -12,6 +12,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -138,8 +139,9 @@ void InstrucoesPreparadas(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(GravarECarregarPedido)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(InstrucoesPreparadas)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-    return Comparacao::Executar(
-        argc, argv,
-        {{"GravarECarregarPedido", GravarECarregarPedido, "InstrucoesPreparadas", InstrucoesPreparadas}});
+    return RunWithRatios(argc, argv, {{"GravarECarregarPedido", "InstrucoesPreparadas"}});
 }

@@ -3,7 +3,7 @@
 // after it, beside Qt's QListView over a QSortFilterProxyModel of the same texts with a
 // case-insensitive fixed-string filter, drawn into a picture of the same size.
 
-#include "Comparacao.h"
+#include "benchmarks/support/Ratios.h"
 
 #include "library/fmx/JSON.h"
 #include "lookups/uPesquisaBanco.h"
@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -104,6 +105,9 @@ void FiltrarQListView(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(FiltrarPesquisa)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(FiltrarQListView)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -114,7 +118,5 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     std::printf("Opening the picker with %d rows: %.1f ms\n", Rows, abertura.nsecsElapsed() / 1e6);
     Cena = &cena;
-    return Comparacao::Executar(argc, argv,
-                                {{"TPesquisa keystroke, 20000 rows", FiltrarPesquisa,
-                                  "QListView+QSortFilterProxyModel keystroke", FiltrarQListView}});
+    return RunWithRatios(argc, argv, {{"FiltrarPesquisa", "FiltrarQListView"}});
 }

@@ -1,7 +1,7 @@
 // The gallery's product listing under a grouping rule over a catalogue of 30,000 colour
 // variants, beside the same SELECT text stepped through bare on the same file.
 
-#include "benchmarks/Comparacao.h"
+#include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
 #include "platform/db/Connection.h"
@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -90,7 +91,9 @@ void SelectDireto(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(ListagemAgrupada)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectDireto)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
-    return Comparacao::Executar(argc, argv,
-                                {{"ListagemAgrupada", ListagemAgrupada, "SelectDireto", SelectDireto}});
+    return RunWithRatios(argc, argv, {{"ListagemAgrupada", "SelectDireto"}});
 }

@@ -3,7 +3,7 @@
 // beside Qt's QTableView over the same texts in a QStandardItemModel, drawn into a picture of
 // the same size at the same ratio.
 
-#include "Comparacao.h"
+#include "benchmarks/support/Ratios.h"
 
 #include "library/fmx/JSON.h"
 #include "library/fmx/TableView.h"
@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -102,11 +103,12 @@ void ScrollQTableView(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(ScrollTableView)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollQTableView)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return Comparacao::Executar(
-        argc, argv,
-        {{"TQKTableView page frame", ScrollTableView, "QTableView page frame", ScrollQTableView}});
+    return RunWithRatios(argc, argv, {{"ScrollTableView", "ScrollQTableView"}});
 }
