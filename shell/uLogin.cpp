@@ -230,6 +230,10 @@ void TfrmLogin::FormShow(QObject* Sender) {
     TfrmPadrao::FormShow(Sender);
     FlblVersao->SetText("versão " + dmServices->Versao());
     CentralizarPainel();
+    FocarCampo();
+}
+
+void TfrmLogin::FocarCampo() {
     // Typing starts where it is needed: the user, or the password of the remembered user.
     if (FedtCNPJ->Text().isEmpty())
         FedtCNPJ->Edit()->SetFocus();
@@ -248,6 +252,10 @@ void TfrmLogin::FormClose(QObject* Sender, TCloseAction& Action) {
 }
 
 void TfrmLogin::FormKeyDown(int& Key) {
+    // Enter logs in from the panel only: not from a pop-up over it, nor from a field of the hidden
+    // panel while the companies are offered.
+    if (!FlayLogin->Visible() || !ActivePopup().isEmpty())
+        return;
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
         Key = 0;
         btnOKClick();

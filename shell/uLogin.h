@@ -34,7 +34,8 @@ public:
 
     // Hides the log-in panel and offers the logged user's companies, or selects the only one.
     void ExibirFabricas(TControl* DialogParent);
-    // The log-in panel again, the company choice closed (the main window's log-out).
+    // The log-in panel again, the company choice closed, the keys in its fields (the main window's
+    // log-out).
     void MostrarPainel();
 
     void btnOKClick();
@@ -92,6 +93,7 @@ private:
     void edtCNPJChange();
     void edtCNPJClosePopup();
     void FormKeyDown(int& Key);
+    void FocarCampo();
     void TratarResultado(int codigo);
     void doAfterUpdateLogin();
     void AbrirPesquisaBanco();

@@ -106,6 +106,8 @@ void TfrmLogin::MostrarPainel() {
     FlayLogin->SetVisible(true);
     if (FpopFabricas)
         FpopFabricas->setIsOpen(false);
+    // The keys come back to the panel: the field that had them is gone with the main window.
+    FocarCampo();
 }
 
 void TfrmLogin::ButtonOKFabricasClick() {

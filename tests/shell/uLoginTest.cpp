@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
@@ -47,6 +48,13 @@ public:
 
 class LoginTest : public LoginFixture {
 protected:
+    // Enter pressed where the keys are, passed up to the window when the field leaves it.
+    static void TeclarEnter() {
+        QWidget* alvo = QApplication::focusWidget();
+        ASSERT_NE(alvo, nullptr);
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(alvo, &tecla);
+    }
     void Entrar(const QString& usuario, const QString& senha) {
         FLogin->edtCNPJ()->SetText(usuario);
         FLogin->edtSenha()->SetText(senha);
@@ -215,6 +223,40 @@ TEST_F(LoginTest, ASingleBlockedCompanyIsOfferedInThePickerInsteadOfChosen) {
     EXPECT_TRUE(FLogin->popFabricas()->isOpen());
     FLogin->ButtonCancelFabricasClick();
     EXPECT_FALSE(FLogin->popFabricas()->isOpen());
+}
+
+TEST_F(LoginTest, EnterLogsInFromThePanelOnlyAndThePanelTakesTheKeysBackAfterTheCompanies) {
+    TServicosResposta servicos("-1");
+    FGlobal->setServicos(&servicos);
+    FGlobal->setRepresLogin(15);
+    InserirFabrica(7, false, "#1E90FF");
+    InserirFabrica(8, false, "#1E90FF");
+    FLogin->edtCNPJ()->SetText(Agencia().CNPJ);
+    FLogin->edtSenha()->SetText("demo123");
+    FLogin->activateWindow();
+    FLogin->edtSenha()->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(FLogin->edtSenha()->IsFocused());
+    FLogin->ExibirFabricas(FLogin->MainLayout());
+    ASSERT_TRUE(FLogin->popFabricas()->isOpen());
+    // The hidden password field still holds the keys: Enter must not log in again.
+    TeclarEnter();
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+
+    // Back from the companies (or from the main window), the keys are in the panel again.
+    FLogin->ButtonCancelFabricasClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(FLogin->edtSenha()->IsFocused());
+    TeclarEnter();
+    EXPECT_EQ(FecharMensagens(), QStringList{"Usuário ou senha inválidos."});
+
+    // Nor from a pop-up over the panel.
+    FLogin->btnProxyClick();
+    FLogin->popProxy()->edtServidorProxy->SetFocus();
+    TeclarEnter();
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+    FLogin->popProxy()->setIsOpen(false);
+    FGlobal->setServicos(&FServicosShell);
 }
 
 TEST_F(LoginTest, NoCompanyAsksForSupportAndMakesTheNextLogInRefreshTheUser) {
