@@ -61,6 +61,8 @@ TPopDialog::TPopDialog(TControl* AOwner) : TLayout(nullptr), FOwner(AOwner) {
     FRectButtons = FindComponentByStyle<TRectangle>(this, "rectbuttons");
     FRectShadow = FindComponentByStyle<TRectangle>(this, "PopUpRect");
     FTitle->SetVisible(false);
+    // The title shares its bar with the buttons; a long one must still be read whole.
+    FTitle->SetShrinkToFit(true);
     FModalResult = mrCancel;
     FButtonOK = FindComponentByStyle<TDialogButton>(this, "btnok");
     FBackground = FindComponentByStyle(this, "background");

@@ -156,7 +156,9 @@ TPopAutenticacao::TPopAutenticacao(TControl* AOwner) : TPopDialog(AOwner) {
     conteudo->Padding()->Set(10, 6, 10, 6);
     TLabel* aviso = Rotulo(conteudo, "O servidor proxy requer um nome de usuário e senha.");
     aviso->SetAlign(TAlignLayout::Top);
-    aviso->SetHeight(30);
+    // Two lines: the sentence is wider than the window.
+    aviso->SetWordWrap(true);
+    aviso->SetHeight(44);
     edtUsuarioProxy = CampoRotulado(conteudo, "Usuário:", 80);
     edtSenhaProxy = CampoRotulado(conteudo, "Senha:", 80);
     edtSenhaProxy->SetPassword(true);

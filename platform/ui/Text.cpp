@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 TText::TText(QWidget* parent) : TControl(parent) {
@@ -70,16 +71,39 @@ void TText::SetAutoSize(bool value) {
     Changed();
 }
 
-TTextFont TText::TextFont() const {
+void TText::SetShrinkToFit(bool value) {
+    FShrinkToFit = value;
+    update();
+}
+
+QFont TText::BaseFont() const {
     QFont font = this->font();
     if (!FFamily.isEmpty())
         font.setFamily(FFamily);
     font.setBold(FBold);
-    return {font, FFontSize};
+    return font;
+}
+
+TTextFont TText::TextFont() const {
+    return {BaseFont(), FFontSize};
 }
 
 QSizeF TText::MeasureText(const QString& text) const {
     return TextFont().Measure(text);
+}
+
+TTextFont TText::DrawnFont() const {
+    const TTextFont font = TextFont();
+    if (!FShrinkToFit || FWordWrap)
+        return font;
+    const qreal needed = font.HorizontalAdvance(FText);
+    if (needed <= Width())
+        return font;
+    // Below about two thirds of its size a caption stops reading as the same caption.
+    constexpr qreal SmallestFactor = 0.7;
+    // Down to a sixteenth of a unit, the step sizes are kept in, so the line never ends wider.
+    const qreal size = std::floor(FFontSize * std::max(SmallestFactor, Width() / needed) * 16) / 16;
+    return {BaseFont(), size};
 }
 
 int TText::AlignmentFlags() const {
@@ -114,11 +138,11 @@ int TText::AlignmentFlags() const {
 void TText::Paint(QPainter& canvas) {
     if (FText.isEmpty())
         return;
-    const TTextFont font = TextFont();
+    const TTextFont font = DrawnFont();
     canvas.setPen(FFontColor);
     canvas.setOpacity(AbsoluteOpacity());
     QString text = FText;
-    if (FTrimming && !FWordWrap)
+    if ((FTrimming || FShrinkToFit) && !FWordWrap)
         text = font.Elided(FText, Qt::ElideRight, Width());
     font.Draw(canvas, LocalRect(), AlignmentFlags(), text);
 }

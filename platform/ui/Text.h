@@ -43,11 +43,17 @@ public:
     // The control takes the size of its text (one line unless it wraps at its width).
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value);
+    // A line too long for the control is drawn in a smaller font, down to a floor, and ends in
+    // "..." only when even that does not fit; for captions whose room is fixed, such as titles.
+    bool ShrinkToFit() const { return FShrinkToFit; }
+    void SetShrinkToFit(bool value);
 
     // The font in which the text is drawn, at the font size in layout units.
     TTextFont TextFont() const;
     // The size a text takes in this control's font, on one line.
     QSizeF MeasureText(const QString& text) const;
+    // The font the text is actually drawn in: TextFont(), or a smaller one when it shrinks to fit.
+    TTextFont DrawnFont() const;
 
 protected:
     void Paint(QPainter& canvas) override;
@@ -55,6 +61,8 @@ protected:
 private:
     void Changed();
     int AlignmentFlags() const;
+    // The control's font with the family and weight set, before sizing.
+    QFont BaseFont() const;
 
     QString FText;
     float FFontSize = 12;
@@ -66,6 +74,7 @@ private:
     bool FWordWrap = false;
     bool FTrimming = false;
     bool FAutoSize = false;
+    bool FShrinkToFit = false;
 };
 
 // A caption: text aligned to the leading edge that lets taps through.

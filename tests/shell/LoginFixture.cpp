@@ -53,6 +53,7 @@ void LoginFixture::Orientar(bool retrato) {
 }
 
 void LoginFixture::Fotografar(QWidget& tela, const QString& nome) {
+    EXPECT_EQ(CutTexts(tela).join(" | ").toStdString(), "") << nome.toStdString();
     for (const qreal razao : {1.0, 2.0})
         EXPECT_TRUE(KeepShot(RenderAt(tela, razao), QString("%1-%2x.png").arg(nome).arg(razao)));
 }

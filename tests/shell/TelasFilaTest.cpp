@@ -159,6 +159,7 @@ void TelasFilaTest::Fotografar(QWidget& tela, const QString& nome) {
     for (const auto& formato : formatos) {
         form->SetClientSize(formato.largura, formato.altura);
         Processar();
+        EXPECT_EQ(CutTexts(tela).join(" | ").toStdString(), "") << nome.toStdString() << formato.orientacao;
         for (const qreal ratio : {1.0, 2.0})
             EXPECT_TRUE(KeepShot(RenderAt(tela, ratio),
                                  QString("%1-%2-%3x.png").arg(nome).arg(formato.orientacao).arg(ratio)));

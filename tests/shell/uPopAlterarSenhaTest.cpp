@@ -53,6 +53,7 @@ TEST_F(AlterarSenhaTest, TheFieldsAreCheckedInOrderBeforeAnythingIsSent) {
     ASSERT_NE(FPop, nullptr);
     EXPECT_TRUE(FPop->isOpen());
     EXPECT_TRUE(FPop->edtNovaSenha()->Password());
+    EXPECT_EQ(CutTexts(*FPop).join(" | ").toStdString(), "");
     for (qreal ratio : {1.0, 2.0}) {
         FPrincipal->SetDisplayScale(ratio);
         EXPECT_TRUE(KeepShot(RenderAt(*FPrincipal, ratio), QString("alterar-senha@%1.png").arg(ratio)));

@@ -202,6 +202,7 @@ TEST_F(PrincipalFixture, PicturesInBothOrientationsWithBannersAndAnOpenMenu) {
                   retrato ? TFormOrientation::foVertical : TFormOrientation::foHorizontal);
         EXPECT_EQ(FPrincipal->findChild<TControl*>("layPedidos")->Height(), retrato ? 128 : 104);
         FPrincipal->AbrirMenu(FPrincipal->findChild<TControl*>("layPedidos"));
+        EXPECT_EQ(CutTexts(*FPrincipal).join(" | ").toStdString(), "") << nome.toStdString();
         for (qreal ratio : {1.0, 2.0}) {
             FPrincipal->SetDisplayScale(ratio);
             const QImage shot = RenderAt(*FPrincipal, ratio);

@@ -1,6 +1,7 @@
 #include "tests/support/Shots.h"
 
 #include "platform/ui/Rectangle.h"
+#include "platform/ui/Text.h"
 #include "tests/support/TempHome.h"
 
 #include <QWidget>
@@ -32,4 +33,22 @@ TRectangle* Ground(TControl* parent, const QColor& color) {
     ground->Fill()->SetColor(color);
     ground->Stroke()->SetKind(TBrushKind::None);
     return ground;
+}
+
+QStringList CutTexts(QWidget& root) {
+    QStringList cut;
+    for (const TText* text : root.findChildren<TText*>()) {
+        // A trimmed text ends in "..." by design.
+        if (text->Text().isEmpty() || !text->isVisibleTo(&root) || text->Trimming())
+            continue;
+        const bool fits =
+            text->WordWrap()
+                ? text->TextFont()
+                          .BoundingRect(QRectF(0, 0, text->Width(), 1e6), Qt::TextWordWrap, text->Text())
+                          .height() <= text->Height()
+                : text->DrawnFont().HorizontalAdvance(text->Text()) <= text->Width();
+        if (!fits)
+            cut.append(text->Text());
+    }
+    return cut;
 }

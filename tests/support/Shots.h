@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class TControl;
@@ -19,3 +20,6 @@ bool KeepShot(const QImage& shot, const QString& name);
 bool NearColor(const QColor& a, const QColor& b, int tolerance = 6);
 // A plain ground of one colour filling the control, for controls to be pictured on.
 TRectangle* Ground(TControl* parent, const QColor& color);
+// The texts shown under root that their controls cut: a line wider than its control, or
+// wrapped lines taller than it (texts meant to end in "..." aside).
+QStringList CutTexts(QWidget& root);
