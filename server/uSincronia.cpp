@@ -128,6 +128,11 @@ void TSincronia::run() {
 }
 
 void TSincronia::CheckDatabases() {
+    // "Limpar dados" can delete the manager database and make it anew while the program runs: each
+    // sweep opens the file that is there now (none when there is none) instead of going on reading a
+    // deleted one, which would hide every company and record added since.
+    if (!QFileInfo::exists(DataFolder::Banco() + "gerenciador.db"))
+        return;
     FSincronizando = true;
     try {
         TConnection& gerenciador = DMSincronia->Gerenciador();
@@ -178,6 +183,7 @@ void TSincronia::CheckDatabases() {
         }
     } catch (const std::exception&) {
     }
+    DMSincronia->DesconectarGerenciador();
     FSincronizando = false;
 }
 

@@ -1,6 +1,7 @@
 #include "server/uSincronia.h"
 #include "library/uProxyConfig.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/DataFolder.h"
 #include "server/uProtocolo.h"
@@ -39,6 +40,23 @@ protected:
     }
     static QString CodigoEnviado(const QString& envio) {
         return QString::number(QJsonDocument::fromJson(envio.toUtf8()).object().value("CODIGO").toInt());
+    }
+
+    // The central service takes every access posted to it.
+    void ConfirmarAcessos() {
+        FCentral.Handle("sistema/acessos_mobile", [](const TReceivedRequest& request) {
+            const QJsonArray acessos = QJsonDocument::fromJson(request.FormValue("acessos").toUtf8()).array();
+            QJsonArray enviados;
+            for (const QJsonValue& acesso : acessos)
+                enviados.append(QJsonObject{{"id", acesso.toObject().value("ID").toString()}});
+            return TRouteAnswer{200, QJsonDocument(enviados).toJson()};
+        });
+    }
+    void NovoAcesso() {
+        Gerenciador().ExecSQL(
+            "INSERT INTO representante (codigo, nome, cnpj, senha) VALUES (7, 'R', '11222333000181', 'x')");
+        Gerenciador().ExecSQL("INSERT INTO log_acesso (usuario, mv, enviado, horario) "
+                              "VALUES (7, 1, 'false', '2024-01-15 09:30:00')");
     }
 
     TSimulatedProtocols FProtocolos{FGateway};
@@ -158,19 +176,10 @@ TEST_F(SincroniaTest, ACompanyIsVisitedOnlyOnceItsIntervalHasPassed) {
 }
 
 TEST_F(SincroniaTest, AMissingDatabaseIsSkippedAndTheAccessLogIsPosted) {
-    Gerenciador().ExecSQL(
-        "INSERT INTO representante (codigo, nome, cnpj, senha) VALUES (7, 'R', '11222333000181', 'x')");
-    Gerenciador().ExecSQL("INSERT INTO log_acesso (usuario, mv, enviado, horario) "
-                          "VALUES (7, 1, 'false', '2024-01-15 09:30:00')");
+    NovoAcesso();
     Gerenciador().ExecSQL("INSERT INTO fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, tipo, "
                           "caminhobanco, inativo) VALUES (2, 'SUMIU', 7, 'S', 'R', 'kq1f2.db', 0)");
-    FCentral.Handle("sistema/acessos_mobile", [](const TReceivedRequest& request) {
-        const QJsonArray acessos = QJsonDocument::fromJson(request.FormValue("acessos").toUtf8()).array();
-        QJsonArray enviados;
-        for (const QJsonValue& acesso : acessos)
-            enviados.append(QJsonObject{{"id", acesso.toObject().value("ID").toString()}});
-        return TRouteAnswer{200, QJsonDocument(enviados).toJson()};
-    });
+    ConfirmarAcessos();
 
     FSinc->CheckDatabases();
     const QList<TReceivedRequest> acessos = FCentral.Requests("sistema/acessos_mobile");
@@ -311,4 +320,22 @@ TEST_F(SincroniaTest, TheProxyGivenFromTheScreensReachesTheThreadWhole) {
     EXPECT_EQ(misturados, 0);
     EXPECT_EQ(thread->Proxy().Port, 8080);
     EXPECT_EQ(thread->Proxy().Server, "http://127.0.0.1");
+}
+
+TEST_F(SincroniaTest, AfterTheDataIsClearedTheNextSweepReadsTheManagerDatabaseMadeAnew) {
+    ConfirmarAcessos();
+    FSinc->CheckDatabases();
+    const QString gerenciador = DataFolder::Banco() + "gerenciador.db";
+    FGlobal->sqlConn().Close();
+    FGlobal->sqlGerenciador().Close();
+    ASSERT_TRUE(QFile::remove(gerenciador));
+
+    FSinc->CheckDatabases();
+    EXPECT_FALSE(QFile::exists(gerenciador)) << "a sweep between the deletion and the new file makes none";
+
+    FGlobal->sqlGerenciador().Open();
+    NovoAcesso();
+    FSinc->CheckDatabases();
+    EXPECT_EQ(FCentral.Requests("sistema/acessos_mobile").size(), 1);
+    EXPECT_EQ(Gerenciador().ExecSQLScalar("SELECT enviado FROM log_acesso").toString(), "true");
 }
