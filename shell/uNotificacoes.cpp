@@ -224,12 +224,7 @@ void TfrmNotificacoes::ItemClick(TNotificacaoItem* item) {
                       mbOK);
         return;
     }
-    try {
-        if (TelasPrincipal().TotalizaNotificacoes)
-            TelasPrincipal().TotalizaNotificacoes();
-    } catch (...) {
-        // The banners are recounted again by the main window's timer.
-    }
+    Recontar(TelasPrincipal().TotalizaNotificacoes);
     item->setLido(true);
     MostrarPopup(item);
 }

@@ -195,6 +195,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* AOwner) : TfrmPadrao(AOwner), FtimerUpdate
     });
     FNotificacoes.clear();
     TelasPrincipal().TotalizaNotificacoes = [this] { TotalizaNotificacoes(); };
+    TelasPrincipal().TotalizaAvisos = [this] { TotalizaAvisos(); };
 }
 
 TfrmPrincipal::~TfrmPrincipal() {
@@ -202,6 +203,7 @@ TfrmPrincipal::~TfrmPrincipal() {
     if (frmPrincipal == this)
         frmPrincipal = nullptr;
     TelasPrincipal().TotalizaNotificacoes = {};
+    TelasPrincipal().TotalizaAvisos = {};
 }
 
 // ---- Building the window

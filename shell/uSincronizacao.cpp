@@ -14,6 +14,7 @@
 #include "platform/ui/Rectangle.h"
 #include "server/uProtocolo.h"
 #include "shell/uSincronizacaoItem.h"
+#include "shell/uTelasPrincipal.h"
 
 QPointer<TfrmSincronizacao> frmSincronizacao;
 
@@ -67,7 +68,10 @@ void TfrmSincronizacao::Sincronizar() {
         for (const QPointer<TSincronizacaoItem>& item : std::as_const(FSincronizacaoItens))
             if (item && item->Sincronizar())
                 Protocolo::Enfileirar(banco, item->Tipo, item->Chave, item->Nome);
+        // The orders queued no longer wait: the main window's banner stops offering them.
+        Recontar(TelasPrincipal().TotalizaAvisos);
     } catch (const Exception& e) {
+        Recontar(TelasPrincipal().TotalizaAvisos);
         // The list still shows the records queued before the failure: searching again keeps them
         // from being queued twice by a second confirmation.
         MessageBoxSys("Não foi possível colocar os registros em fila de sincronização: " + e.Message(),

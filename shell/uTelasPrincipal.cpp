@@ -4,3 +4,13 @@ TTelasPrincipal& TelasPrincipal() {
     static TTelasPrincipal telas;
     return telas;
 }
+
+void Recontar(const std::function<void()>& recontagem) {
+    if (!recontagem)
+        return;
+    try {
+        recontagem();
+    } catch (...) {
+        // The banner timer counts again.
+    }
+}

@@ -54,12 +54,20 @@ struct TTelasPrincipal {
     // Recounts the main window's banners (TfrmPrincipal::TotalizaNotificacoes); the main window
     // fills it, the notification window calls it after a notification is read. May stay empty.
     std::function<void()> TotalizaNotificacoes;
+    // Recounts the orders waiting for the synchronisation (TfrmPrincipal::TotalizaAvisos, the
+    // orange banner); the main window fills it, the synchronisation window calls it after
+    // queueing, so the banner does not offer what was just queued. May stay empty.
+    std::function<void()> TotalizaAvisos;
     // Prints the orders (local codes) to one PDF and opens it.
     std::function<void(const QStringList& pedidos)> ImprimirPedidos;
 };
 
 // The one set of entries; the later folders assign theirs at start-up.
 TTelasPrincipal& TelasPrincipal();
+
+// Runs one of the main window's banner recounts when it is filled; a recount that fails is left to
+// the main window's timer, which counts again.
+void Recontar(const std::function<void()>& recontagem);
 
 // The message of an entry that no screen has filled yet.
 inline const char* const FuncaoIndisponivel = "Esta função ainda não está disponível nesta versão.";

@@ -5,6 +5,7 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/StyleBook.h"
 #include "platform/ui/Text.h"
+#include "shell/uSincronizacao.h"
 #include "tests/shell/PrincipalFixture.h"
 #include "tests/support/Shots.h"
 
@@ -28,6 +29,20 @@ QImage FundoEmpresa() {
 }
 
 } // namespace
+
+TEST_F(PrincipalFixture, QueueingTheWaitingOrdersTakesTheirBannerAwayAtOnce) {
+    InserirPedidoAguardando(1);
+    FPrincipal->TotalizaAvisos();
+    ASSERT_TRUE(FPrincipal->rectSincronizar()->Visible());
+    auto* fila = new TfrmSincronizacao;
+    fila->btPesquisarClick();
+    ASSERT_EQ(fila->SincronizacaoItens().size(), 1);
+    fila->Sincronizar();
+    EXPECT_EQ(Mensagens(), QStringList{TfrmSincronizacao::RegistrosEmFila});
+    // No wait for the banner timer: the order just queued is no longer offered.
+    EXPECT_FALSE(FPrincipal->rectSincronizar()->Visible());
+    delete fila;
+}
 
 TEST_F(PrincipalFixture, BannersCountUnreadFailuresAndConfirmationsAndStackFromTheBottom) {
     FPrincipal->SetClientSize(1280, 727);
