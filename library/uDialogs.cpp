@@ -9,6 +9,7 @@
 #include "platform/ui/AniIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Ownership.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Rectangle.h"
@@ -119,7 +120,24 @@ void TPopDialog::Popup() {
     SetVisible(true);
     BringToFront();
     TakeHostSize();
+    // What is typed now belongs to the dialog, not to a field it covers.
+    // The window's own focus: the application's is empty while the window is not the active one.
+    if (QWidget* foco = window()->focusWidget(); foco && !isAncestorOf(foco))
+        setFocus(Qt::OtherFocusReason);
     setIsOpen(true);
+}
+
+void TPopDialog::HandBackKeys() {
+    QWidget* foco = window()->focusWidget();
+    if (foco && foco != this && !isAncestorOf(foco))
+        return;
+    // With nothing focused the window under the dialog takes the keys, as its key handler expects.
+    for (QWidget* w = FOwner; w; w = w->parentWidget())
+        if (auto* form = qobject_cast<TForm*>(w)) {
+            if (form->isVisible())
+                form->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void TPopDialog::setIsOpen(bool Value) {
@@ -132,6 +150,7 @@ void TPopDialog::setIsOpen(bool Value) {
         return;
     }
     open.removeAll(this);
+    HandBackKeys();
     SetParent(nullptr);
     WatchHost(nullptr);
     if (FOnPopupClose)

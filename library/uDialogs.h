@@ -92,6 +92,9 @@ protected:
 private:
     void TakeHostSize();
     void WatchHost(TControl* host);
+    // At closing: the keys go to the window under the dialog when the dialog held them or
+    // nothing does.
+    void HandBackKeys();
 
     TRectangle* FRectButtons = nullptr;
     TLabel* FTitle = nullptr;

@@ -225,7 +225,7 @@ TEST_F(LoginTest, ASingleBlockedCompanyIsOfferedInThePickerInsteadOfChosen) {
     EXPECT_FALSE(FLogin->popFabricas()->isOpen());
 }
 
-TEST_F(LoginTest, EnterLogsInFromThePanelOnlyAndThePanelTakesTheKeysBackAfterTheCompanies) {
+TEST_F(LoginTest, TheKeysFollowWhatIsInFrontAndEnterLogsInFromThePanelOnly) {
     TServicosResposta servicos("-1");
     FGlobal->setServicos(&servicos);
     FGlobal->setRepresLogin(15);
@@ -250,12 +250,18 @@ TEST_F(LoginTest, EnterLogsInFromThePanelOnlyAndThePanelTakesTheKeysBackAfterThe
     TeclarEnter();
     EXPECT_EQ(FecharMensagens(), QStringList{"Usuário ou senha inválidos."});
 
-    // Nor from a pop-up over the panel.
+    // Nor from a pop-up over the panel, which takes the keys from the field it covers and hands
+    // them back to the window when it closes.
     FLogin->btnProxyClick();
+    EXPECT_FALSE(FLogin->edtSenha()->IsFocused());
+    TeclarEnter();
     FLogin->popProxy()->edtServidorProxy->SetFocus();
     TeclarEnter();
     EXPECT_TRUE(FecharMensagens().isEmpty());
-    FLogin->popProxy()->setIsOpen(false);
+    FLogin->popProxy()->ButtonCancel()->Click();
+    ASSERT_FALSE(FLogin->popProxy()->isOpen());
+    TeclarEnter();
+    EXPECT_EQ(FecharMensagens(), QStringList{"Usuário ou senha inválidos."});
     FGlobal->setServicos(&FServicosShell);
 }
 
