@@ -1,36 +1,19 @@
 #include "data/uImagensDiversas.h"
 
-#include "library/MaterialIcons.h"
+#include "data/uListaImagens.h"
 #include "platform/sys/UiThread.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QMutex>
-#include <QPainter>
 #include <cmath>
 
 namespace {
 
-struct TDesenho {
-    const char* icone;
-    int lado;
-};
-
-// The list's names and the icons they are drawn from, dark grey on transparent.
-const QHash<QString, TDesenho>& Desenhos() {
-    static const QHash<QString, TDesenho> desenhos = {
-        {"movie", {"movie", 128}}, {"rotate", {"3d_rotation", 128}}, {"marcador", {"location_on", 64}}};
-    return desenhos;
-}
-
-QImage Desenhar(const TDesenho& desenho) {
-    QImage imagem(desenho.lado, desenho.lado, QImage::Format_ARGB32);
-    imagem.fill(Qt::transparent);
-    QPainter canvas(&imagem);
-    canvas.setRenderHint(QPainter::Antialiasing);
-    MaterialIcons::Draw(canvas, QRectF(0, 0, desenho.lado, desenho.lado), desenho.icone,
-                        QColor(0x5F, 0x60, 0x62));
-    return imagem;
+// The entries of the data module's list that the data itself stores, and the side they are drawn at.
+const QHash<QString, int>& Lados() {
+    static const QHash<QString, int> lados = {{"movie", 128}, {"rotate", 128}, {"marcador", 64}};
+    return lados;
 }
 
 QByteArray EmPNG(const QImage& imagem) {
@@ -50,8 +33,8 @@ QMutex Guarda;
 QHash<QString, TImagem> Prontas;
 
 TImagem Pronta(const QString& nome) {
-    const auto desenho = Desenhos().constFind(nome);
-    if (desenho == Desenhos().constEnd())
+    const auto lado = Lados().constFind(nome);
+    if (lado == Lados().constEnd())
         return {};
     {
         QMutexLocker trava(&Guarda);
@@ -61,7 +44,7 @@ TImagem Pronta(const QString& nome) {
     // Fonts belong to the user-interface thread; the lock is not held meanwhile, so that thread
     // may ask for a picture too.
     QImage imagem;
-    UiThread::Synchronize([&] { imagem = Desenhar(*desenho); });
+    UiThread::Synchronize([&] { imagem = ImagensDiversos().Pixmap(nome, *lado).toImage(); });
     QMutexLocker trava(&Guarda);
     return Prontas.insert(nome, {imagem, EmPNG(imagem)}).value();
 }

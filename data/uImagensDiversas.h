@@ -1,8 +1,8 @@
 #pragma once
-// The data module's fixed pictures (its image list): the symbols stored as the thumbnail of a
-// video ("movie") and of a 360-degree view ("rotate"), and the marker of an information box
-// ("marcador"). Drawn once from the icon font on the user-interface thread, then shared; any
-// thread may ask for them.
+// The entries of the data module's image list (`imgDiversos`) that go into the database: the symbols
+// stored as the thumbnail of a video ("movie") and of a 360-degree view ("rotate"), and the marker of
+// an information box ("marcador"). Drawn once on the user-interface thread, then shared as pictures
+// and PNG bytes; any thread may ask for them.
 
 #include <QByteArray>
 #include <QImage>

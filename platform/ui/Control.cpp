@@ -260,9 +260,9 @@ void TControl::UpdateMouseTransparency() {
     // A control that does not take taps lets them through to what lies beneath it; one that
     // holds children stays in the way only to hand its own taps on to its parent, so that
     // the children still receive theirs.
-    bool hasChildWidgets = false;
-    for (QObject* child : children())
-        hasChildWidgets = hasChildWidgets || child->isWidgetType();
+    const QObjectList& all = children();
+    const bool hasChildWidgets =
+        std::any_of(all.begin(), all.end(), [](const QObject* child) { return child->isWidgetType(); });
     setAttribute(Qt::WA_TransparentForMouseEvents, !FHitTest && !hasChildWidgets);
 }
 
