@@ -238,8 +238,11 @@ private:
                               std::function<void(TNetHTTPClient& cliente)> trabalho);
     void FimTransferencia(const QString& erro);
     // Closes the global data module's connections so that no file is held open while it is replaced,
-    // deleted or read whole; they open again on demand.
+    // deleted or read whole.
     static void FecharConexoesGlobais();
+    // After a transfer or a deletion: the manager database open again, for the log-in and the company
+    // choice that follow (the company database opens with the choice).
+    static void ReabrirGerenciador();
     void BaixarBancoManutencao(const QString& caminho, QWidget* parent);
     void EnviarBancoManutencao(const QString& caminho, QWidget* parent);
     void EnviarJSONManutencao(const QString& caminho, QWidget* parent);

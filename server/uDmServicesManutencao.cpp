@@ -129,10 +129,12 @@ void TdmServices::ExecutarScript(const QString& token, const QString& codigo, co
         case TAcaoScript::DeleteDB:
             FecharConexoesGlobais();
             if (!QFile::remove(banco)) {
+                ReabrirGerenciador();
                 EnvioRetorno(token, codigo, "Erro ao excluir o arquivo.", "false");
                 MessageBoxSys("Erro ao excluir o arquivo.", TMsgDlgType::mtError, mbOK);
                 return;
             }
+            ReabrirGerenciador();
             EnvioRetorno(token, codigo, "ARQUIVO EXCLUIDO", "true");
             return;
         case TAcaoScript::UploadDB:

@@ -80,6 +80,13 @@ void TdmServices::FecharConexoesGlobais() {
     dmGlobal->sqlGerenciador().Close();
 }
 
+void TdmServices::ReabrirGerenciador() {
+    // The log-in and the company choice read the manager database; the company database opens
+    // again with the next choice.
+    if (dmGlobal != nullptr)
+        dmGlobal->sqlGerenciador().Open();
+}
+
 void TdmServices::UploadDB(const QString& database) {
     EnviarBancoManutencao(database, QApplication::activeWindow());
 }
@@ -144,6 +151,7 @@ void TdmServices::IniciarTransferencia(TModoArquivo modo, QWidget* parent, const
 void TdmServices::FimTransferencia(const QString& erro) {
     FecharProgresso();
     FTransferindo = false;
+    ReabrirGerenciador();
     try {
         if (erro.isEmpty())
             EnvioRetorno(FTokenScript, FCodigoScript, "UPLOAD DE ARQUIVO FINAIZADO", "true");

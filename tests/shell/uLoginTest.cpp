@@ -7,11 +7,13 @@
 #include "lookups/uPesquisaBanco.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "platform/sys/DataFolder.h"
 #include "platform/ui/DeviceServices.h"
 #include "platform/ui/DeviceServicesFake.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
+#include "server/uConfigManutencao.h"
 #include "shell/uCaixaMarcacao.h"
 #include "shell/uEditLista.h"
 #include "shell/uPopLogin.h"
@@ -263,6 +265,25 @@ TEST_F(LoginTest, TheKeysFollowWhatIsInFrontAndEnterLogsInFromThePanelOnly) {
     TeclarEnter();
     EXPECT_EQ(FecharMensagens(), QStringList{"Usuário ou senha inválidos."});
     FGlobal->setServicos(&FServicosShell);
+}
+
+TEST_F(LoginTest, AfterSendingACopyOfADatabaseTheNextLogInStillReadsTheManagerDatabase) {
+    const QString antes = ConfigManutencao().ArquivosURL;
+    ConfigManutencao().ArquivosURL = FCentral.URL();
+    FCentral.Answer("services/analise.php", "ok");
+    const QString banco = DataFolder::Banco() + "copia.db";
+    TConnection(banco).ExecScript("create table t (a integer)");
+    // The transfer closes every connection of the data module while it reads the file.
+    FServices->UploadDB(banco);
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+
+    TServicosResposta servicos("-1");
+    FGlobal->setServicos(&servicos);
+    Entrar(Agencia().CNPJ, "demo123");
+    EXPECT_EQ(FecharMensagens(), QStringList{"Usuário ou senha inválidos."});
+    FGlobal->setServicos(&FServicosShell);
+    ConfigManutencao().ArquivosURL = antes;
 }
 
 TEST_F(LoginTest, NoCompanyAsksForSupportAndMakesTheNextLogInRefreshTheUser) {
