@@ -99,6 +99,12 @@ TEST_F(DmServicesAtualizacaoTest, AnUpdateImportsTheDocumentAndRecordsItsTimeFor
     EXPECT_EQ(segunda.FormValue("data_referencias"), datasincronia);
     EXPECT_EQ(segunda.FormValue("data_tabela_prazo"), datasincronia);
     EXPECT_FALSE(segunda.FormValue("lista_clientes").isEmpty());
+    // Nothing changed, and the whole tables emptied before their import are whole again: the
+    // representative, the payment terms and the company's settings are still there.
+    EXPECT_EQ(Linhas("representante"), Empresa(1).Tabela("representantes").Records.size());
+    EXPECT_EQ(Linhas("prazopagamento"), Empresa(1).Tabela("prazos_pagamento").Records.size());
+    EXPECT_EQ(Configuracao("DATABASE", "ATUALIZADO"), "S");
+    EXPECT_EQ(Linhas("referencia"), Empresa(1).Tabela("produtos").Records.size());
 }
 
 TEST_F(DmServicesAtualizacaoTest, WhileTheGatewayBuildsTheUpdateThePopUpSaysSo) {

@@ -347,7 +347,8 @@ TEST_F(DemoServersTest, TheUpdateDocumentIsBuiltThenTravelsInCheckedChunks) {
     EXPECT_EQ(JpegSize(picture.mid(16 + m + n)), DemoFullSize);
     EXPECT_EQ(Checksum::CRC32Hex(picture.mid(16 + m + n)), variant->getString("CRC_PA"));
 
-    // Sent again with the document's own date, nothing has changed: the same members, no records.
+    // Sent again with the document's own date, nothing has changed: the dated arrays come empty,
+    // the whole tables that the device empties before importing them come whole again.
     UrlEncoding::TFields dated{{"sessao", sessao}, {"dbindex", "kq1f1"}};
     for (const char* field : {"data_referencias", "data_cliente", "data_cidades"})
         dated << qMakePair(QString::fromLatin1(field), document.getString("datasincronia"));
@@ -359,9 +360,12 @@ TEST_F(DemoServersTest, TheUpdateDocumentIsBuiltThenTravelsInCheckedChunks) {
     const TJSONObject unchanged(QString::fromUtf8(
         Chunks(base + "arquivos/download_database.php",
                {{"update", "true"}, {"sessao", sessao}, {"dbindex", "kq1f1"}}, emptySize, 2048000)));
-    EXPECT_EQ(unchanged.getInt("total"), 0);
-    for (const auto& shape : DocumentShapes)
-        EXPECT_EQ(unchanged.getJSONArray(shape.Key)->length(), 0) << shape.Key;
+    for (const char* key : {"clientes", "produtos", "padronizacoes", "tabela_precos", "tabela_prazos"})
+        EXPECT_EQ(unchanged.getJSONArray(key)->length(), 0) << key;
+    for (const char* key : {"config", "representantes", "prepostos", "prazos_pagamento", "cores"})
+        EXPECT_EQ(unchanged.getJSONArray(key)->length(), document.getJSONArray(key)->length()) << key;
+    EXPECT_GT(unchanged.getJSONArray("representantes")->length(), 0);
+    EXPECT_LT(unchanged.getInt("total"), document.getInt("total"));
 }
 
 TEST_F(DemoServersTest, TheWholeDatabaseIsBuiltOnceAndMatchesTheGatewaysChecksums) {

@@ -93,8 +93,9 @@ QByteArray DemoUpdateDocument(const TDemoWorld& world, const TDemoCompany& empre
                               bool completo) {
     TJSONObject document;
     int total = 0;
+    const auto inteiro = [completo](const TDemoTable& table) { return completo || !table.Datada; };
     for (const TDemoTable& table : empresa.Tabelas)
-        total += completo ? int(table.Records.size()) : 0;
+        total += inteiro(table) ? int(table.Records.size()) : 0;
     int imagens = 0;
     if (completo)
         for (const char* key : {"padronizacoes", "detalhes", "detalhes360", "marketing/imagens"})
@@ -104,7 +105,7 @@ QByteArray DemoUpdateDocument(const TDemoWorld& world, const TDemoCompany& empre
         .put("datasincronia", DemoDateText(world.DataSincronia()));
     auto marketing = std::make_unique<TJSONObject>();
     for (const TDemoTable& table : empresa.Tabelas) {
-        auto array = completo ? RecordsToJSON(table.Records, crc) : std::make_unique<TJSONArray>();
+        auto array = inteiro(table) ? RecordsToJSON(table.Records, crc) : std::make_unique<TJSONArray>();
         if (table.Key.startsWith("marketing/"))
             marketing->put(table.Key.mid(10), std::move(array));
         else

@@ -12,8 +12,9 @@ QByteArray DemoLoginAnswer(const TDemoWorld& world, const TDemoAccount* conta);
 // `gateway` gives for its key.
 QByteArray DemoCompanyList(const TDemoWorld& world, const TDemoAccount& conta,
                            const std::function<QString(const TDemoCompany&)>& gateway);
-// The catalogue update document: every array of the company, or, when `completo` is false, the same
-// members with nothing in them (nothing changed since the dates the device sent).
+// The catalogue update document: every array of the company, or, when `completo` is false (nothing
+// changed since the dates the device sent), the dated arrays empty and the undated ones (whole tables
+// the device empties before importing them: config, representatives, payment terms, ...) whole.
 QByteArray DemoUpdateDocument(const TDemoWorld& world, const TDemoCompany& empresa, const TDemoCRC& crc,
                               bool completo);
 // The dates of the update document, "dd.MM.yyyy HH:mm:ss".

@@ -89,6 +89,8 @@ struct TDemoTable {
     QString Key;
     QString Table; // empty: not kept in the company database
     QList<TDemoRecord> Records;
+    // Filled by the gateway with what changed since a date the device sends; else sent whole.
+    bool Datada = false;
 };
 
 std::unique_ptr<TJSONArray> RecordsToJSON(const QList<TDemoRecord>& records, const TDemoCRC& crc);

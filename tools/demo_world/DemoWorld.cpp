@@ -7,49 +7,54 @@
 
 namespace {
 
-// The order in which the client imports the update document's arrays.
-const char* const DocumentOrder[] = {
-    "config",
-    "filial",
-    "representantes",
-    "prepostos",
-    "subregiao",
-    "regioes",
-    "paises",
-    "clientesgrupos",
-    "cores",
-    "tipospedido",
-    "tiposvisita",
-    "tiposcliente",
-    "tiposccrepres",
-    "prioridadespedido",
-    "departamentos",
-    "cidades",
-    "transportadoras",
-    "clientes",
-    "clientes_atualizar",
-    "linhas",
-    "grupos",
-    "colecoes",
-    "marcas",
-    "redessociais",
-    "produtos",
-    "rankingprodutos",
-    "produtos_bloqueados",
-    "padronizacoes",
-    "padronizacoes_bloqueadas",
-    "grades",
-    "detalhes",
-    "marketing/imagens",
-    "marketing/videos",
-    "videos",
-    "detalhes360",
-    "tabela_precos",
-    "tabelas_precos_atualizar",
-    "prazos_pagamento",
-    "tabela_prazos",
-    "detalhe_informacao",
-    "materiais",
+// The order in which the client imports the update document's arrays, and whether the gateway
+// fills an array with what changed since a date the device sends (its data_* fields); the others
+// are whole tables that the device empties before importing them, sent whole every time.
+const struct {
+    const char* Key;
+    bool Datada;
+} DocumentOrder[] = {
+    {"config", false},
+    {"filial", false},
+    {"representantes", false},
+    {"prepostos", false},
+    {"subregiao", false},
+    {"regioes", false},
+    {"paises", false},
+    {"clientesgrupos", false},
+    {"cores", false},
+    {"tipospedido", false},
+    {"tiposvisita", false},
+    {"tiposcliente", false},
+    {"tiposccrepres", false},
+    {"prioridadespedido", false},
+    {"departamentos", false},
+    {"cidades", true},
+    {"transportadoras", false},
+    {"clientes", true},
+    {"clientes_atualizar", true},
+    {"linhas", false},
+    {"grupos", false},
+    {"colecoes", false},
+    {"marcas", false},
+    {"redessociais", false},
+    {"produtos", true},
+    {"rankingprodutos", false},
+    {"produtos_bloqueados", true},
+    {"padronizacoes", true},
+    {"padronizacoes_bloqueadas", true},
+    {"grades", true},
+    {"detalhes", true},
+    {"marketing/imagens", true},
+    {"marketing/videos", true},
+    {"videos", true},
+    {"detalhes360", true},
+    {"tabela_precos", true},
+    {"tabelas_precos_atualizar", true},
+    {"prazos_pagamento", false},
+    {"tabela_prazos", true},
+    {"detalhe_informacao", true},
+    {"materiais", true},
 };
 
 struct TEmpresaBase {
@@ -124,8 +129,10 @@ TDemoWorld::TDemoWorld(const TDemoWorldOptions& options)
         GerarClientes(builder);
         GerarCatalogo(builder);
         GerarPrecos(builder);
-        for (const char* key : DocumentOrder)
+        for (const auto& [key, datada] : DocumentOrder) {
             empresa.Tabelas << builder.FTabelas.take(key);
+            empresa.Tabelas.last().Datada = datada;
+        }
         Q_ASSERT(builder.FTabelas.isEmpty());
         FEmpresas << std::move(empresa);
     }
