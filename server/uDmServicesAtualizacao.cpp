@@ -192,7 +192,12 @@ bool TdmServices::ValidarConexao() {
 }
 
 bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
-    NaTela([&] { TarefaAtualizar(1, 0, false); });
+    NaTela([&] {
+        FLockProgress = false;
+        if (FProgress)
+            FProgress->setDescription("Gerando a atualização, pode levar alguns minutos.");
+        TarefaAtualizar(1, 0, false);
+    });
     c.Sessao = SessaoDoGateway(c.Request, c.Config.getGatewayUtilizar());
     if (c.Sessao.isEmpty()) {
         MensagemErro(FalhaSessao);

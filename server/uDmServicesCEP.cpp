@@ -4,6 +4,7 @@
 #include "library/uFuncoesTela.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DeviceServices.h"
+#include "server/uAvisoOcupado.h"
 #include "server/uDmServices.h"
 #include "server/uWebservice.h"
 
@@ -17,17 +18,15 @@ constexpr int TempoCEP = 10000;
 
 void TdmServices::PesquisarCEP(const QString& cep, QWidget* progressParent,
                                std::function<void(TWebservice* sender, const QString& data)> onExecute) {
-    TProgressSetup setup;
-    setup.Description = "Pesquisando o CEP";
-    AbrirProgresso(progressParent, setup);
+    MostrarOcupado(progressParent, "Pesquisando o CEP");
     const QString gateway = ConfigAtual().getGatewayUtilizar();
     if (gateway.isEmpty()) {
-        FecharProgresso();
+        EsconderOcupado();
         throw Exception("Falha ao obter gateway");
     }
     const QString sessao = Sessao();
     if (sessao.isEmpty()) {
-        FecharProgresso();
+        EsconderOcupado();
         MessageBoxSys("Falha ao realizar a consulta. Verifique sua conexão com a internet.",
                       TMsgDlgType::mtError, mbOK);
         return;
@@ -37,8 +36,8 @@ void TdmServices::PesquisarCEP(const QString& cep, QWidget* progressParent,
     service.setReceiver(this);
     service.setTimeOut(TempoCEP);
     service.Params = {"sessao=" + sessao, "cep=" + cep};
-    service.OnExecuted = [this, onExecute = std::move(onExecute)](TWebservice* sender, const QString& data) {
-        FecharProgresso();
+    service.OnExecuted = [onExecute = std::move(onExecute)](TWebservice* sender, const QString& data) {
+        EsconderOcupado();
         if (onExecute)
             onExecute(sender, data);
     };
@@ -47,7 +46,7 @@ void TdmServices::PesquisarCEP(const QString& cep, QWidget* progressParent,
 }
 
 void TdmServices::CEPError(TWebservice*) {
-    FecharProgresso();
+    EsconderOcupado();
     MessageBoxSys("Falha ao pesquisar o CEP.", TMsgDlgType::mtError, mbOK);
 }
 

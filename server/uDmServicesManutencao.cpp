@@ -127,15 +127,22 @@ void TdmServices::ExecutarScript(const QString& token, const QString& codigo, co
             BaixarBancoManutencao(banco, layout);
             return;
         case TAcaoScript::DeleteDB:
-            FecharConexoesGlobais();
-            if (!QFile::remove(banco)) {
+            // A file left in place, or a deletion the central service could not be told of, is one
+            // failed deletion to the user.
+            try {
+                FecharConexoesGlobais();
+                const bool excluido = QFile::remove(banco);
                 ReabrirGerenciador();
-                EnvioRetorno(token, codigo, "Erro ao excluir o arquivo.", "false");
+                if (!excluido)
+                    throw Exception("Erro ao excluir o arquivo.");
+                EnvioRetorno(token, codigo, "ARQUIVO EXCLUIDO", "true");
+            } catch (const std::exception&) {
+                try {
+                    EnvioRetorno(token, codigo, "Erro ao excluir o arquivo.", "false");
+                } catch (const std::exception&) {
+                }
                 MessageBoxSys("Erro ao excluir o arquivo.", TMsgDlgType::mtError, mbOK);
-                return;
             }
-            ReabrirGerenciador();
-            EnvioRetorno(token, codigo, "ARQUIVO EXCLUIDO", "true");
             return;
         case TAcaoScript::UploadDB:
             IniciarTransferencia("INICIANDO UPLOAD DE ARQUIVO");

@@ -8,6 +8,9 @@
 #include "tools/demo_world/DemoDocuments.h"
 #include "tools/demo_world/DemoPictures.h"
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 const QString FalhaConexao = "Falha na atualização, verifique sua conexão com a internet.";
@@ -102,6 +105,34 @@ TEST_F(DmServicesAtualizacaoTest, AnUpdateImportsTheDocumentAndRecordsItsTimeFor
     EXPECT_EQ(Linhas("prazopagamento"), Empresa(1).Tabela("prazos_pagamento").Records.size());
     EXPECT_EQ(Configuracao("DATABASE", "ATUALIZADO"), "S");
     EXPECT_EQ(Linhas("referencia"), Empresa(1).Tabela("produtos").Records.size());
+}
+
+TEST_F(DmServicesAtualizacaoTest, WhileTheGatewayBuildsTheUpdateThePopUpSaysSo) {
+    const QByteArray documento = Documento(false);
+    Servir(documento);
+    // The build stays unfinished until the pop-up has been looked at.
+    auto visto = std::make_shared<std::atomic<bool>>(false);
+    FGateway.Handle("arquivos/verificar.php", [documento, visto](const TReceivedRequest& r) {
+        if (r.QueryValue("filesize") == "true")
+            return TRouteAnswer{200, QByteArray::number(documento.size())};
+        return TRouteAnswer{200,
+                            *visto ? "{\"total\":2,\"executados\":2}" : "{\"total\":2,\"executados\":1}"};
+    });
+    Selecionar(Empresa(1));
+    TProgressSetup setup;
+    setup.Description = "Iniciando Atualização";
+    FServices->AbrirProgresso(nullptr, setup);
+    auto* estado = dynamic_cast<TProgressState*>(FServices->Progress());
+    ASSERT_NE(estado, nullptr);
+    FServices->ImportarCatalogo(nullptr);
+    EXPECT_TRUE(EsperarAte([&] {
+        return FGateway.Requests("arquivos/verificar.php").size() > 1 &&
+               estado->Description == "Gerando a atualização, pode levar alguns minutos.";
+    }));
+    *visto = true;
+    ASSERT_TRUE(EsperarAte([&] { return FFim > 0 && !FServices->Atualizando(); }, 30000));
+    EXPECT_EQ(FecharMensagens(), QStringList());
+    EXPECT_TRUE(FSucesso);
 }
 
 TEST_F(DmServicesAtualizacaoTest, TheDocumentTravelsInChunksAndADamagedChunkIsAskedForAgain) {

@@ -1,5 +1,6 @@
 #include "platform/ui/DeviceServices.h"
 #include "platform/ui/DeviceServicesFake.h"
+#include "server/uAvisoOcupado.h"
 #include "tests/server/ServerTest.h"
 
 namespace {
@@ -12,12 +13,16 @@ protected:
         auto shell = std::make_unique<TFakeShell>();
         FShell = shell.get();
         DeviceServices::SetShell(std::move(shell));
+        RegisterAvisoOcupado(
+            {[this](QWidget*, const QString& texto) { FAviso << texto; }, [this] { FAviso << "-"; }});
     }
     void TearDown() override {
+        RegisterAvisoOcupado({});
         DeviceServices::SetShell(nullptr);
         ServerTest::TearDown();
     }
     TFakeShell* FShell = nullptr;
+    QStringList FAviso; // each text the busy overlay showed, "-" each time it was hidden
 };
 
 } // namespace
@@ -32,6 +37,7 @@ TEST_F(DmServicesCEPTest, ThePostcodeIsAskedOfTheGatewayAsTyped) {
     const TReceivedRequest pedido = FGateway.Requests("cep/consultar").last();
     EXPECT_EQ(pedido.QueryValue("cep"), "14400-000");
     EXPECT_EQ(pedido.QueryValue("sessao"), "sess1");
+    EXPECT_EQ(FAviso, (QStringList{"Pesquisando o CEP", "-"}));
     EXPECT_EQ(FServices->Progress(), nullptr);
 }
 
@@ -44,11 +50,13 @@ TEST_F(DmServicesCEPTest, ALookupThatFailsEveryTryIsReported) {
     EXPECT_EQ(mensagens, QStringList{"Falha ao pesquisar o CEP."});
     EXPECT_EQ(FGateway.Requests("cep/consultar").size(), 3);
     EXPECT_FALSE(respondeu);
+    EXPECT_EQ(FAviso, (QStringList{"Pesquisando o CEP", "-"}));
 
     FGateway.Answer("sistema/login", "erro", 500);
     FServices->PesquisarCEP("14400000", nullptr, [&](TWebservice*, const QString&) { respondeu = true; });
     EXPECT_EQ(FecharMensagens(),
               QStringList{"Falha ao realizar a consulta. Verifique sua conexão com a internet."});
+    EXPECT_EQ(FAviso, (QStringList{"Pesquisando o CEP", "-", "Pesquisando o CEP", "-"}));
 }
 
 TEST_F(DmServicesCEPTest, ThePortalOpensOnlyAnAllowedWebAddress) {

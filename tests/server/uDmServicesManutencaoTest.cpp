@@ -131,6 +131,15 @@ TEST_F(DmServicesManutencaoTest, DeleteRemovesTheNamedDatabase) {
     EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
     EXPECT_FALSE(QFile::exists(Caminho("x.db")));
     EXPECT_EQ(Relatos(), QStringList{"true|ARQUIVO EXCLUIDO"});
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+
+    // A deletion the central service cannot be told of is shown as a failed deletion.
+    { TConnection criado(Caminho("z.db")); }
+    Script("SELECT DATABASE \"z.db\";DELETEDB");
+    FCentral.Refuse("scriptsmobile/atualizar");
+    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+    EXPECT_EQ(FecharMensagens(), QStringList{"Erro ao excluir o arquivo."});
+    FCentral.Answer("scriptsmobile/atualizar", "{}");
 
     // A lower-case directive word is SQL, and fails as such.
     FCentral.ClearRequests();
