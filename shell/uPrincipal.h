@@ -191,6 +191,8 @@ private:
     void OKPesquisarPedidoClick(const QString& Pedido);
     void OKCopiarPedidoClick(const QString& Pedido);
     void OKPesquisarClienteCopiaPedidoClick(const QString& Clientes);
+    // Saves FPedCopiar as a new order of each customer that may buy.
+    void CopiarPedidoClientes(const QStringList& codigos);
     void OKImprimirPedidoClick(const QString& Pedidos);
     // Lists the references for the order's customer as of today and hosts the gallery with the
     // order; false (after the warning) when there are none.

@@ -315,6 +315,24 @@ void TfrmPrincipal::OKPesquisarClienteCopiaPedidoClick(const QString& Clientes) 
         return;
     }
     FecharPesquisaCliente();
+    // Saving an order drops the unfinished one kept for restoring; a copy is not that order, so
+    // the offer to restore it must survive the copies, even when one of them fails.
+    const QString restauracao = dmGlobal->getCache(ChaveRestauracao, "");
+    const auto devolverRestauracao = [&restauracao] {
+        if (!restauracao.isEmpty())
+            dmGlobal->updateCache(ChaveRestauracao, restauracao);
+    };
+    try {
+        CopiarPedidoClientes(codigos);
+    } catch (...) {
+        devolverRestauracao();
+        throw;
+    }
+    devolverRestauracao();
+    TotalizaAvisos();
+}
+
+void TfrmPrincipal::CopiarPedidoClientes(const QStringList& codigos) {
     TPedido& copia = *FPedCopiar;
     for (const QString& codigo : codigos) {
         copia.FCliente->Load(codigo.toInt());
@@ -340,7 +358,6 @@ void TfrmPrincipal::OKPesquisarClienteCopiaPedidoClick(const QString& Clientes) 
             parcela->FCodigo = 0;
         dmSincronia->GravarPedido(copia);
     }
-    TotalizaAvisos();
 }
 
 void TfrmPrincipal::acImprimirExecute() {

@@ -172,7 +172,11 @@ TEST_F(PrincipalPedidosTest, CopyingAnOrderToThreeCustomersOneBlockedGivesTwoNew
     EXPECT_TRUE(FPesquisas.Clientes[0].CheckList);
     EXPECT_EQ(FPesquisas.Clientes[0].TabPreco,
               Banco().ExecSQLScalar("select min(id) from tabelapreco").toInt());
+    // An unfinished order waits for its restore; the copies leave it offered.
+    const QString inacabado = "{\"CODIGO\":0}";
+    FGlobal->updateCache("PEDIDO_RESTAURACAO", inacabado);
     FPesquisas.OKCliente(FClientes[1] + "," + FClientes[2] + "," + FClientes[3]);
+    EXPECT_EQ(FGlobal->getCache("PEDIDO_RESTAURACAO", ""), inacabado);
 
     EXPECT_EQ(Mensagens(), QStringList{"O cliente " + bloqueado +
                                        " está bloqueado. O pedido não foi copiado para este cliente."});
