@@ -7,12 +7,30 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFont.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace {
 constexpr float AlturaLinha = 44;
 constexpr int LinhasVisiveis = 5;
+
+// A row in the font size of the box above it, so the list reads like the box.
+class TLinhaLista final : public TListBoxItem {
+public:
+    explicit TLinhaLista(float tamanhoFonte) : FTamanhoFonte(tamanhoFonte) {}
+
+protected:
+    void PaintContent(QPainter& canvas, const QRectF& area) override {
+        canvas.setPen(Qt::black);
+        TTextFont(font(), FTamanhoFonte).Draw(canvas, area, Qt::AlignLeft | Qt::AlignVCenter, Text());
+    }
+
+private:
+    float FTamanhoFonte;
+};
+
 } // namespace
 
 TEditLista::TEditLista(QWidget* parent)
@@ -52,7 +70,7 @@ void TEditLista::SetItems(const QStringList& Value) {
     FItemIndex = -1;
     FLinhas->Clear();
     for (const QString& texto : Value) {
-        auto* linha = new TListBoxItem;
+        auto* linha = new TLinhaLista(FEdit->FontSize());
         linha->SetText(texto);
         linha->SetHeight(AlturaLinha);
         FLinhas->AddItem(linha);

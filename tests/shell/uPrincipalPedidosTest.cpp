@@ -54,8 +54,7 @@ protected:
         TQuery clientes(&Banco(), "select codigo from cliente order by codigo");
         for (clientes.Open(); !clientes.Eof(); clientes.Next())
             FClientes << clientes.FieldByName("codigo").AsString();
-        // The world's price tables run out before the day the tests run; every customer starts free to buy.
-        Banco().ExecSQL("update tabelapreco set vigenciafim = '2099-12-31'");
+        // Every customer starts free to buy.
         Banco().ExecSQL("update cliente set bloq = 'N', bloqueado = 0");
     }
     void TearDown() override {

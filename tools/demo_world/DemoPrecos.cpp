@@ -130,7 +130,9 @@ void GerarPrecos(TDemoBuilder& b) {
                       .NumberText("PDESCTO_PROM_TP", "descontopromocional", 0)
                       .Bool("ALTERAR_COMIS_TP", "alterarcomissao", true)
                       .Date("VIGENCIA_INI_TP", "vigenciainicio", b.Hoje.addMonths(-2))
-                      .Date("VIGENCIA_FIM_TP", "vigenciafim", b.Hoje.addMonths(10))
+                      // The world's day is fixed; its tables stay valid for years after it, so that
+                      // orders can still be taken in the demo long after that day.
+                      .Date("VIGENCIA_FIM_TP", "vigenciafim", b.Hoje.addYears(25))
                       .Bool("ABAT_COMIS_PROP_DESCTO_TP", "diminuircomissdesc", true)
                       .Bool("ABAT_COMIS_PROP_DESCTO_PREP_TP", "diminuircomissdescprep", false)
                       .NumberText("PERC_DESCTO_ABAT_COMIS_TP", "pdescdiminuircomiss", 10)
