@@ -127,16 +127,19 @@ void TdmServices::IniciarTransferencia(TModoArquivo modo, QWidget* parent, const
         TNetHTTPClient cliente;
         // A long transfer is never cut for taking long, only for a silence.
         cliente.SetResponseTimeout(0);
+        // Only the direction of the transfer is followed: the file's bytes, in whole megabytes.
+        const auto progresso = [this](qint64 total, qint64 feito, bool&) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, total, feito] {
+                    TarefaAtualizar(int(std::max<qint64>(total, 0) / MegaByte), int(feito / MegaByte), false);
+                },
+                Qt::QueuedConnection);
+        };
         if (modo == TModoArquivo::Download)
-            cliente.OnReceiveData = [this](qint64 total, qint64 feito, bool&) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, total, feito] {
-                        TarefaAtualizar(int(std::max<qint64>(total, 0) / MegaByte), int(feito / MegaByte),
-                                        false);
-                    },
-                    Qt::QueuedConnection);
-            };
+            cliente.OnReceiveData = progresso;
+        else
+            cliente.OnSendData = progresso;
         QString erro;
         try {
             trabalho(cliente);

@@ -271,6 +271,33 @@ QByteArray RequestHead(const THTTPExchangeRequest& request, const THTTPExchangeS
     return head + "\r\n";
 }
 
+// Follows the request body out of the socket's write buffer (the head goes first, so the body's part is
+// what is left of it once the buffer holds no more than the body) for the send event.
+class TSentBody final {
+public:
+    TSentBody(const QTcpSocket& socket, qint64 size, const TSendDataEvent& event)
+        : FSocket(socket), FSize(size), FEvent(event) {}
+
+    void Report() {
+        if (!FEvent || FSize == 0 || FReported == FSize)
+            return;
+        const qint64 sent = FSize - qMin(FSize, FSocket.bytesToWrite());
+        if (sent == FReported)
+            return;
+        FReported = sent;
+        bool abort = false;
+        FEvent(FSize, sent, abort);
+        if (abort)
+            throw ENetHTTPException(TNetHTTPError::Aborted, QStringLiteral("Transferência cancelada."));
+    }
+
+private:
+    const QTcpSocket& FSocket;
+    const qint64 FSize;
+    const TSendDataEvent& FEvent;
+    qint64 FReported = -1;
+};
+
 // Sends the request on the connection and reads the whole answer. keep tells whether the connection
 // may serve another exchange.
 THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeRequest& request,
@@ -288,8 +315,10 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
     bool received = false;
     bool leftover = false;
     qint64 reported = 0;
+    TSentBody sent(socket, request.Body.size(), settings.OnSendData);
     QByteArray buffer(ReadChunk, Qt::Uninitialized);
     while (!parser.Done()) {
+        sent.Report();
         if (socket.bytesAvailable() > 0) {
             const qint64 count = socket.read(buffer.data(), ReadChunk);
             if (count <= 0)

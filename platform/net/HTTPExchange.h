@@ -22,6 +22,7 @@ struct THTTPExchangeSettings {
     int ResponseTimeout = 0;
     TProxySettings Proxy;
     TReceiveDataEvent OnReceiveData;
+    TSendDataEvent OnSendData;
     // Where the body of a 2xx answer goes; null keeps every body in the answer.
     QIODevice* ContentStream = nullptr;
     // Largest body kept in memory and largest body written to ContentStream; 0 or less: no limit.

@@ -115,6 +115,7 @@ THTTPResponse TNetHTTPClient::Execute(const THTTPRequest& request) {
     settings.ResponseTimeout = FResponseTimeout;
     settings.Proxy = FProxy;
     settings.OnReceiveData = OnReceiveData;
+    settings.OnSendData = OnSendData;
     settings.ContentStream = request.ContentStream;
     settings.MaxMemoryLength =
         request.MaxContentLength > 0 ? request.MaxContentLength : DefaultMaxContentLength;

@@ -74,6 +74,9 @@ struct TProxySettings {
 // with an Aborted failure. contentLength is -1 when the server did not announce it. Runs on the thread
 // of the exchange; an exception it raises ends the exchange and reaches the caller.
 using TReceiveDataEvent = std::function<void(qint64 contentLength, qint64 readCount, bool& abort)>;
+// Reports the request body's bytes handed to the network so far, each time more leave; the same rules as
+// the receive event.
+using TSendDataEvent = std::function<void(qint64 contentLength, qint64 sentCount, bool& abort)>;
 
 class TNetHTTPClient final {
 public:
@@ -96,6 +99,7 @@ public:
     void SetProxy(const TProxySettings& proxy) { FProxy = proxy; }
 
     TReceiveDataEvent OnReceiveData;
+    TSendDataEvent OnSendData;
 
     // Sends the request, follows redirects and returns the 2xx answer. Raises ENetHTTPException with a
     // Portuguese message on a time-out, a refused or dropped connection, a proxy failure, an answer that

@@ -2,6 +2,7 @@
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
 #include "server/uConfigManutencao.h"
+#include "server/uProgresso.h"
 #include "tests/server/ServerTest.h"
 
 #include <QDir>
@@ -163,6 +164,33 @@ TEST_F(DmServicesManutencaoTest, UploadSendsTheFileAndReportsItsEnd) {
     EXPECT_EQ(envios[0].Files[0].Data, Ler(Caminho("x.db")));
     EXPECT_EQ(Relatos(),
               (QStringList{"true|INICIANDO UPLOAD DE ARQUIVO", "true|UPLOAD DE ARQUIVO FINAIZADO"}));
+}
+
+TEST_F(DmServicesManutencaoTest, AnUploadShowsTheMegabytesSentOfTheWhole) {
+    {
+        TConnection banco(Caminho("x.db"));
+        banco.ExecSQL("create table grande (b blob)");
+        banco.ExecSQL("insert into grande values (zeroblob(3 * 1048576))");
+    }
+    // The bar of every pop-up opened meanwhile: its largest total and its last position.
+    struct TBarra final : TProgressState {
+        explicit TBarra(QList<QPair<double, double>>& barras) : FBarras(barras) {}
+        void setBarValue(double value) override {
+            TProgressState::setBarValue(value);
+            FBarras << qMakePair(Max, value);
+        }
+        QList<QPair<double, double>>& FBarras;
+    };
+    QList<QPair<double, double>> barras;
+    RegisterProgressFactory(
+        [&](QWidget*, const TProgressSetup&) { return std::make_unique<TBarra>(barras); });
+    Script("SELECT DATABASE \"x.db\";UPLOADDB");
+    FCentral.Answer("services/analise.php", "ok");
+    FServices->ScriptManutencao("C1", nullptr);
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+    RegisterProgressFactory(nullptr);
+    ASSERT_FALSE(barras.isEmpty());
+    EXPECT_EQ(barras.last(), qMakePair(3.0, 3.0));
 }
 
 TEST_F(DmServicesManutencaoTest, OrderCopiesAreSentWithTheScriptCode) {

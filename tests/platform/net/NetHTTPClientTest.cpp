@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -185,6 +186,30 @@ TEST_F(NetHTTPClient, ReportsProgressAndStopsWhenAsked) {
     const auto failure = FailureOf([&] { FRequest.Get(FServer.URL("arquivos/download.php")); });
     EXPECT_EQ(failure.Kind(), TNetHTTPError::Aborted);
     EXPECT_EQ(failure.Message(), "Transferência cancelada.");
+}
+
+TEST_F(NetHTTPClient, ReportsTheBodySentAsItLeavesAndStopsWhenAsked) {
+    const QByteArray file(8 * 1024 * 1024, 'y');
+    FServer.Answer("upload", "{}");
+    QList<qint64> sent;
+    qint64 announced = 0;
+    FClient.OnSendData = [&](qint64 total, qint64 count, bool&) {
+        announced = total;
+        sent << count;
+    };
+    FRequest.Post(FServer.URL("upload"), {}, {{"arquivo", "banco.db", file, "application/octet-stream"}});
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_GT(announced, file.size());
+    EXPECT_EQ(sent.last(), announced);
+    EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+    EXPECT_EQ(FServer.Requests("upload").size(), 1);
+
+    FClient.OnSendData = [](qint64, qint64 count, bool& abort) { abort = count > 0; };
+    const auto failure = FailureOf([&] {
+        FRequest.Post(FServer.URL("upload"), {}, {{"arquivo", "banco.db", file, "application/octet-stream"}});
+    });
+    EXPECT_EQ(failure.Kind(), TNetHTTPError::Aborted);
+    EXPECT_EQ(FServer.Requests("upload").size(), 1);
 }
 
 TEST_F(NetHTTPClient, WorksFromAWorkerThread) {
