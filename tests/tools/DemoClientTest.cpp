@@ -1,10 +1,14 @@
 // The application's own server link against the demo world: both sides of every exchange meet.
 
 #include "data/uDMSincronia.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/DataFolder.h"
+#include "server/uConfigManutencao.h"
 #include "server/uConsulta.h"
 #include "server/uDmServices.h"
 #include "server/uTempos.h"
 #include "tests/support/Esperas.h"
+#include "tests/support/Mensagens.h"
 #include "tests/tools/DemoFixture.h"
 #include "tools/demo_world/DemoServers.h"
 #include "tools/simulated_servers/SimulatedServer.h"
@@ -62,4 +66,18 @@ TEST_F(DemoClientTest, ThePagedClientReadsTheAgentOfTheDemoAccount) {
     EXPECT_FALSE(falhou);
     EXPECT_EQ(consulta.RecordCount(), 1);
     EXPECT_TRUE(paginas.first().contains("\"COD_RE\":\"501\"")) << paginas.first().toStdString();
+}
+
+TEST_F(DemoClientTest, ACopySentForAnalysisReachesTheDemoFileService) {
+    const TConfigManutencao antes = ConfigManutencao();
+    ConfigManutencao().ArquivosURL = FDemo.ArquivosURL();
+    const QString banco = DataFolder::Banco() + "kq1f1.db";
+    TConnection(banco).ExecScript("create table t (a integer)");
+    FServices->UploadDB(banco);
+    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }, 10000));
+    ConfigManutencao() = antes;
+    EXPECT_EQ(FecharMensagens(), QStringList());
+    const QList<TReceivedRequest> envios = FCentral.Requests("services/analise.php");
+    ASSERT_EQ(envios.size(), 1);
+    EXPECT_EQ(envios[0].FormValue("nome"), "kq1f1.db");
 }

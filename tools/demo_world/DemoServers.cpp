@@ -113,8 +113,10 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
     central.Handle("sistema/retornaimagem", [](const TReceivedRequest&) {
         return Bytes(DemoJpeg(DrawDemoPicture({}, DemoThumbSize)));
     });
-    for (const char* path : {"error/report", "sistema/acessos_mobile"})
+    for (const char* path : {"error/report", "sistema/acessos_mobile", "scriptsmobile/atualizar"})
         central.Handle(path, [](const TReceivedRequest&) { return Json("{\"success\":true}"); });
+    // Copies sent for analysis are taken and dropped: the demo has nobody to analyse them.
+    central.Handle("services/analise.php", [](const TReceivedRequest&) { return Plain("ok"); });
 
     route(gateway, "sistema/login", &TDemoServers::Sessao);
     gateway.Handle("representante/contarrepres",
@@ -153,6 +155,10 @@ QString TDemoServers::GatewayURL(const TDemoCompany& empresa) const {
 
 QString TDemoServers::CentralURL() const {
     return FCentral.URL("services/index.php/");
+}
+
+QString TDemoServers::ArquivosURL() const {
+    return FCentral.URL();
 }
 
 TRouteAnswer TDemoServers::Login(const TReceivedRequest& request) {

@@ -29,6 +29,8 @@ public:
     QString GatewayURL(const TDemoCompany& empresa) const;
     // The central service's base address, ending with "/".
     QString CentralURL() const;
+    // The maker's file service, which takes the copies sent for analysis ("Enviar cópia").
+    QString ArquivosURL() const;
 
     // How the gateway spoils a video chunk, so that tests can watch the client's checks.
     enum class TFalhaPedaco { Nenhuma, CRCErrado, SemDados };

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     gateway.OnRequest(log("gateway"));
     QTextStream out(stdout);
     out << "Central service: " << demo.CentralURL() << "\n";
+    out << "File service: " << demo.ArquivosURL() << "\n";
     for (const TDemoCompany& empresa : world.Empresas())
         out << "Company gateway: " << demo.GatewayURL(empresa) << " (" << empresa.Nome << ")\n";
     for (const TDemoAccount& conta : world.Contas())
