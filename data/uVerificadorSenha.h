@@ -9,7 +9,7 @@
 // "pbkdf2-sha256$<iterations>$<salt in base64>$<key in base64>".
 QString GerarVerificadorSenha(const QString& md5);
 // Whether the stored value accepts the digest. A stored bare digest (32 hexadecimal digits, as
-// older rows and the central service's import hold) is compared as it is.
+// older rows hold) is compared as it is.
 bool ConferirSenha(const QString& armazenado, const QString& md5);
 // Whether the stored value is a bare digest that a good log-in should replace by a verifier.
 bool SenhaSemVerificador(const QString& armazenado);

@@ -5,6 +5,7 @@
 
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
+#include "data/uVerificadorSenha.h"
 #include "library/fmx/JSON.h"
 #include "library/uFuncoes.h"
 #include "platform/db/Connection.h"
@@ -71,6 +72,7 @@ const QString& UpsertFabrica() {
 void TdmGlobal::ImportarRepresentanteGerencia(const TJSONObject& json, const QString& Senha) {
     FCacheLog.Limpar();
     const qint64 codigo = CodigoInteiro(Texto(json, "COD_RE"), "O código do representante");
+    // The digest is what the central service accepts as the password: only its verifier is kept.
     FGerenciador->Connection().ExecSQL(
         "INSERT INTO representante (codigo, nome, cnpj, senha, vupdate) VALUES (:codigo, :nome, :cnpj, "
         ":senha, "
@@ -79,7 +81,7 @@ void TdmGlobal::ImportarRepresentanteGerencia(const TJSONObject& json, const QSt
         {{"codigo", codigo},
          {"nome", Texto(json, "NOME_RE")},
          {"cnpj", Texto(json, "CNPJ_RE")},
-         {"senha", Senha},
+         {"senha", GerarVerificadorSenha(Senha)},
          {"vupdate", Texto(json, "UPDATE_RE")}});
     FRepresLogin = int(codigo);
 }

@@ -1,6 +1,7 @@
 #include "tests/data/ImportacaoFixture.h"
 
 #include "data/uImportacao.h"
+#include "data/uVerificadorSenha.h"
 #include "platform/db/DBConnection.h"
 
 namespace {
@@ -98,8 +99,13 @@ TEST_F(ImportGerenciaTest, ALogInRecordsTheRepresentativeOnce) {
         TJSONObject(R"({"COD_RE":"31","NOME_RE":"Novo nome","CNPJ_RE":"11222333000181","UPDATE_RE":"v2"})"),
         "outra");
     EXPECT_EQ(FGlobal->RepresLogin(), 31);
-    EXPECT_EQ(ValorGerencia("SELECT COUNT(*) || nome || senha || vupdate FROM representante").toString(),
-              "1Novo nomeoutrav2");
+    EXPECT_EQ(ValorGerencia("SELECT COUNT(*) || nome || vupdate FROM representante").toString(),
+              "1Novo nomev2");
+    // The digest the central service accepts is never kept as it is, only a verifier of it.
+    const QString senha = ValorGerencia("SELECT senha FROM representante").toString();
+    EXPECT_NE(senha, "outra");
+    EXPECT_TRUE(ConferirSenha(senha, "outra"));
+    EXPECT_FALSE(ConferirSenha(senha, "md5-31"));
     EXPECT_THROW(
         FGlobal->ImportarRepresentanteGerencia(TJSONObject(R"({"COD_RE":"3x","NOME_RE":"X","CNPJ_RE":"1",
         "UPDATE_RE":""})"),
