@@ -283,7 +283,7 @@ void TfrmPrincipal::OKPesquisarPedidoClick(const QString& Pedido) {
         return;
     }
     FecharPesquisaPedido();
-    AbrirGaleriaPedido(TTipoGaleria::tgAlterarPedido, dmSincronia->CarregarPedido(Pedido.toInt(), true),
+    AbrirGaleriaPedido(TTipoGaleria::tgAlterarPedido, dmSincronia->CarregarPedido(codigo.toInt(), true),
                        false);
 }
 

@@ -192,6 +192,26 @@ TEST_F(PrincipalPedidosTest, CopyingAnOrderToThreeCustomersOneBlockedGivesTwoNew
     EXPECT_EQ(Contar("select count(*) from pedidoitem"), itens * 3);
 }
 
+TEST_F(PrincipalPedidosTest, EditingOpensTheChosenWaitingOrderInTheGallery) {
+    const int pedido = GravarPedido();
+    ASSERT_GT(pedido, 0);
+    FGalerias.clear();
+    FPrincipal->Acao("acPedidoEditar")->Execute(nullptr);
+    ASSERT_EQ(FPesquisas.Pedidos.size(), 1);
+    EXPECT_EQ(FPesquisas.Pedidos[0].Situacao, "A");
+    EXPECT_FALSE(FPesquisas.Pedidos[0].MultSelect);
+    EXPECT_FALSE(FPesquisas.Pedidos[0].ExibirProntaEntrega);
+    FPesquisas.OKPedido("");
+    EXPECT_EQ(Mensagens(), QStringList{"É necessário selecionar um pedido para continuar."});
+    EXPECT_TRUE(FGalerias.empty());
+    // The pickers may hand the code back quoted, as they do for several.
+    FPesquisas.OKPedido(QString("'%1'").arg(pedido));
+    ASSERT_EQ(FGalerias.size(), 1u) << Mensagens().join(" | ").toStdString();
+    EXPECT_EQ(FGalerias.front().first, TTipoGaleria::tgAlterarPedido);
+    EXPECT_EQ(FGalerias.front().second->FCodigo, pedido);
+    EXPECT_EQ(FGalerias.front().second->FCliente->FCodigo, FClientes.first().toInt());
+}
+
 TEST_F(PrincipalPedidosTest, AnUnfinishedOrderIsOfferedBackAndRefusingItBeforeANewOneEmptiesTheCache) {
     FPrincipal->NovoPedido(FClientes.first(), TTipoGaleria::tgPedido);
     ASSERT_EQ(FGalerias.size(), 1u);
