@@ -52,9 +52,13 @@ void TdmSincronia::sqlConnAfterConnect() {
     PreencheCores();
 }
 
+QString TdmSincronia::CaminhoGerenciador() {
+    return DataFolder::Banco() + "gerenciador.db";
+}
+
 TConnection& TdmSincronia::Gerenciador() {
     if (!sqlGerenciador) {
-        sqlGerenciador = std::make_unique<TConnection>(DataFolder::Banco() + "gerenciador.db");
+        sqlGerenciador = std::make_unique<TConnection>(CaminhoGerenciador());
         sqlGerenciadorSincronia.SetConnection(sqlGerenciador.get());
         sqlGerenciadorAcessos.SetConnection(sqlGerenciador.get());
     }

@@ -91,6 +91,8 @@ public:
     void ConectarBanco(const QString& caminho);
     // The connection the company queries run on; nullptr before one is set.
     TConnection* Conexao() const { return FConexao; }
+    // The manager database's file in the data folder.
+    static QString CaminhoGerenciador();
     // The module's own manager connection, opened on the data folder's manager database on
     // first use.
     TConnection& Gerenciador();

@@ -69,7 +69,7 @@ QString TextoEnvio(TdmSincronia& modulo, const QString& tipo, int chave) {
 } // namespace
 
 TSincronia::TSincronia(bool createSuspended) : DMSincronia(std::make_unique<TdmSincronia>()) {
-    TConnection gerenciador(DataFolder::Banco() + "gerenciador.db");
+    TConnection gerenciador(TdmSincronia::CaminhoGerenciador());
     gerenciador.ExecSQL("UPDATE fabrica SET sincronizando = 0");
     // A ready-stock order being confirmed when the program stopped is left to the polls of this thread.
     TQuery fabricas(&gerenciador, "SELECT DISTINCT caminhobanco FROM fabrica");
@@ -131,7 +131,7 @@ void TSincronia::CheckDatabases() {
     // "Limpar dados" can delete the manager database and make it anew while the program runs: each
     // sweep opens the file that is there now (none when there is none) instead of going on reading a
     // deleted one, which would hide every company and record added since.
-    if (!QFileInfo::exists(DataFolder::Banco() + "gerenciador.db"))
+    if (!QFileInfo::exists(TdmSincronia::CaminhoGerenciador()))
         return;
     FSincronizando = true;
     try {
