@@ -1,6 +1,7 @@
 // The customer picker over 50,000 customers: opening it, searching by part of the name and
 // listing the 300 rows, beside the same statement stepped through bare on the same file.
 
+#include "benchmarks/support/BancoEmpresa.h"
 #include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
@@ -9,14 +10,12 @@
 #include "lookups/uConsultaClientes.h"
 #include "lookups/uPesquisaCliente.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Rectangle.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -27,12 +26,7 @@ const char* const Busca = "SILVA";
 class Carteira final {
 public:
     Carteira() {
-        qputenv("SARVELINKO_HOME", FPasta.path().toUtf8());
-        FGlobal = std::make_unique<TdmGlobal>();
-        FGlobal->setModuloSincronia(&FDM);
-        FGlobal->setBanco("bench.db");
-        FGlobal->sqlConn().Open();
-        TConnection& db = FGlobal->sqlConn().Connection();
+        TConnection& db = FBanco.Conexao();
         TTransaction transacao(db);
         db.ExecScript("INSERT INTO representante (codigo, nome, cnpj) VALUES (5, 'Rep Cinco', ''), "
                       "(6, 'Rep Seis', '')");
@@ -51,16 +45,13 @@ public:
         dmSincronia = &FDM;
         FHost.SetBounds(0, 0, 800, 600);
         FPesquisa = std::make_unique<TPesquisaCliente>(&FHost, 5, 0, 0, false, false);
-        FPesquisa->setSQLPesquisa(&FGlobal->sqlClientePesquisa);
+        FPesquisa->setSQLPesquisa(&FBanco.Global().sqlClientePesquisa);
     }
 
     TdmSincronia FDM;
-    std::unique_ptr<TdmGlobal> FGlobal;
+    TBancoEmpresa FBanco{&FDM};
     TRectangle FHost;
     std::unique_ptr<TPesquisaCliente> FPesquisa;
-
-private:
-    QTemporaryDir FPasta;
 };
 
 Carteira& Compartilhada() {
@@ -85,7 +76,7 @@ void AbrirEFiltrar(benchmark::State& state) {
 void SelectDireto(benchmark::State& state) {
     Carteira& carteira = Compartilhada();
     const TConsultaPesquisa consulta = ConsultaClientes({.Nome = Busca}, {.Repres = 5});
-    TConnection db(carteira.FGlobal->sqlConn().Connection().Path());
+    TConnection db(carteira.FBanco.Conexao().Path());
     for (auto _ : state)
         benchmark::DoNotOptimize(db.ExecSQL(consulta.SQL, consulta.Params));
 }

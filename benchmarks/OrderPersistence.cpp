@@ -1,14 +1,12 @@
 // Saving and reloading an order of 200 items with full size grids, beside the same rows written
 // by bare prepared statements in one transaction and read back by plain SELECTs.
 
+#include "benchmarks/support/BancoEmpresa.h"
 #include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
 #include "data/uPedido.h"
-#include "data/udmGlobal.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DBConnection.h"
 
-#include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -23,10 +21,6 @@ const QStringList Tamanhos = {"33", "34", "35", "36", "37", "38", "39", "40", "4
 class Banco final {
 public:
     Banco() {
-        qputenv("SARVELINKO_HOME", FPasta.path().toUtf8());
-        FGlobal = std::make_unique<TdmGlobal>();
-        FGlobal->setBanco("bench.db");
-        FGlobal->sqlConn().Open();
         FDM.AtualizarConexao(&Conexao());
         Conexao().ExecScript(
             "INSERT INTO cliente (codigo, nome, lcred, datacadastro, cnpj) VALUES (1, 'Cliente', 0, "
@@ -46,7 +40,7 @@ public:
     }
     ~Banco() { FDM.AtualizarConexao(nullptr); }
 
-    TConnection& Conexao() { return FGlobal->sqlConn().Connection(); }
+    TConnection& Conexao() { return FBanco.Conexao(); }
 
     std::unique_ptr<TPedido> Pedido() {
         auto pedido = std::make_unique<TPedido>(&FDM);
@@ -72,8 +66,7 @@ public:
     TdmSincronia FDM;
 
 private:
-    QTemporaryDir FPasta;
-    std::unique_ptr<TdmGlobal> FGlobal;
+    TBancoEmpresa FBanco;
 };
 
 void GravarECarregarPedido(benchmark::State& state) {

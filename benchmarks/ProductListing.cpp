@@ -1,6 +1,7 @@
 // The gallery's product listing under a grouping rule over a catalogue of 30,000 colour
 // variants, beside the same SELECT text stepped through bare on the same file.
 
+#include "benchmarks/support/BancoEmpresa.h"
 #include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
@@ -10,7 +11,6 @@
 #include "platform/db/Transaction.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -22,12 +22,7 @@ const QDate Dia(2025, 6, 1);
 class Catalogo final {
 public:
     Catalogo() {
-        qputenv("SARVELINKO_HOME", FPasta.path().toUtf8());
-        FGlobal = std::make_unique<TdmGlobal>();
-        FGlobal->setModuloSincronia(&FDM);
-        FGlobal->setBanco("bench.db");
-        FGlobal->sqlConn().Open();
-        TConnection& db = FGlobal->sqlConn().Connection();
+        TConnection& db = FBanco.Conexao();
         TTransaction transacao(db);
         db.ExecScript(
             "INSERT INTO linha (codigo, descricao) VALUES ('L1', 'Feminino');"
@@ -53,15 +48,12 @@ public:
         db.ExecSQL("INSERT INTO configuracoes (grupo, parametro, valor) "
                    "VALUES ('PEDVENDA', 'AGRUPAR_PRODUTOS_MOBILE', '2')");
         transacao.Commit();
-        FGlobal->sqlConn().Close();
-        FGlobal->sqlConn().Open();
+        FBanco.Global().sqlConn().Close();
+        FBanco.Global().sqlConn().Open();
     }
 
     TdmSincronia FDM;
-    std::unique_ptr<TdmGlobal> FGlobal;
-
-private:
-    QTemporaryDir FPasta;
+    TBancoEmpresa FBanco{&FDM};
 };
 
 Catalogo& Compartilhado() {
@@ -73,7 +65,7 @@ void ListagemAgrupada(benchmark::State& state) {
     Catalogo& catalogo = Compartilhado();
     TQuery query;
     for (auto _ : state) {
-        catalogo.FGlobal->ListarReferenciaRepres(query, Dia, 7, true, false, false, {}, false);
+        catalogo.FBanco.Global().ListarReferenciaRepres(query, Dia, 7, true, false, false, {}, false);
         benchmark::DoNotOptimize(query.RecordCount());
     }
 }
@@ -81,9 +73,9 @@ void ListagemAgrupada(benchmark::State& state) {
 void SelectDireto(benchmark::State& state) {
     Catalogo& catalogo = Compartilhado();
     TQuery query;
-    catalogo.FGlobal->ListarReferenciaRepres(query, Dia, 7, true, false, false, {}, false);
+    catalogo.FBanco.Global().ListarReferenciaRepres(query, Dia, 7, true, false, false, {}, false);
     // A connection of its own (with the system's SQL functions), stepping through every row.
-    TConnection db(catalogo.FGlobal->sqlConn().Connection().Path());
+    TConnection db(catalogo.FBanco.Conexao().Path());
     const QString texto = query.SQL();
     for (auto _ : state)
         benchmark::DoNotOptimize(db.ExecSQL(texto));
