@@ -10,6 +10,7 @@
 #include "library/uLoading.h"
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
+#include "queries/uConsultaPedidos.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
 #include "server/uWebservice.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarTelasConsulta(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
     AplicarArgumentoProxy(app.arguments().mid(1));
