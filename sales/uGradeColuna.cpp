@@ -77,7 +77,8 @@ TGradeColuna::TGradeColuna(QWidget* AOwner) : TLayout(AOwner) {
 
 void TGradeColuna::Resize() {
     for (TRectangle* cell : FCells)
-        cell->SetWidth(Width());
+        if (cell) // the cells are made after the column's first size
+            cell->SetWidth(Width());
     TLayout::Resize();
 }
 

@@ -22,8 +22,8 @@ public:
     using TValueChangeEvent = std::function<void(TGradeColuna* Sender, int OldValue, int NewValue)>;
 
     static constexpr float CellHeight = 40;
-    // Header and seven quantity cells sharing their borders.
-    static constexpr float ColumnHeight = 8 * CellHeight - 7;
+    // Header and seven quantity cells sharing their borders, the header one unit down.
+    static constexpr float ColumnHeight = 8 * CellHeight - 5;
 
     explicit TGradeColuna(QWidget* AOwner = nullptr);
 

@@ -49,8 +49,8 @@ TPersonalizacaoItem::TPersonalizacaoItem(QWidget* AOwner, TControl* MainLayout)
         Posicionar(modelo, "lblTipo", 58, 4, metade - 58, 24);
         Posicionar(modelo, "txtIdentificacao", 12 + metade + 12, 4, 60, 24);
         Posicionar(modelo, "lblIdentificacao", 12 + metade + 74, 4, metade - 74, 24);
-        Posicionar(modelo, "txtMaterial", 12, 32, 70, 28);
-        Posicionar(modelo, "comboMaterial", 84, 32, metade - 84 - 32, 28);
+        Posicionar(modelo, "txtMaterial", 12, 32, 80, 28);
+        Posicionar(modelo, "comboMaterial", 94, 32, metade - 94 - 32, 28);
         Posicionar(modelo, "comboMaterialBtn", metade - 28, 34, 24, 24);
         Posicionar(modelo, "txtCor", 12 + metade + 12, 32, 40, 28);
         Posicionar(modelo, "comboCor", 12 + metade + 54, 32, metade - 54 - 32, 28);
