@@ -43,12 +43,6 @@ QString TextoMoeda(double valor) {
     return FormatFloat("R$ 0.00", valor);
 }
 
-// Frees the controls of a list at once and empties it.
-template <class T> void Liberar(QList<T*>& lista) {
-    for (T* controle : std::exchange(lista, {}))
-        std::unique_ptr<T> liberado(controle);
-}
-
 // A size column without its change event while code sets it.
 template <class Work> void SemEvento(TGradeColuna* coluna, Work&& work) {
     TGradeColuna::TValueChangeEvent evento = coluna->OnValueChange();

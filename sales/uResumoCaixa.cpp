@@ -21,12 +21,6 @@ constexpr float CalloutLength = 10;
 constexpr float CalloutWidth = 25;
 constexpr float CalloutOffset = 20;
 
-// Frees the controls of a list at once and empties it.
-template <class T> void Liberar(QList<T*>& lista) {
-    for (T* controle : std::exchange(lista, {}))
-        std::unique_ptr<T> liberado(controle);
-}
-
 TQKLabel* Rotulo(TControl* cell, const QString& texto, const QColor& cor, bool negrito) {
     auto* label = new TQKLabel(cell);
     label->SetAlign(TAlignLayout::Client);

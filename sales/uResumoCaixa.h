@@ -13,12 +13,19 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TCalloutRectangle;
 class TForm;
 class TQKLabel;
 class TdmGlobal;
+
+// Frees the controls of a list at once and empties it (the editor's boxes and rows).
+template <class T> void Liberar(QList<T*>& lista) {
+    for (T* controle : std::exchange(lista, {}))
+        std::unique_ptr<T> liberado(controle);
+}
 
 // Layout constants of the box pop-up.
 constexpr int Cols = 15;          // a form's width holds this many size cells
