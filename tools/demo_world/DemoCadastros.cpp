@@ -87,6 +87,12 @@ void GerarCadastros(TDemoBuilder& b) {
         config << Configuracao("SARVELINKO", "CONSULTA_CCREPRES", "S")
                << Configuracao("PEDVENDA", "REPRESENTANTE_FEIRA", b.Contas.first().CodigoFabrica);
     }
+    // One company turns on every part of the item editor: personalisations shown, the item discount,
+    // the typed net price and the brand picker.
+    if (b.Empresa.Sigla == DemoSiglaEditorCompleto)
+        for (const char* chave :
+             {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
+            b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",
