@@ -64,6 +64,8 @@ void LigarImpressao(TTelasPrincipal& telas) {
             dmImpressao->ImprimirPedidoComFoto(pedidos.join(','));
         } catch (const Exception& e) {
             MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
+        } catch (const std::exception& e) {
+            MessageBoxSys(QString::fromUtf8(e.what()), TMsgDlgType::mtError, mbOK);
         }
     };
 }

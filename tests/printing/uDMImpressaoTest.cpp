@@ -1,8 +1,10 @@
 #include "platform/db/Connection.h"
 #include "printing/uPDFCanvas.h"
 #include "printing/uRelatorioPDF.h"
+#include "shell/uTelasPrincipal.h"
 #include "tests/printing/FerramentasPDF.h"
 #include "tests/printing/ImpressaoFixture.h"
+#include "tests/support/Mensagens.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -271,4 +273,20 @@ TEST_F(ImpressaoFotoTest, TheOptionalColumnsAndPersonalisationsFollowTheCompanyS
     // Eleven items and their totals fill the first page; the personalisations need another.
     EXPECT_EQ(InfoPDF(Arquivo(), "Pages"), "2");
     EXPECT_EQ(Achar(textos, "Personalizacoes").first().Pagina, 2);
+}
+
+TEST_F(ImpressaoFotoTest, TheMainWindowsPrintEntryPrintsOrSaysWhyNot) {
+    TTelasPrincipal telas;
+    LigarImpressao(telas);
+    ASSERT_TRUE(telas.ImprimirPedidos);
+    const int a = InserirPedido(PedidoDe(2));
+    const int b = InserirPedido(PedidoDe(1));
+    telas.ImprimirPedidos({QString::number(a), QString::number(b)});
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+    EXPECT_EQ(FShell->Opened, QList<QUrl>{QUrl::fromLocalFile(Arquivo())});
+    EXPECT_EQ(InfoPDF(Arquivo(), "Pages"), "2");
+
+    telas.ImprimirPedidos({"12a"});
+    EXPECT_EQ(FecharMensagens(), QStringList{"Código de pedido inválido: 12a"});
+    EXPECT_EQ(FShell->Opened.size(), 1);
 }
