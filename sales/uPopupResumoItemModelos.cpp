@@ -138,6 +138,7 @@ TLayout* CriarLayResumo(QWidget* parent) {
     auto* scrollGrade = new TQKHorzScrollBox(layGrade);
     scrollGrade->SetStyleName("scrollGrade");
     scrollGrade->SetAlign(TAlignLayout::Client);
+    scrollGrade->Fill()->SetKind(TBrushKind::Solid);
     scrollGrade->Fill()->SetColor(QColor(0xE4, 0xE4, 0xE4));
     scrollGrade->Stroke()->SetKind(TBrushKind::None);
 

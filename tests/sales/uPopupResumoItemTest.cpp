@@ -6,6 +6,7 @@
 #include "library/fmx/NumberEdit.h"
 #include "library/fmx/VirtualNumPad.h"
 #include "lookups/uPesquisaMembros.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/TabControl.h"
 #include "sales/uGradeColuna.h"
@@ -372,4 +373,56 @@ TEST_F(PopupResumoItem, PersonalisationRowsChooseMaterialsAndColoursAndTheBoxCon
     ASSERT_EQ(FEditor->PersonalizacaoItens().size(), 3);
     EXPECT_EQ(FEditor->PersonalizacaoItens().at(2)->MaterialText(), "Camurça");
     EXPECT_TRUE(FEditor->CheckPersonalizacaoConfirmada()->Checked());
+}
+
+TEST_F(PopupResumoItem, AnotherBrandRepricesTheItemAndThePictureGoesToTheSummary) {
+    FBanco->ExecSQL("INSERT INTO marca (codigo, descricao) VALUES ('M1', 'Aurora'), ('M2', 'Bella')");
+    FBanco->ExecSQL("INSERT INTO referencia (referencia, taminicial, tamfinal, tamanho) VALUES ('R1', '33', '44', '33-44')");
+    FBanco->ExecSQL("INSERT INTO padronizacao (codigo, ativo, descricao, produto, padroniz, personalizavel, imagem) "
+                    "VALUES (1, 1, 'Preto', 'R1', '001', 0, :imagem)",
+                    {{"imagem", QByteArray("foto")}});
+    QStringList pedidos;
+    FEditor->SetCalculaUnitario([&](const QString& ref, const QString& pad, const QString& marca) {
+        pedidos << ref + "/" + pad + "/" + marca;
+        TPrecoItem preco;
+        preco.UnitarioBruto = 120;
+        preco.pDesconto = 5;
+        preco.CodPrecoProd = 77;
+        return preco;
+    });
+    QByteArray mostrada;
+    FEditor->SetMostrarImagem([&](const QByteArray& imagem) { mostrada = imagem; });
+    TListaCompraItem& item = NovoItem("R1", "36:2", 100);
+
+    // Without the setting the brand is only shown.
+    Abrir(item);
+    EXPECT_FALSE(FEditor->SpnMarca()->isVisibleTo(&FForm));
+    FEditor->MarcaClick();
+    EXPECT_TRUE(!PesquisaMarca || !PesquisaMarca->isOpen());
+    FEditor->ImageClick();
+    EXPECT_EQ(mostrada, QByteArray("foto"));
+    FEditor->CancelClick();
+
+    Configurar("PEDVENDA", "ALTERAR_MARCA", "S");
+    Abrir(item);
+    EXPECT_TRUE(FEditor->SpnMarca()->isVisibleTo(&FForm));
+    EXPECT_TRUE(FEditor->LnMarca()->isVisibleTo(&FForm));
+    FEditor->MarcaClick();
+    ASSERT_TRUE(PesquisaMarca && PesquisaMarca->isOpen());
+    PesquisaMarca->ButtonPesquisa()->Click();
+    Escolher(*PesquisaMarca, 1);
+    PesquisaMarca->ButtonOK()->Click();
+    EXPECT_FALSE(PesquisaMarca->isOpen());
+    EXPECT_EQ(pedidos, QStringList{"R1/001/M2"});
+    EXPECT_EQ(FEditor->getMarca(), "Bella");
+    EXPECT_EQ(FEditor->CodigoMarca(), "M2");
+    EXPECT_DOUBLE_EQ(FEditor->Unitario(), 120);
+    EXPECT_EQ(Texto("lblUnitario"), "R$ 120,00");
+    EXPECT_DOUBLE_EQ(FEditor->UnitarioDescto(), 114);
+    EXPECT_EQ(FEditor->CodPrecoProd(), 77);
+    FEditor->OkClick();
+    EXPECT_EQ(item.FMarca, "Bella");
+    EXPECT_EQ(item.FCodigoMarca, "M2");
+    EXPECT_DOUBLE_EQ(item.UnitarioBruto(), 120);
+    EXPECT_EQ(item.CodPrecoProd(), 77);
 }
