@@ -12,6 +12,7 @@
 #include "platform/sys/Exception.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
+#include "sales/uTelasVendas.h"
 #include "server/uWebservice.h"
 #include "shell/uAplicacao.h"
 #include "shell/uInicio.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarTelasVendas(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
     AplicarArgumentoProxy(app.arguments().mid(1));

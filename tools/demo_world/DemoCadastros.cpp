@@ -69,17 +69,23 @@ QString Telefone(TDemoRandom& random, const char* ddd, bool celular) {
 }
 
 void GerarCadastros(TDemoBuilder& b) {
-    b.Tabela("config", "configuracoes",
-             {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
-              Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
-              Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
-              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
-              Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
-              Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
-              Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
-              Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
-              Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
-              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+    QList<TDemoRecord> configuracoes = {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
+                                        Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
+                                        Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
+                                        Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
+                                        Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
+                                        Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
+                                        Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
+                                        Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
+                                        Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
+                                        Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")};
+    // One company shows the gallery's extras: picture export and share, suggested prices and
+    // the colour ranking badge.
+    if (b.Empresa.Chave == "AURORA")
+        configuracoes << Configuracao("SARVELINKO", "EXPORTAR_IMAGENS_CATALOGO", "S")
+                      << Configuracao("SARVELINKO", "EXIBIR_PRECO_SUGERIDO", "S")
+                      << Configuracao("SARVELINKO", "EXIBIR_RANKING_COR", "S");
+    b.Tabela("config", "configuracoes", std::move(configuracoes));
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",
