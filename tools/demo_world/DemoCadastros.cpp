@@ -69,23 +69,28 @@ QString Telefone(TDemoRandom& random, const char* ddd, bool celular) {
 }
 
 void GerarCadastros(TDemoBuilder& b) {
-    QList<TDemoRecord> configuracoes = {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
-                                        Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
-                                        Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
-                                        Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
-                                        Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
-                                        Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
-                                        Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
-                                        Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
-                                        Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
-                                        Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")};
-    // One company shows the gallery's extras: picture export and share, suggested prices and
-    // the colour ranking badge.
+    b.Tabela("config", "configuracoes",
+             {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
+              Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
+              Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
+              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
+              Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
+              Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
+              Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
+              Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
+              Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
+              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+    // One company turns on every part of the item editor: personalisations shown, the item discount,
+    // the typed net price and the brand picker.
+    if (b.Empresa.Sigla == DemoSiglaEditorCompleto)
+        for (const char* chave :
+             {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
+            b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
+    // One company shows the gallery's extras: picture export and share, suggested prices and the colour
+    // ranking badge.
     if (b.Empresa.Chave == "AURORA")
-        configuracoes << Configuracao("SARVELINKO", "EXPORTAR_IMAGENS_CATALOGO", "S")
-                      << Configuracao("SARVELINKO", "EXIBIR_PRECO_SUGERIDO", "S")
-                      << Configuracao("SARVELINKO", "EXIBIR_RANKING_COR", "S");
-    b.Tabela("config", "configuracoes", std::move(configuracoes));
+        for (const char* chave : {"EXPORTAR_IMAGENS_CATALOGO", "EXIBIR_PRECO_SUGERIDO", "EXIBIR_RANKING_COR"})
+            b.FTabelas["config"].Records << Configuracao("SARVELINKO", QString::fromLatin1(chave), "S");
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",
