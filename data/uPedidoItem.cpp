@@ -15,7 +15,7 @@ TdmSincronia& ModuloSincronia(TdmSincronia* sincronia) {
 int PrecisaoMascaraPreco(const QString& mascara) {
     if (mascara.isEmpty())
         return 2;
-    // A mask without a decimal point shows whole numbers.
+    // A mask without a decimal point ("#,##0") shows whole prices.
     const qsizetype ponto = mascara.indexOf('.');
     if (ponto < 0)
         return 0;

@@ -64,10 +64,11 @@ TEST(uFuncoes, RoundHalfUpRoundsTheDecimalValue) {
         {7, 0, 7},
         {7.000001, 0, 8},
         {2.01, 0, 3},
-        // 30.000000000000004 in binary, 30 as 15 significant digits write it.
-        {21 / 0.7, 0, 30},
         {-2.5, 0, -2},
         {2.01, -1, 3},
+        {21 / 0.7, 0, 30}, // 30.000000000000004 reads as 30
+        {-21 / 0.7, 0, -30},
+        {1e20, 0, 1e20},
         {0, 2, 0},
     };
     for (const Case& c : cases)
