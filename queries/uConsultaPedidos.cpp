@@ -8,7 +8,7 @@
 #include "library/fmx/JSON.h"
 #include "library/fmx/PageGrid.h"
 #include "library/fmx/SpeedButton.h"
-#include "library/fmx/TabControl.h"
+#include "platform/ui/TabControl.h"
 #include "library/uDialogs.h"
 #include "library/uFuncoesTela.h"
 #include "lookups/uEditBusca.h"
@@ -105,10 +105,12 @@ TAction* TfrmConsulta::NovaAcao(const QString& nome, const QString& icone, TQKSp
     return acao;
 }
 
-TRectangle* TfrmConsulta::NovaAba(TQKTabItem*& tab, const QString& nome, const QString& caption,
+TRectangle* TfrmConsulta::NovaAba(TTabItem*& tab, const QString& nome, const QString& caption,
                                            const QString& icone, TText*& nenhum, const QString& nomeNenhum) {
     const QPixmap imagem = dmGlobal ? dmGlobal->ImagesAbas->Pixmap(icone, 24, 2) : QPixmap();
-    tab = FPaginas->Add(nome, caption, imagem);
+    tab = FPaginas->AddTab(caption);
+    tab->setObjectName(nome);
+    tab->SetIcon(imagem);
     auto* area = new TRectangle(tab);
     area->setObjectName("lay" + nome.mid(3));
     area->SetAlign(TAlignLayout::Client);
@@ -146,10 +148,14 @@ TQKPageGrid* TfrmConsulta::NovaGrade(TRectangle* area, const QString& nome, TQKD
 }
 
 void TfrmConsulta::CriarAbas() {
-    FPaginas = new TQKTabControl(MainLayout());
+    FPaginas = new TTabControl(MainLayout());
     FPaginas->setObjectName("Paginas");
     FPaginas->SetAlign(TAlignLayout::Client);
-    FPaginas->setTabHeight(49);
+    FPaginas->SetTabPosition(TTabPosition::Bottom);
+    FPaginas->SetTabHeight(49);
+    FPaginas->SetTabColors(QColor(0xF7, 0xF7, 0xF7), QColor(0xF7, 0xF7, 0xF7), QColor(0x15, 0x65, 0xC0),
+                           QColor(0x61, 0x61, 0x61));
+    FPaginas->SetTabFontSize(11);
 
     TRectangle* pedidos =
         NovaAba(FTabPedidos, "TabPedidos", "PEDIDOS", "Pedido", FlblPedidosNenhum, "lblPedidosNenhum");
@@ -242,7 +248,7 @@ void TfrmConsulta::CriarAbas() {
     NovaAba(FtabContaCorrente, "tabContaCorrente", "CONTA CORRENTE", "ContaCorrente", FlblContaCorrenteNenhum,
             "lblContaCorrenteNenhum");
 
-    FPaginas->setTabIndex(0);
+    FPaginas->SetTabIndex(0);
     FPaginas->SetOnChange([this](QObject*) { Ui::GuardEvent([this] { PaginasChange(); }); });
 }
 
@@ -332,9 +338,9 @@ void TfrmConsulta::CriarPopImagem() {
 }
 
 void TfrmConsulta::Abrir(bool prontaEntrega, bool contaCorrente) {
-    FPaginas->setTabVisible(FTabProntaEntrega, prontaEntrega);
-    FPaginas->setTabVisible(FtabContaCorrente, contaCorrente);
-    FPaginas->setActiveTab(FTabPedidos);
+    FPaginas->SetTabVisible(FTabProntaEntrega, prontaEntrega);
+    FPaginas->SetTabVisible(FtabContaCorrente, contaCorrente);
+    FPaginas->SetActiveTab(FTabPedidos);
     LoadForm(this);
 }
 
@@ -388,14 +394,14 @@ void TfrmConsulta::FormClose(QObject* Sender, TCloseAction& Action) {
 }
 
 void TfrmConsulta::AtualizarBotoes() {
-    TQKTabItem* ativa = FPaginas->ActiveTab();
+    TTabItem* ativa = FPaginas->ActiveTab();
     FbtDetalhar->SetVisible(ativa == FTabPedidos || ativa == FTabFinanceira);
     FbtImprimir->SetVisible(ativa == FTabPedidos);
     flMenuBar()->Realign();
 }
 
 TFiltroConsulta* TfrmConsulta::FiltroAtivo() const {
-    TQKTabItem* ativa = FPaginas->ActiveTab();
+    TTabItem* ativa = FPaginas->ActiveTab();
     if (ativa == FTabPedidos)
         return FfiltroPedidos;
     if (ativa == FTabProntaEntrega)
@@ -454,7 +460,7 @@ void TfrmConsulta::acImprimirExecute() {
 
 void TfrmConsulta::PaginasChange() {
     AtualizarBotoes();
-    TQKTabItem* ativa = FPaginas->ActiveTab();
+    TTabItem* ativa = FPaginas->ActiveTab();
     if (ativa == FTabPedidos) {
         if (FcbPedidosSituacoes->Itens().isEmpty())
             PreencheSituacoes();
@@ -482,7 +488,7 @@ void TfrmConsulta::setOrientation(TFormOrientation Value) {
     if (!FgridPedidos)
         return;
     PedidosAjustarCliente();
-    TQKTabItem* ativa = FPaginas->ActiveTab();
+    TTabItem* ativa = FPaginas->ActiveTab();
     if (ativa == FTabPedidos || (FgridPedidos->Data() && FgridPedidos->Data()->length() > 0))
         FgridPedidos->First();
     if (ativa == FtabRankingVendas || (FgridRankingVendas->Data() && FgridRankingVendas->Data()->length() > 0))
@@ -552,7 +558,7 @@ void TfrmConsulta::FalhaTab(TText* nenhum) {
 }
 
 void TfrmConsulta::OnConsultaErro() {
-    TQKTabItem* ativa = FPaginas->ActiveTab();
+    TTabItem* ativa = FPaginas->ActiveTab();
     TText* nenhum = ativa == FtabRankingVendas    ? FlblRankingVendas
                     : ativa == FTabProntaEntrega  ? FlblProntaEntregaNenhum
                     : ativa == FTabPendencias     ? FlblPendenciasNenhum

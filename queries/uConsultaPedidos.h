@@ -29,8 +29,8 @@ class TPopDialog;
 class TQKDotz;
 class TQKPageGrid;
 class TQKSpeedButton;
-class TQKTabControl;
-class TQKTabItem;
+class TTabControl;
+class TTabItem;
 class TQKTableView;
 class TRectangle;
 class TText;
@@ -93,13 +93,13 @@ public:
     void ConsultaFail();
 
     // Parts the tests and the other tabs reach.
-    TQKTabControl* Paginas() const { return FPaginas; }
-    TQKTabItem* TabPedidos() const { return FTabPedidos; }
-    TQKTabItem* TabFinanceira() const { return FTabFinanceira; }
-    TQKTabItem* TabProntaEntrega() const { return FTabProntaEntrega; }
-    TQKTabItem* tabRankingVendas() const { return FtabRankingVendas; }
-    TQKTabItem* TabPendencias() const { return FTabPendencias; }
-    TQKTabItem* tabContaCorrente() const { return FtabContaCorrente; }
+    TTabControl* Paginas() const { return FPaginas; }
+    TTabItem* TabPedidos() const { return FTabPedidos; }
+    TTabItem* TabFinanceira() const { return FTabFinanceira; }
+    TTabItem* TabProntaEntrega() const { return FTabProntaEntrega; }
+    TTabItem* tabRankingVendas() const { return FtabRankingVendas; }
+    TTabItem* TabPendencias() const { return FTabPendencias; }
+    TTabItem* tabContaCorrente() const { return FtabContaCorrente; }
     TAction* acFiltrar() const { return FacFiltrar; }
     TAction* acVoltar() const { return FacVoltar; }
     TQKSpeedButton* btFiltrar() const { return FbtFiltrar; }
@@ -179,7 +179,7 @@ protected:
 
 private:
     void CriarAbas();
-    TRectangle* NovaAba(TQKTabItem*& tab, const QString& nome, const QString& caption, const QString& icone,
+    TRectangle* NovaAba(TTabItem*& tab, const QString& nome, const QString& caption, const QString& icone,
                   TText*& nenhum, const QString& nomeNenhum);
     TQKPageGrid* NovaGrade(TRectangle* area, const QString& nome, TQKDotz*& dots, const QString& nomeDots);
     void CriarFiltroPedidos();
@@ -207,13 +207,13 @@ private:
     void ColunasRanking(int tipo);
     static QString PathRanking(int tipo);
 
-    TQKTabControl* FPaginas = nullptr;
-    TQKTabItem* FTabPedidos = nullptr;
-    TQKTabItem* FTabFinanceira = nullptr;
-    TQKTabItem* FTabProntaEntrega = nullptr;
-    TQKTabItem* FtabRankingVendas = nullptr;
-    TQKTabItem* FTabPendencias = nullptr;
-    TQKTabItem* FtabContaCorrente = nullptr;
+    TTabControl* FPaginas = nullptr;
+    TTabItem* FTabPedidos = nullptr;
+    TTabItem* FTabFinanceira = nullptr;
+    TTabItem* FTabProntaEntrega = nullptr;
+    TTabItem* FtabRankingVendas = nullptr;
+    TTabItem* FTabPendencias = nullptr;
+    TTabItem* FtabContaCorrente = nullptr;
     TAction* FacFiltrar = nullptr;
     TAction* FacDetalhar = nullptr;
     TAction* FacImprimir = nullptr;

@@ -8,7 +8,7 @@
 #include "library/fmx/JSON.h"
 #include "library/fmx/PageGrid.h"
 #include "library/fmx/SpeedButton.h"
-#include "library/fmx/TabControl.h"
+#include "platform/ui/TabControl.h"
 #include "library/uDialogs.h"
 #include "library/uFuncoesTela.h"
 #include "lookups/uEditBusca.h"

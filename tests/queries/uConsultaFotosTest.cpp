@@ -1,6 +1,6 @@
 #include "library/fmx/JSON.h"
 #include "library/fmx/PageGrid.h"
-#include "library/fmx/TabControl.h"
+#include "platform/ui/TabControl.h"
 #include "library/uDialogs.h"
 #include "platform/ui/Rectangle.h"
 #include "queries/uConsultaPedidos.h"
@@ -59,7 +59,7 @@ TEST_F(ConsultaFotosTest, TheDemoYearOfOrdersHasEveryStatusAndItsTotals) {
     Fotografar(tela, "consulta-pedidos-filtro");
     tela.acVoltarExecute();
 
-    tela.Paginas()->setActiveTab(tela.tabRankingVendas());
+    tela.Paginas()->SetActiveTab(tela.tabRankingVendas());
     tela.btRankingPesquisarClick();
     Esperar("rankingvendas/rankcliente", 0);
     Fotografar(tela, "consulta-ranking-grafico");

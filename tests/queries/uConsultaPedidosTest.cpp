@@ -3,7 +3,7 @@
 #include "data/uListaImagens.h"
 #include "library/fmx/JSON.h"
 #include "library/fmx/PageGrid.h"
-#include "library/fmx/TabControl.h"
+#include "platform/ui/TabControl.h"
 #include "library/uDialogs.h"
 #include "library/uLayout.h"
 #include "library/fmx/SpeedButton.h"
@@ -173,15 +173,15 @@ TEST_F(ConsultaPedidosTest, TheToolbarFollowsTheTabAndBackClosesTheDrawerFirst) 
     EXPECT_TRUE(tela.btImprimir()->isVisible());
     EXPECT_FALSE(tela.TabProntaEntrega()->TabVisible());
     EXPECT_FALSE(tela.tabContaCorrente()->TabVisible());
-    tela.Paginas()->setActiveTab(tela.TabFinanceira());
+    tela.Paginas()->SetActiveTab(tela.TabFinanceira());
     EXPECT_TRUE(tela.btDetalhar()->isVisible());
     EXPECT_FALSE(tela.btImprimir()->isVisible());
-    tela.Paginas()->setActiveTab(tela.TabPendencias());
+    tela.Paginas()->SetActiveTab(tela.TabPendencias());
     EXPECT_FALSE(tela.btDetalhar()->isVisible());
     EXPECT_TRUE(tela.lblPendenciasNenhum()->Visible());
     EXPECT_EQ(tela.lblPendenciasNenhum()->Text(), TfrmConsulta::NenhumResultado);
 
-    tela.Paginas()->setActiveTab(tela.TabPedidos());
+    tela.Paginas()->SetActiveTab(tela.TabPedidos());
     tela.acFiltrarExecute();
     EXPECT_TRUE(tela.filtroPedidos()->Aberto());
     EXPECT_FALSE(tela.btFiltrar()->isVisible());

@@ -1,6 +1,6 @@
 #include "library/fmx/JSON.h"
 #include "library/fmx/PageGrid.h"
-#include "library/fmx/TabControl.h"
+#include "platform/ui/TabControl.h"
 #include "library/uDialogs.h"
 #include "library/uLayout.h"
 #include "platform/db/Connection.h"
@@ -35,7 +35,7 @@ class ConsultaRankingTest : public ConsultaFixture {
 protected:
     TfrmConsulta& AbrirRanking() {
         TfrmConsulta& tela = Abrir();
-        tela.Paginas()->setActiveTab(tela.tabRankingVendas());
+        tela.Paginas()->SetActiveTab(tela.tabRankingVendas());
         Processar();
         return tela;
     }
@@ -127,16 +127,16 @@ TEST_F(ConsultaRankingTest, TheCacheLoadsOncePerShowAndOnlyNewAnswersAreWritten)
     EXPECT_EQ(tela.gridRankingVendas()->Data()->length(), 3);
     // A second visit of the tab in the same show does not load it again.
     tela.RankingVendasExecute(Registros(5));
-    tela.Paginas()->setActiveTab(tela.TabPedidos());
+    tela.Paginas()->SetActiveTab(tela.TabPedidos());
     dmGlobal->updateCache("CONSULTA_RANKING", cache);
-    tela.Paginas()->setActiveTab(tela.tabRankingVendas());
+    tela.Paginas()->SetActiveTab(tela.tabRankingVendas());
     EXPECT_EQ(tela.gridRankingVendas()->Data()->length(), 5);
     // Closing and opening the window loads it once more.
     tela.acVoltarExecute();
     Processar();
     Abrir();
     EXPECT_FALSE(tela.gridRankingVendas()->Visible());
-    tela.Paginas()->setActiveTab(tela.tabRankingVendas());
+    tela.Paginas()->SetActiveTab(tela.tabRankingVendas());
     EXPECT_EQ(tela.gridRankingVendas()->Data()->length(), 3);
 
     // An answer equal to the cache is not written again: the type saved with it stays.
