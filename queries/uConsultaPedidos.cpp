@@ -253,8 +253,7 @@ void TfrmConsulta::CriarAbas() {
 }
 
 void TfrmConsulta::CriarOutrosFiltros() {
-    FfiltroProntaEntrega = new TFiltroConsulta(FTabProntaEntrega->Controls().first(), "filtroProntaEntrega",
-                                               MainLayout());
+    CriarFiltroProntaEntrega();
     FfiltroPendencias =
         new TFiltroConsulta(FTabPendencias->Controls().first(), "filtroPendencias", MainLayout());
     FfiltroContaCorrente =
@@ -361,13 +360,14 @@ void TfrmConsulta::FormShow(QObject* Sender) {
     PreencheTiposRelatorio();
     btPedidosLimparClick();
     btRankingLimparClick();
+    btProntaEntregaLimparClick();
     FgridPedidos->Clear();
     FgridRankingVendas->Clear();
     PedidosAjustarCliente();
     PedidosFieldsVisible();
     RankingFieldsVisible();
     FlblFinanceiroNenhum->SetVisible(true);
-    FlblProntaEntregaNenhum->SetVisible(true);
+    ProntaEntregaFieldsVisible();
     FlblPendenciasNenhum->SetVisible(true);
     FlblContaCorrenteNenhum->SetVisible(true);
     FlblPrevEntrega->SetText(dmGlobal && dmGlobal->getConfiguracao("PEDVENDA", "USAR_DTFATURAMENTO_DTENTREGA", "N") == "S"
@@ -388,6 +388,8 @@ void TfrmConsulta::FormClose(QObject* Sender, TCloseAction& Action) {
     EsconderFiltros();
     RankingVendasExecute(QString());
     PedidosExecute(QString());
+    LimparProntaEntrega();
+    ProntaEntregaFieldsVisible();
     FlblFinanceiroNenhum->SetVisible(true);
     FlayInfoSuperior->SetVisible(false);
     TfrmPadrao::FormClose(Sender, Action);

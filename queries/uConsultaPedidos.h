@@ -4,11 +4,13 @@
 // window's own and showing the JSON answer in paged grids, tiles and charts; filter drawers slide in
 // from the right. One instance is kept for the session. User-interface thread only.
 
+#include "data/uPedidoRegistros.h"
 #include "library/uPadrao.h"
 #include "shell/uTelasPrincipal.h"
 
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -25,7 +27,10 @@ class TQKImage;
 class TJSONArray;
 class TJSONObject;
 class TLabel;
+class TPesquisa;
 class TPopDialog;
+class TProntaEntregaItem;
+class TQKPageItems;
 class TQKDotz;
 class TQKPageGrid;
 class TQKSpeedButton;
@@ -87,6 +92,29 @@ public:
     void RankingRegiaoSeriesClick(int indice, const QPointF& posicao);
     // Lists the report types, "Representante" only for the fair representative.
     void PreencheTiposRelatorio();
+
+    // Ready stock.
+    void btProntaEntregaPesquisarClick();
+    void btProntaEntregaLimparClick();
+    void ProntaEntregaExecute(const QString& resposta);
+    // Adds the tile of a record; false when the record is skipped.
+    bool AddProntaEntregaList(const TJSONObject& registro);
+    // Whether the representative may sell the reference today (the reference list of the last query).
+    bool ReferenciaValida(const QString& referencia);
+    // The sizes and quantities of a record, split at blanks; a size without quantity has 0. False
+    // when a quantity is not a whole number.
+    static bool GradeItem(const QString& numeracao, const QString& grade, TNumeracao& saida);
+    void LimparProntaEntrega();
+    void ProntaEntregaFieldsVisible();
+    void EscolherReferenciaPronta(const QString& referencia);
+    void EscolherPadronizPronta(const QString& codigo, const QString& texto);
+    const QList<QPointer<TProntaEntregaItem>>& ProntaEntregaItens() const { return FProntaEntregaItens; }
+    TQKPageItems* pgProntaEntregaItems() const { return FpgProntaEntregaItems; }
+    TQKDotz* dotProntaEntrega() const { return FdotProntaEntrega; }
+    TEditBusca* edtReferencia() const { return FedtReferencia; }
+    TEditBusca* edtPadronizacao() const { return FedtPadronizacao; }
+    TEditBusca* edtMarca() const { return FedtMarca; }
+    TEditBusca* edtLinha() const { return FedtLinha; }
 
     // Failures of the worker.
     void OnConsultaErro();
@@ -185,6 +213,13 @@ private:
     void CriarFiltroPedidos();
     void CriarFiltroRanking();
     void CriarOutrosFiltros();
+    void CriarFiltroProntaEntrega();
+    void ListarReferenciasProntaEntrega();
+    // The logged-in code the pickers and lists are for: the agent's own for an agent, else the
+    // representative's.
+    static int CodigoLogado();
+    // Takes the focus out of a picker, closes it and resets it.
+    static void FecharPesquisa(TPesquisa* pesquisa);
     void CriarLegenda();
     void CriarPopImagem();
     TAction* NovaAcao(const QString& nome, const QString& icone, TQKSpeedButton*& botao,
@@ -249,6 +284,15 @@ private:
     TControl* FlayInfoSuperior = nullptr;
     TPopDialog* FpopImagem = nullptr;
     TQKImage* FimgReferencia = nullptr;
+    TQKPageItems* FpgProntaEntregaItems = nullptr;
+    TQKDotz* FdotProntaEntrega = nullptr;
+    QList<QPointer<TProntaEntregaItem>> FProntaEntregaItens;
+    TEditBusca* FedtReferencia = nullptr;
+    TEditBusca* FedtPadronizacao = nullptr;
+    TEditBusca* FedtMarca = nullptr;
+    TEditBusca* FedtLinha = nullptr;
+    QSet<QString> FReferenciasValidas;
+    bool FReferenciasListadas = false;
 
     TEdit* FedtPedidosNumero = nullptr;
     TEdit* FedtPedidosNumeroCliente = nullptr;
