@@ -254,10 +254,7 @@ void TfrmConsulta::CriarAbas() {
 
 void TfrmConsulta::CriarOutrosFiltros() {
     CriarFiltroProntaEntrega();
-    FfiltroPendencias =
-        new TFiltroConsulta(FTabPendencias->Controls().first(), "filtroPendencias", MainLayout());
-    FfiltroContaCorrente =
-        new TFiltroConsulta(FtabContaCorrente->Controls().first(), "filtroContaCorrente", MainLayout());
+    CriarAbasFinanceiras();
 }
 
 void TfrmConsulta::CriarLegenda() {
@@ -361,15 +358,21 @@ void TfrmConsulta::FormShow(QObject* Sender) {
     btPedidosLimparClick();
     btRankingLimparClick();
     btProntaEntregaLimparClick();
+    btPendenciasLimparClick();
     FgridPedidos->Clear();
     FgridRankingVendas->Clear();
+    FgridPosicaoFinanceira->ClearData();
+    FgridPendencias->Clear();
+    FgridFinanceiro->Clear();
+    FgridContaCorrente->Clear();
+    FPosicaoFinanceira.reset();
     PedidosAjustarCliente();
     PedidosFieldsVisible();
     RankingFieldsVisible();
-    FlblFinanceiroNenhum->SetVisible(true);
+    FinanceiroFieldsVisible();
     ProntaEntregaFieldsVisible();
-    FlblPendenciasNenhum->SetVisible(true);
-    FlblContaCorrenteNenhum->SetVisible(true);
+    PendenciaFieldVisible();
+    ContaCorrenteFieldVisible();
     FlblPrevEntrega->SetText(dmGlobal && dmGlobal->getConfiguracao("PEDVENDA", "USAR_DTFATURAMENTO_DTENTREGA", "N") == "S"
                                  ? "Data de prev. faturamento"
                                  : "Data de entrega");
@@ -390,8 +393,11 @@ void TfrmConsulta::FormClose(QObject* Sender, TCloseAction& Action) {
     PedidosExecute(QString());
     LimparProntaEntrega();
     ProntaEntregaFieldsVisible();
-    FlblFinanceiroNenhum->SetVisible(true);
-    FlayInfoSuperior->SetVisible(false);
+    PendenciasExecute(QString());
+    ContaCorrenteExecute(QString());
+    FPosicaoFinanceira.reset();
+    FgridFinanceiro->Clear();
+    FinanceiroFieldsVisible();
     TfrmPadrao::FormClose(Sender, Action);
 }
 
@@ -432,6 +438,10 @@ void TfrmConsulta::EsconderFiltros() {
 
 void TfrmConsulta::acFiltrarExecute() {
     EsconderFiltros();
+    if (FPaginas->ActiveTab() == FTabFinanceira) {
+        PesquisaFinanceiro();
+        return;
+    }
     if (TFiltroConsulta* filtro = FiltroAtivo())
         filtro->Mostrar(true);
 }
@@ -473,7 +483,7 @@ void TfrmConsulta::PaginasChange() {
             PreencheTiposPedido(FcbRankingTipoPedido);
     }
     // Only the shown tab keeps the pictures of its grids.
-    for (TQKPageGrid* grade : {FgridPedidos, FgridRankingVendas}) {
+    for (TQKPageGrid* grade : {FgridPedidos, FgridRankingVendas, FgridFinanceiro, FgridPendencias, FgridContaCorrente}) {
         const bool mostrada = grade->isAncestorOf(ativa) || ativa->isAncestorOf(grade);
         if (mostrada)
             grade->UpdateCache();
@@ -482,6 +492,8 @@ void TfrmConsulta::PaginasChange() {
     }
     if (ativa == FtabRankingVendas && !FCacheRank)
         CarregarCacheRankingVendas();
+    if (ativa == FTabPendencias && !FCachePendencias)
+        CarregarCachePendencias();
     AtualizarBotaoFiltrar();
 }
 

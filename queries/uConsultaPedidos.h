@@ -116,6 +116,52 @@ public:
     TEditBusca* edtMarca() const { return FedtMarca; }
     TEditBusca* edtLinha() const { return FedtLinha; }
 
+    // Financial position, pending titles, current account.
+    void PesquisaFinanceiro();
+    // The customer picker's choice: on the financial tab the customer whose position is asked,
+    // elsewhere the orders filter's customer.
+    void OKPesquisarCliente(const QString& codigo);
+    void FinanceiroExecute(const QString& resposta);
+    void FinanceiroFieldsVisible();
+    void AddValue(const QString& informacao, const QString& valor);
+    void btPendenciasPesquisarClick();
+    void btPendenciasLimparClick();
+    void PendenciasExecute(const QString& resposta);
+    void PendenciaFieldVisible();
+    void CarregarCachePendencias();
+    void btContaCorrentePesquisarClick();
+    void btContaCorrenteLimparClick();
+    void ContaCorrenteExecute(const QString& resposta);
+    void ContaCorrenteFieldVisible();
+    void ExibeObs(const QString& texto);
+    const QString& Cliente() const { return FCliente; }
+    const TJSONObject* DadosCliente() const { return FDadosCliente.get(); }
+    TQKPageGrid* gridFinanceiro() const { return FgridFinanceiro; }
+    TQKTableView* gridPosicaoFinanceira() const { return FgridPosicaoFinanceira; }
+    TQKPageGrid* gridPendencias() const { return FgridPendencias; }
+    TQKPageGrid* gridContaCorrente() const { return FgridContaCorrente; }
+    TControl* layInfoSuperior() const { return FlayInfoSuperior; }
+    TRectangle* layPendenciasResumo() const { return FlayPendenciasResumo; }
+    TRectangle* layContaCorrenteResumo() const { return FlayContaCorrenteResumo; }
+    TLabel* lblNome() const { return FlblNome; }
+    TLabel* lblCNPJ() const { return FlblCNPJ; }
+    TLabel* lblEndereco() const { return FlblEndereco; }
+    TLabel* lblPendenciasDuplicatas() const { return FlblPendenciasDuplicatas; }
+    TLabel* lblPendenciasData() const { return FlblPendenciasData; }
+    TLabel* lblPendenciasTotal() const { return FlblPendenciasTotal; }
+    TLabel* lblContaCorrente(int indice) const {
+        return indice == 0 ? FlblContaCorrenteSaldoIni
+               : indice == 1 ? FlblContaCorrenteCredito
+               : indice == 2 ? FlblContaCorrenteDebito
+                             : FlblContaCorrenteSaldoFim;
+    }
+    TCampoData* edtPendenciasVencimentoInicio() const { return FedtPendenciasVencimentoInicio; }
+    TCampoData* edtPendenciasVencimentoFim() const { return FedtPendenciasVencimentoFim; }
+    TCampoEscolha* cbOrdemPendencias() const { return FcbOrdemPendencias; }
+    TCampoData* edtContaCorrenteInicio() const { return FedtContaCorrenteInicio; }
+    TCampoData* edtContaCorrenteFim() const { return FedtContaCorrenteFim; }
+    TPopDialog* popObservacao() const { return FpopObservacao; }
+
     // Failures of the worker.
     void OnConsultaErro();
     void ConsultaFail();
@@ -214,6 +260,9 @@ private:
     void CriarFiltroRanking();
     void CriarOutrosFiltros();
     void CriarFiltroProntaEntrega();
+    void CriarAbasFinanceiras();
+    // The summary table's two columns share the grid's width.
+    void AjustarColunasFinanceiro();
     void ListarReferenciasProntaEntrega();
     // The logged-in code the pickers and lists are for: the agent's own for an agent, else the
     // representative's.
@@ -284,6 +333,36 @@ private:
     TControl* FlayInfoSuperior = nullptr;
     TPopDialog* FpopImagem = nullptr;
     TQKImage* FimgReferencia = nullptr;
+    TQKPageGrid* FgridFinanceiro = nullptr;
+    TQKTableView* FgridPosicaoFinanceira = nullptr;
+    TQKDotz* FdotFinanceiro = nullptr;
+    TLabel* FlblNome = nullptr;
+    TLabel* FlblCNPJ = nullptr;
+    TLabel* FlblUF = nullptr;
+    TLabel* FlblCidade = nullptr;
+    TLabel* FlblEndereco = nullptr;
+    TLabel* FlblFone = nullptr;
+    std::unique_ptr<TJSONObject> FDadosCliente;
+    std::unique_ptr<TJSONArray> FPosicaoFinanceira;
+    TQKPageGrid* FgridPendencias = nullptr;
+    TQKDotz* FdotPendencias = nullptr;
+    TRectangle* FlayPendenciasResumo = nullptr;
+    TLabel* FlblPendenciasDuplicatas = nullptr;
+    TLabel* FlblPendenciasData = nullptr;
+    TLabel* FlblPendenciasTotal = nullptr;
+    TCampoData* FedtPendenciasVencimentoInicio = nullptr;
+    TCampoData* FedtPendenciasVencimentoFim = nullptr;
+    TCampoEscolha* FcbOrdemPendencias = nullptr;
+    TQKPageGrid* FgridContaCorrente = nullptr;
+    TQKDotz* FdotContaCorrente = nullptr;
+    TRectangle* FlayContaCorrenteResumo = nullptr;
+    TLabel* FlblContaCorrenteSaldoIni = nullptr;
+    TLabel* FlblContaCorrenteCredito = nullptr;
+    TLabel* FlblContaCorrenteDebito = nullptr;
+    TLabel* FlblContaCorrenteSaldoFim = nullptr;
+    TCampoData* FedtContaCorrenteInicio = nullptr;
+    TCampoData* FedtContaCorrenteFim = nullptr;
+    TPopDialog* FpopObservacao = nullptr;
     TQKPageItems* FpgProntaEntregaItems = nullptr;
     TQKDotz* FdotProntaEntrega = nullptr;
     QList<QPointer<TProntaEntregaItem>> FProntaEntregaItens;
