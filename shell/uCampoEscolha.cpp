@@ -30,6 +30,16 @@ void TCampoEscolha::setItemIndex(int Value) {
     update();
 }
 
+void TCampoEscolha::setItens(const QStringList& Value) {
+    FItens = Value;
+    FItemIndex = 0;
+    // The pop-up lists the items it was made with: the next opening makes it again.
+    if (FDialogo)
+        FDialogo->deleteLater();
+    FDialogo = nullptr;
+    update();
+}
+
 void TCampoEscolha::Click() {
     TRectangle::Click();
     Escolher();
@@ -45,8 +55,11 @@ void TCampoEscolha::Escolher() {
         for (int i = 0; i < FItens.size(); ++i)
             FDialogo->AddItem(FItens[i], QString::number(i));
         FDialogo->ButtonOK()->SetOnClick([this](QObject*) {
+            const int anterior = FItemIndex;
             setItemIndex(FDialogo->CheckedIndex());
             FDialogo->setIsOpen(false);
+            if (FOnChange && FItemIndex != anterior)
+                FOnChange(this);
         });
         FDialogo->ButtonCancel()->SetOnClick([this](QObject*) { FDialogo->setIsOpen(false); });
     }

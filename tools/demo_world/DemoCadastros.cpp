@@ -74,12 +74,14 @@ void GerarCadastros(TDemoBuilder& b) {
               Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
               Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
               Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
+              Configuracao("PEDVENDA", "CALCULAR_DESCONTO_COMPOSTO", "S"),
               Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
               Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
               Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
               Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
               Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
-              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S"),
+              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CADASTRO_ONLINE", "S")});
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",
