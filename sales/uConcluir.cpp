@@ -889,3 +889,11 @@ void TfrmConcluir::RestorePosition() {
     FEspacoTeclado->SetHeight(0);
     scrDados->SetViewportPosition(QPointF(scrDados->ViewportPosition().x(), 0));
 }
+
+void AbrirConcluir() {
+    if (!frmConcluir) {
+        ClearForm<TfrmConcluir>();
+        frmConcluir = new TfrmConcluir;
+    }
+    LoadForm(frmConcluir);
+}

@@ -173,3 +173,6 @@ private:
 
 // The window, while it exists.
 extern QPointer<TfrmConcluir> frmConcluir;
+// Creates the window when there is none (freeing a stray one first) and hosts it: the summary's
+// advance, once the items are valid.
+void AbrirConcluir();

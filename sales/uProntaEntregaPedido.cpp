@@ -714,3 +714,11 @@ void TfrmProntaEntregaPedido::acConfirmarExecute() {
             card->SetParent(nullptr);
     acVoltarExecute();
 }
+
+void AbrirProntaEntregaPedido() {
+    if (!frmProntaEntregaPedido) {
+        ClearForm<TfrmProntaEntregaPedido>();
+        frmProntaEntregaPedido = new TfrmProntaEntregaPedido;
+    }
+    LoadForm(frmProntaEntregaPedido);
+}

@@ -162,3 +162,6 @@ private:
 
 // The window, while it exists.
 extern QPointer<TfrmProntaEntregaPedido> frmProntaEntregaPedido;
+// Creates the window when there is none (freeing a stray one first) and hosts it: the summary's
+// ready-stock action.
+void AbrirProntaEntregaPedido();

@@ -73,7 +73,9 @@ void GerarCadastros(TDemoBuilder& b) {
              {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
               Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
               Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
-              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
+              // The price rows already carry their own discounts (about 10 %), so the tiers and the
+              // table's maximum measure the discount typed on the order alone.
+              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "S"),
               Configuracao("PEDVENDA", "CALCULAR_DESCONTO_COMPOSTO", "S"),
               Configuracao("ITENSPV", "MASCARA_PRECO_PROD", "#,##0.00"),
               Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),

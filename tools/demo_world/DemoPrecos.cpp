@@ -79,7 +79,8 @@ void GerarPrecos(TDemoBuilder& b) {
                             .NumberText("PCOMIS_TP", "pcomis", 5)
                             .NumberText("VRCOMIS_TP", "vrcomis", Cents(preco / 20))
                             .NumberText("VRABATIMENTO_TP", "vrabatimento", 0)
-                            .NumberText("PRECO_MIN_TP", "precomin", Cents(preco * 90 / 100))
+                            // Below the net price of every discount a row may carry together.
+                            .NumberText("PRECO_MIN_TP", "precomin", Cents(preco * 70 / 100))
                             .NumberText("PRECO_MAX_TP", "precomax", Cents(preco * 130 / 100))
                             .Int({}, "codtabpreco", tabela.Id)
                             .Text("PROD_TP", "referencia", referencia)
