@@ -11,6 +11,8 @@
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
 #include "printing/uDMImpressao.h"
+#include "queries/uConsultaPedidos.h"
+#include "sales/uPlayerVideo.h"
 #include "sales/uTelasVendas.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
@@ -27,6 +29,7 @@
 
 int main(int argc, char** argv) {
     ConfiguraRegiaoBR();
+    EscolherBackendVideo();
     // Pictures are produced at this size everywhere; set before any module reads it.
     ImageSize = QPoint(1200, 900);
     TAplicacao app(argc, argv);
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarTelasConsulta(TelasPrincipal());
     LigarTelasVendas(TelasPrincipal());
     LigarImpressao(TelasPrincipal());
     TfrmSimulador host;

@@ -24,7 +24,7 @@ TCampoEscolha::TCampoEscolha(const QString& titulo, const QStringList& itens, QW
 }
 
 void TCampoEscolha::setItemIndex(int Value) {
-    if (Value < 0 || Value >= FItens.size())
+    if (Value < -1 || Value >= FItens.size())
         return;
     FItemIndex = Value;
     update();

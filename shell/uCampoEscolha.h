@@ -17,7 +17,7 @@ public:
     TCampoEscolha(const QString& titulo, const QStringList& itens, QWidget* parent = nullptr);
 
     int ItemIndex() const { return FItemIndex; }
-    // An index outside the list is ignored.
+    // An index outside the list is ignored; -1 leaves nothing chosen.
     void setItemIndex(int Value);
     QString Text() const { return FItens.value(FItemIndex); }
     const QStringList& Itens() const { return FItens; }

@@ -84,16 +84,24 @@ void GerarCadastros(TDemoBuilder& b) {
               Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
               Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S"),
               Configuracao("SARVELINKO", "PRONTA_ENTREGA_CADASTRO_ONLINE", "S")});
+    // The first company shows the current account in the online queries, and its representative
+    // works the fairs (the ranking by representative).
+    if (b.Empresa.Chave == QLatin1String("AURORA") && !b.Contas.isEmpty()) {
+        QList<TDemoRecord>& config = b.FTabelas["config"].Records;
+        config << Configuracao("SARVELINKO", "CONSULTA_CCREPRES", "S")
+               << Configuracao("PEDVENDA", "REPRESENTANTE_FEIRA", b.Contas.first().CodigoFabrica);
+    }
     // One company turns on every part of the item editor: personalisations shown, the item discount,
     // the typed net price and the brand picker.
     if (b.Empresa.Sigla == DemoSiglaEditorCompleto)
         for (const char* chave :
              {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
             b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
-    // One company shows the gallery's extras: picture export and share, suggested prices and the colour
-    // ranking badge.
+    // One company shows the gallery's extras: picture export and share (catalogue and marketing),
+    // suggested prices and the colour ranking badge.
     if (b.Empresa.Chave == "AURORA")
-        for (const char* chave : {"EXPORTAR_IMAGENS_CATALOGO", "EXIBIR_PRECO_SUGERIDO", "EXIBIR_RANKING_COR"})
+        for (const char* chave : {"EXPORTAR_IMAGENS_CATALOGO", "EXPORTAR_IMAGENS_MARKETING", "EXIBIR_PRECO_SUGERIDO",
+                                  "EXIBIR_RANKING_COR"})
             b.FTabelas["config"].Records << Configuracao("SARVELINKO", QString::fromLatin1(chave), "S");
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
