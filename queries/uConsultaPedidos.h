@@ -29,7 +29,9 @@ class TJSONObject;
 class TLabel;
 class TPesquisa;
 class TPopDialog;
+namespace Consulta {
 class TProntaEntregaItem;
+}
 class TQKPageItems;
 class TQKDotz;
 class TQKPageGrid;
@@ -108,7 +110,7 @@ public:
     void ProntaEntregaFieldsVisible();
     void EscolherReferenciaPronta(const QString& referencia);
     void EscolherPadronizPronta(const QString& codigo, const QString& texto);
-    const QList<QPointer<TProntaEntregaItem>>& ProntaEntregaItens() const { return FProntaEntregaItens; }
+    const QList<QPointer<Consulta::TProntaEntregaItem>>& ProntaEntregaItens() const { return FProntaEntregaItens; }
     TQKPageItems* pgProntaEntregaItems() const { return FpgProntaEntregaItems; }
     TQKDotz* dotProntaEntrega() const { return FdotProntaEntrega; }
     TEditBusca* edtReferencia() const { return FedtReferencia; }
@@ -365,7 +367,7 @@ private:
     TPopDialog* FpopObservacao = nullptr;
     TQKPageItems* FpgProntaEntregaItems = nullptr;
     TQKDotz* FdotProntaEntrega = nullptr;
-    QList<QPointer<TProntaEntregaItem>> FProntaEntregaItens;
+    QList<QPointer<Consulta::TProntaEntregaItem>> FProntaEntregaItens;
     TEditBusca* FedtReferencia = nullptr;
     TEditBusca* FedtPadronizacao = nullptr;
     TEditBusca* FedtMarca = nullptr;

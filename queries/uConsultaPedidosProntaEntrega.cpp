@@ -22,6 +22,8 @@
 
 #include <QRegularExpression>
 
+using Consulta::TProntaEntregaItem;
+
 void TfrmConsulta::CriarFiltroProntaEntrega() {
     TControl* area = FTabProntaEntrega->Controls().first();
     FdotProntaEntrega = new TQKDotz(area);

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPainter>
 
+namespace Consulta {
+
 namespace {
 
 QImage GradeVazia() {
@@ -123,3 +125,5 @@ void TProntaEntregaItem::Paint(QPainter& canvas) {
     texto("CAIXAS:", 641, 55, 62, 22, 14, false);
     texto(QString::number(FCaixas), 706, 55, 43, 22, 14, false);
 }
+
+} // namespace Consulta

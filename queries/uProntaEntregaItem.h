@@ -1,12 +1,15 @@
 #pragma once
 // The tile of one colour variant in ready stock in the online query window: its picture, reference,
 // description, colour, brand, pairs and boxes, and the size grid with the quantity of each size drawn
-// below the texts. (The ready-stock order window has a card of its own.) User-interface thread only.
+// below the texts. The ready-stock order window has a tile class of the same name of its own, so this
+// one lives in the query window's namespace. User-interface thread only.
 
 #include "data/uPedidoRegistros.h"
 #include "platform/ui/Control.h"
 
 #include <QImage>
+
+namespace Consulta {
 
 class TProntaEntregaItem final : public TControl {
     Q_OBJECT
@@ -54,3 +57,5 @@ private:
     QImage FImage;
     qreal FScale = 0;
 };
+
+} // namespace Consulta

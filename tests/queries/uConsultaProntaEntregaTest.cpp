@@ -19,6 +19,8 @@
 
 #include <QDir>
 
+using Consulta::TProntaEntregaItem;
+
 namespace {
 
 const QString Rota = QStringLiteral("prontaentrega/consultar");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using Consulta::TProntaEntregaItem;
+
 namespace {
 
 TNumeracao Tamanhos(int quantos, int primeiro = 33) {
