@@ -19,17 +19,6 @@
 
 QPointer<TfrmMarketing> frmMarketing;
 
-namespace {
-
-template <class Passo> void Ignorar(Passo&& passo) {
-    try {
-        passo();
-    } catch (...) {
-    }
-}
-
-} // namespace
-
 TfrmMarketing::TfrmMarketing(QWidget* AOwner) : TfrmVisorMidia(AOwner) {
     setObjectName("frmMarketing");
     SetCaption("Detalhes");
@@ -55,13 +44,7 @@ TfrmMarketing::~TfrmMarketing() {
 
 void TfrmMarketing::FormShow(QObject* Sender) {
     TfrmVisorMidia::FormShow(Sender);
-    bool exportar = false;
-    Ignorar([&] {
-        exportar = dmGlobal->getConfiguracao("SARVELINKO", "EXPORTAR_IMAGENS_MARKETING", "N") == "S";
-    });
-    FbtCompartilhar->SetVisible(exportar);
-    FbtDownload->SetVisible(exportar);
-    flMenuBar()->Realign();
+    MostrarPorChave("EXPORTAR_IMAGENS_MARKETING", {FbtCompartilhar, FbtDownload});
     Carregar();
     Player(false);
     if (!FListaRef.isEmpty())
@@ -69,33 +52,20 @@ void TfrmMarketing::FormShow(QObject* Sender) {
 }
 
 void TfrmMarketing::Carregar() {
-    layDetalhe()->BeginUpdate();
-    ClearItems();
-    try {
+    RefazerFaixa([this] {
         TQuery& q = dmGlobal->sqlMarketing;
         q.Close();
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
-            TMidiaItem* item = NovoItem();
-            item->FIndex = q.FieldByName("descricao").AsString();
-            item->FExtensao = q.FieldByName("extensao").AsString();
-            item->FTipo = q.FieldByName("tipo").AsString();
-            item->FID = q.FieldByName("codigo").AsString();
-            if (item->FTipo == "I") {
-                item->SetOnItemClick([this](QObject* s) { ImagemClick(static_cast<TMidiaItem*>(s)); });
-                item->setThumb(q.FieldByName("thumb").AsBytes());
-            } else if (item->FTipo == "V") {
-                item->SetOnItemClick([this](QObject* s) { VideoClick(static_cast<TMidiaItem*>(s)); });
-                item->setThumb(dmGlobal->imgDiversos->Pixmap("movie", 96, 1).toImage());
-            } else {
-                item->Image()->Clear();
-            }
+            const QString tipo = q.FieldByName("tipo").AsString();
+            if (tipo == "I")
+                NovoItem(q, [this](TMidiaItem* item) { ImagemClick(item); })->setThumb(q.FieldByName("thumb").AsBytes());
+            else if (tipo == "V")
+                NovoItem(q, [this](TMidiaItem* item) { VideoClick(item); })->setThumb(Icone96("movie"));
+            else
+                NovoItem(q, {});
         }
-    } catch (...) {
-        layDetalhe()->EndUpdate();
-        throw;
-    }
-    layDetalhe()->EndUpdate();
+    });
 }
 
 void TfrmMarketing::ModoImagem() {
