@@ -1,12 +1,13 @@
 #include "sales/uTelasVendas.h"
 
 #include "data/uPedido.h"
-#include "sales/uDetalhes.h"
 #include "library/fmx/Image.h"
+#include "sales/uDetalhes.h"
 #include "sales/uExportacaoImagens.h"
 #include "sales/uGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uMarketing.h"
+#include "sales/uPedidoVendas.h"
 #include "shell/uTelasPrincipal.h"
 
 void LigarTelasVendas(TTelasPrincipal& telas) {
@@ -23,4 +24,5 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
         MostrarExportacao();
     };
     telas.AbrirMarketing = [] { AbrirMarketing(); };
+    LigarPedidoVendas();
 }
