@@ -56,3 +56,9 @@ TEST(Inicio, BrazilianFormats) {
     EXPECT_EQ(FormatSettings().ShortTimeFormat, "hh:nn");
     EXPECT_EQ(FormatSettings().CurrencyString, "R$");
 }
+
+TEST(Inicio, QtOwnDialogsSpeakPortuguese) {
+    ASSERT_TRUE(CarregarTraducoesQt());
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8("Procurar em:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QString::fromUtf8("Salvar"));
+}
