@@ -44,14 +44,14 @@ QString DemoDateText(const QDateTime& moment) {
     return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
-QByteArray DemoLoginAnswer(const TDemoWorld& world, const TDemoAccount* conta) {
+QByteArray DemoLoginAnswer(const TDemoAccount* conta, const QString& versaoLista) {
     TJSONObject answer;
     if (conta == nullptr) {
         answer.put("TOKEN", "").put("MENSAGEM", QStringLiteral("CNPJ ou senha inválidos."));
         return answer.toString().toUtf8();
     }
     answer.put("TOKEN", conta->Token)
-        .put("UPDATE_RE", world.DataSincronia().toString(QStringLiteral("yyyyMMddHHmmss")))
+        .put("UPDATE_RE", versaoLista)
         .put("CNPJ_RE", conta->CNPJ)
         .put("COD_RE", QString::number(conta->Codigo))
         .put("NOME_RE", conta->Nome)
