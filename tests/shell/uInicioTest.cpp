@@ -7,6 +7,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/text/FormatSettings.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 TEST(Inicio, TheProxyArgumentIsReadWhateverTheCaseOfItsPrefix) {
