@@ -111,7 +111,7 @@ TEST_F(Login, ResultFollowsTheServiceAnswerAndTheStoredRow) {
 
 TEST_F(Login, TheCompanyListIsOpenAgainWhenTheManagerConnectionReopens) {
     ASSERT_EQ(Entrar(""), 1);
-    ASSERT_TRUE(FGlobal->sqlFabricas.Locate("codigo", 2));
+    ASSERT_TRUE(FGlobal->sqlFabricas.Locate("codigo", 12));
     // What a download or a file transfer does around its work.
     FGlobal->sqlGerenciador().Close();
     EXPECT_FALSE(FGlobal->sqlFabricas.Active());
