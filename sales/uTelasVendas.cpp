@@ -1,6 +1,7 @@
 #include "sales/uTelasVendas.h"
 
 #include "data/uPedido.h"
+#include "sales/uDetalhes.h"
 #include "sales/uGaleria.h"
 #include "shell/uTelasPrincipal.h"
 
@@ -8,4 +9,7 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     telas.AbrirGaleria = [](TTipoGaleria tipo, std::unique_ptr<TPedido> pedido) {
         AbrirGaleria(tipo, std::move(pedido));
     };
+    TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
+                                      const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
+    TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };
 }
