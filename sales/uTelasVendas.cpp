@@ -3,6 +3,7 @@
 #include "data/uPedido.h"
 #include "sales/uDetalhes.h"
 #include "sales/uGaleria.h"
+#include "sales/uPedidoVendas.h"
 #include "shell/uTelasPrincipal.h"
 
 void LigarTelasVendas(TTelasPrincipal& telas) {
@@ -12,4 +13,5 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
                                       const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
     TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };
+    LigarPedidoVendas();
 }
