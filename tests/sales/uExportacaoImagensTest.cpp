@@ -77,7 +77,9 @@ TEST_F(ExportacaoTest, MarketingWritesStoredBytesUnderSafeNamesAndReportsMissing
     TfrmExportacaoImagens* janela = Abrir("M", {"7", "8", "9", "10", "11", "12", "13"},
                                           {"7", "8", "9", "10", "11", "12", "13"});
 
-    const QStringList mensagens = Exportar(*janela, {"Sim"});
+    // Both messages stay open; the order in which the open boxes are listed is not theirs.
+    QStringList mensagens = Exportar(*janela, {"Sim"});
+    mensagens.sort();
     EXPECT_EQ(mensagens,
               (QStringList{"Arquivo de vídeo não encontrado.\n\rCaminho: " + DataFolder::Videos() + "K1/mark10.avi",
                            "Registros selecionados exportados.\n\rCaminho: " + Pasta("Marketing")}));
