@@ -69,17 +69,21 @@ QString Telefone(TDemoRandom& random, const char* ddd, bool celular) {
 }
 
 void GerarCadastros(TDemoBuilder& b) {
-    b.Tabela("config", "configuracoes",
-             {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
-              Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
-              Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
-              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
-              Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
-              Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
-              Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
-              Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
-              Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
-              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+    QList<TDemoRecord> config = {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
+                                 Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
+                                 Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
+                                 Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
+                                 Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
+                                 Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
+                                 Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
+                                 Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
+                                 Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
+                                 Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")};
+    // One company lets the representative change the brand of every item and discount items.
+    if (b.Empresa.Chave == "AURORA")
+        config << Configuracao("PEDVENDA", "ALTERAR_MARCA_TODOS_ITENS", "S")
+               << Configuracao("PEDVENDA", "HABILITAR_DESCONTO_ITEM", "S");
+    b.Tabela("config", "configuracoes", config);
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",
