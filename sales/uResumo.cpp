@@ -26,6 +26,7 @@
 #include "sales/uGaleria.h"
 #include "sales/uPopParcelas.h"
 #include "sales/uPopTabelaPrecos.h"
+#include "sales/uPopupResumoItem.h"
 #include "sales/uResumoItem.h"
 #include "sales/uResumoRegras.h"
 
@@ -680,13 +681,47 @@ void TfrmResumo::acAddProntaEntregaExecute() {
 // ---- Editor
 
 void TfrmResumo::EditItem(TResumoItem* Item) {
-    if (AbrirEditor())
-        AbrirEditor()(*this, Item);
-}
-
-std::function<void(TfrmResumo&, TResumoItem*)>& TfrmResumo::AbrirEditor() {
-    static std::function<void(TfrmResumo&, TResumoItem*)> abrir;
-    return abrir;
+    TListaCompraItem* item = ItemLista(int(FResumoItens.indexOf(Item)));
+    if (!item)
+        return;
+    if (!FPopupResumoItem) {
+        FPopupResumoItem = new TPopupResumoItem(MainLayout());
+        FPopupResumoItem->SetCalculaUnitario(
+            [this](const QString& Ref, const QString& Pad, const QString& Marca) {
+                return CalculaUnitario(Ref, Pad, Marca);
+            });
+        FPopupResumoItem->SetMostrarImagem([this](const QByteArray& Imagem) {
+            FimgReferencia->setBitmap(QImage::fromData(Imagem));
+            FpopImagem->SetPlacementRectangle(QRectF((Width() - FpopImagem->Width()) / 2,
+                                                     (Height() - FpopImagem->Height()) / 2,
+                                                     FpopImagem->Width(), FpopImagem->Height()));
+            FpopImagem->Popup(this, false);
+        });
+    }
+    FPopupResumoItem->setExibirCaixas(ProntaEntrega());
+    QPointer<TResumoItem> card(Item);
+    FPopupResumoItem->SetOnChange([this, card](QObject*) {
+        if (!card || !FPopupResumoItem)
+            return;
+        const TPopupResumoItem& e = *FPopupResumoItem;
+        TEdicaoItem edicao;
+        edicao.TravarGrade = e.TravarGrade();
+        edicao.Situacao = e.Situacao();
+        edicao.Numeracao = e.Numeracao();
+        edicao.Pares = int(e.Pares());
+        edicao.UnitarioBruto = e.Unitario();
+        edicao.UnitarioBrutoVKT = e.UnitarioVKT();
+        edicao.Mult = e.Mult();
+        edicao.CxColet = e.CxColet();
+        edicao.CodigoMarca = e.CodigoMarca();
+        edicao.Marca = e.getMarca();
+        edicao.PDesconto = e.DesctoItem();
+        edicao.VrDesconto = e.VrDesctoItem();
+        edicao.VrAbatimento = e.VrAbatimento();
+        edicao.PersonalizacaoConfirmada = e.PersonalizacaoConfirmada();
+        card->ItemChange(edicao);
+    });
+    FPopupResumoItem->Editar(*item, {Item->DescontoPedido(), Item->DescontoTabelaPedido(), Item->getImage()});
 }
 
 std::function<void()>& TfrmResumo::AbrirConcluir() {

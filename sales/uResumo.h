@@ -21,6 +21,7 @@ class TListaCompra;
 class TListaCompraItem;
 class TPedido;
 class TPopParcelas;
+class TPopupResumoItem;
 class TQKImage;
 class TQKPopup;
 class TQKSpeedButton;
@@ -116,10 +117,9 @@ public:
     TQKPopup* popImagem() const { return FpopImagem; }
     TQKImage* imgReferencia() const { return FimgReferencia; }
     TPopParcelas* popParcelas() const { return FpopParcelas; }
+    TPopupResumoItem* PopupResumoItem() const { return FPopupResumoItem; }
     TQKSpeedButton* Botao(const QString& nome) const;
 
-    // Opened by the cards (a tap): the item editor, once its unit fills it at start-up.
-    static std::function<void(TfrmResumo&, TResumoItem*)>& AbrirEditor();
     // Opened by Avancar once the order passed its checks: the completion window.
     static std::function<void()>& AbrirConcluir();
     // Opened in ready-stock mode: the ready-stock window.
@@ -154,6 +154,8 @@ private:
     bool FSelecao = false;
     QPointer<TResumoItem> FFirstSelectedItem;
     TPopParcelas* FpopParcelas = nullptr;
+    // The item editor, made on first use and reused for every card.
+    TPopupResumoItem* FPopupResumoItem = nullptr;
     // Cards being added in a batch: footer and restore copy wait for the last.
     bool FEmLote = false;
 

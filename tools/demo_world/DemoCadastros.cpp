@@ -69,21 +69,26 @@ QString Telefone(TDemoRandom& random, const char* ddd, bool celular) {
 }
 
 void GerarCadastros(TDemoBuilder& b) {
-    QList<TDemoRecord> config = {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
-                                 Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
-                                 Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
-                                 Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
-                                 Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
-                                 Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
-                                 Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
-                                 Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
-                                 Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
-                                 Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")};
-    // One company lets the representative change the brand of every item and discount items.
-    if (b.Empresa.Chave == "AURORA")
-        config << Configuracao("PEDVENDA", "ALTERAR_MARCA_TODOS_ITENS", "S")
-               << Configuracao("PEDVENDA", "HABILITAR_DESCONTO_ITEM", "S");
-    b.Tabela("config", "configuracoes", config);
+    b.Tabela("config", "configuracoes",
+             {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
+              Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
+              Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
+              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
+              Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
+              Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
+              Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
+              Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
+              Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
+              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+    // One company turns on every part of the item editor: personalisations shown, the item discount,
+    // the typed net price and the brand picker.
+    if (b.Empresa.Sigla == DemoSiglaEditorCompleto)
+        for (const char* chave :
+             {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
+            b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
+    // The same company lets the representative change the brand of every item of the summary.
+    if (b.Empresa.Sigla == DemoSiglaEditorCompleto)
+        b.FTabelas["config"].Records << Configuracao("PEDVENDA", "ALTERAR_MARCA_TODOS_ITENS", "S");
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",
