@@ -15,7 +15,11 @@ TdmSincronia& ModuloSincronia(TdmSincronia* sincronia) {
 int PrecisaoMascaraPreco(const QString& mascara) {
     if (mascara.isEmpty())
         return 2;
-    return static_cast<int>(mascara.size() - (mascara.indexOf('.') + 1));
+    // A mask without a decimal point ("#,##0") shows whole prices.
+    const qsizetype ponto = mascara.indexOf('.');
+    if (ponto < 0)
+        return 0;
+    return static_cast<int>(mascara.size() - (ponto + 1));
 }
 
 int PrecisaoPreco(TdmSincronia& sincronia) {

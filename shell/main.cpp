@@ -10,6 +10,7 @@
 #include "library/uLoading.h"
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
+#include "printing/uDMImpressao.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
 #include "server/uWebservice.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "Sarvelinko", e.Message());
         return 1;
     }
+    TdmImpressao impressao;
 
     // The log-in and company selection reach the server link and the windows through these.
     TServicosShell servicosShell;
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarImpressao(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
     AplicarArgumentoProxy(app.arguments().mid(1));

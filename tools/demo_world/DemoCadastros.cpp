@@ -74,7 +74,7 @@ void GerarCadastros(TDemoBuilder& b) {
               Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
               Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
               Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
-              Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
+              Configuracao("ITENSPV", "MASCARA_PRECO_PROD", "#,##0.00"),
               Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
               Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
               Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
