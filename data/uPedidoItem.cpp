@@ -70,6 +70,9 @@ TPrecoItem BuscarPrecoItem(TdmSincronia& sincronia, const QString& ref, const QS
         row->Preco -
         (ativo && prazo.FieldByName("aplicardesctoavista").AsBoolean() ? row->VrDesctoAVista : 0);
     const double acrescimo = ativo ? prazo.FieldByName("percacrescimo").AsFloat() : 0;
+    // A surcharge of 100 % or more leaves nothing to divide by: no price, as for a missing row.
+    if (acrescimo >= 100)
+        return TPrecoItem();
     preco.UnitarioBrutoVKT = RoundHalfUp(base / ((100 - acrescimo) / 100), PrecisaoPreco(sincronia));
     preco.UnitarioBruto = preco.UnitarioBrutoVKT;
     if (PrecoPorPrazo(sincronia))

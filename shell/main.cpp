@@ -11,6 +11,7 @@
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
 #include "printing/uDMImpressao.h"
+#include "sales/uTelasVendas.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
 #include "server/uWebservice.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarTelasVendas(TelasPrincipal());
     LigarImpressao(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
