@@ -22,9 +22,10 @@ INSERT INTO padronizacao (codigo, ativo, descricao, produto, padroniz, personali
          (21, 1, 'Café', 'R200', 'P01', 0), (31, 1, 'Azul', 'R300', 'P01', 0);
 INSERT INTO tabelapreco (id, codigo, descricao, alterarcomissao, prontaentrega)
   VALUES (1, 'T1', 'Tabela Verão', 0, 0), (2, 'PE', 'Pronta Entrega', 0, 1);
-INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, padronizacao, preco, vrdesconto, pdescto)
-  VALUES (101, 1, 'R100', NULL, 80, 0, 0), (102, 1, 'R200', NULL, 99.9, 0, 5),
-         (201, 2, 'R100', NULL, 70, 0, 0);
+INSERT INTO tabelaprecoprods (codigo, codtabpreco, referencia, padronizacao, preco, vrdesconto, pdescto,
+  prontaentrega)
+  VALUES (101, 1, 'R100', NULL, 80, 0, 0, 'N'), (102, 1, 'R200', NULL, 99.9, 0, 5, 'N'),
+         (201, 2, 'R100', NULL, 70, 0, 0, 'N');
 INSERT INTO prazopagamento (id, codigo, descricao, status, validacaoparcelas, prazomedio)
   VALUES (3, '30', 'Parcelado médio 50', 'A', 'M', 50), (4, '28', '28 dias', 'A', '', 0);
 INSERT INTO tabelaprazo (codigo, tabelapreco, prazopagamento, descontomax, percacrescimo)
