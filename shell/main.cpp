@@ -11,6 +11,7 @@
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
 #include "printing/uDMImpressao.h"
+#include "queries/uConsultaPedidos.h"
 #include "sales/uTelasVendas.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarTelasConsulta(TelasPrincipal());
     LigarTelasVendas(TelasPrincipal());
     LigarImpressao(TelasPrincipal());
     TfrmSimulador host;

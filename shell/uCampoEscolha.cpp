@@ -24,9 +24,19 @@ TCampoEscolha::TCampoEscolha(const QString& titulo, const QStringList& itens, QW
 }
 
 void TCampoEscolha::setItemIndex(int Value) {
-    if (Value < 0 || Value >= FItens.size())
+    if (Value < -1 || Value >= FItens.size())
         return;
     FItemIndex = Value;
+    update();
+}
+
+void TCampoEscolha::setItens(const QStringList& Value) {
+    FItens = Value;
+    FItemIndex = 0;
+    // The pop-up lists the items it was made with: the next opening makes it again.
+    if (FDialogo)
+        FDialogo->deleteLater();
+    FDialogo = nullptr;
     update();
 }
 
@@ -45,8 +55,11 @@ void TCampoEscolha::Escolher() {
         for (int i = 0; i < FItens.size(); ++i)
             FDialogo->AddItem(FItens[i], QString::number(i));
         FDialogo->ButtonOK()->SetOnClick([this](QObject*) {
+            const int anterior = FItemIndex;
             setItemIndex(FDialogo->CheckedIndex());
             FDialogo->setIsOpen(false);
+            if (FOnChange && FItemIndex != anterior)
+                FOnChange(this);
         });
         FDialogo->ButtonCancel()->SetOnClick([this](QObject*) { FDialogo->setIsOpen(false); });
     }
