@@ -154,7 +154,8 @@ void TfrmResumo::CriarTela() {
     FimgReferencia->setObjectName("imgReferencia");
     FimgReferencia->SetAlign(TAlignLayout::Client);
 
-    for (const char* nome : {"btCopiarGrade", "btGradeIgual", "btCopiarProduto"})
+    // The mode's buttons wait for FormShow, which knows the gallery's mode.
+    for (const char* nome : {"btCopiarGrade", "btGradeIgual", "btCopiarProduto", "btAlterarMarca", "btAddProntaEntrega"})
         Botao(nome)->SetVisible(false);
     setSelecao(false);
 }

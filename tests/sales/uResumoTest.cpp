@@ -6,8 +6,10 @@
 #include "library/uDialogs.h"
 #include "platform/ui/Text.h"
 #include "sales/uGaleria.h"
+#include "sales/uGradeColuna.h"
 #include "sales/uPopParcelas.h"
 #include "sales/uPopTabelaPrecos.h"
+#include "sales/uPopupResumoItem.h"
 #include "sales/uResumoItem.h"
 #include "tests/sales/ResumoFixture.h"
 #include "tests/support/Mensagens.h"
@@ -337,4 +339,71 @@ TEST_F(ResumoTest, PicturesOfTheSummaryInBothOrientations) {
     Resumo->CalculateResize();
     QApplication::processEvents();
     KeepShot(RenderAt(*Resumo, 1), "resumo-parcelas-retrato-1x.png");
+}
+
+TEST_F(ResumoTest, TheItemEditorChangesCardItemAndFooterAndTheBackKeyCancelsIt) {
+    Configurar("PEDVENDA", "HABILITAR_DESCONTO_ITEM", "S");
+    Tabela(1, 4);
+    TListaCompraItem* item = Item("R100", "34:2 35:4 36:6", 80);
+    Item("R200", "35:1 36:1 37:1", 99.9);
+    Resumo->Item(0)->ItemClick(Qt::NoModifier);
+    TPopupResumoItem* editor = Resumo->PopupResumoItem();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isOpen());
+    EXPECT_EQ(editor->Pares(), 12);
+    editor->Coluna(1)->setValue(1);
+    editor->MultCol()->setValue(3);
+    editor->EditDesctoItem()->SetText("10");
+    editor->OkClick();
+    EXPECT_FALSE(editor->isOpen());
+    TResumoItem* card = Resumo->Item(0);
+    EXPECT_EQ(card->Pares(), 9);
+    EXPECT_EQ(card->Mult(), 3);
+    EXPECT_EQ(card->Numeracao().at(1).Quantidade, 1);
+    EXPECT_EQ(item->Pares(), 9);
+    EXPECT_EQ(item->FMult, 3);
+    EXPECT_DOUBLE_EQ(item->PDesconto(), 10);
+    EXPECT_EQ(card->Unitario(), item->Unitario());
+    EXPECT_EQ(Resumo->lblPares()->Text(), "Pares: 30");
+
+    // The hardware back key cancels the open editor first, then closes the summary.
+    Resumo->Item(1)->ItemClick(Qt::NoModifier);
+    ASSERT_TRUE(editor->isOpen());
+    editor->Coluna(0)->setValue(7);
+    EXPECT_TRUE(Resumo->TeclaVoltar());
+    EXPECT_FALSE(editor->isOpen());
+    EXPECT_EQ(Resumo->Item(1)->Pares(), 3);
+    EXPECT_EQ(Pedido().FListaCompra->getItem(1)->Pares(), 3);
+}
+
+TEST_F(ResumoTest, BrandOfAllItemsAndCopyProductUseTheGalleryPrices) {
+    Tabela(1, 4);
+    Item("R100", "34:2 35:4", 10);
+    Item("R200", "35:1 36:1", 20)->setPDesconto(3); // the representative's own discount stays
+    Resumo->Item(1)->setPDesconto(3);
+    Resumo->OKPesquisarMarcaClick(nullptr, "'M2'", "'Marca Dois'");
+    EXPECT_EQ(Pedido().FCodigoMarca, "M2");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Resumo->Item(i)->Marca(), "Marca Dois");
+        EXPECT_EQ(Pedido().FListaCompra->getItem(i)->FCodigoMarca, "M2");
+    }
+    EXPECT_DOUBLE_EQ(Resumo->Item(0)->UnitarioBruto(), 80);
+    EXPECT_DOUBLE_EQ(Resumo->Item(1)->UnitarioBruto(), 99.9);
+    EXPECT_DOUBLE_EQ(Resumo->Item(1)->PDesconto(), 3);
+    EXPECT_EQ(Resumo->Item(1)->Unitario(), Pedido().FListaCompra->getItem(1)->Unitario());
+    Resumo->OKPesquisarMarcaClick(nullptr, "", "");
+    EXPECT_EQ(FecharMensagens(), QStringList{"É necessário selecionar uma marca para continuar."});
+
+    // A copy of the principal's product is a new item with the variant's standard grid.
+    Resumo->Item(0)->ItemClick(Qt::ControlModifier);
+    Resumo->CopiarProdutoExecute();
+    ASSERT_EQ(Resumo->ContarResumoItens(), 3);
+    ASSERT_EQ(Pedido().FListaCompra->Count(), 3);
+    const TListaCompraItem* copia = Pedido().FListaCompra->getItem(2);
+    EXPECT_EQ(copia->FReferencia, "R100");
+    EXPECT_EQ(copia->FCodigoMarca, "M2");
+    EXPECT_GT(copia->FNumItem, Pedido().FListaCompra->getItem(1)->FNumItem);
+    EXPECT_EQ(Resumo->Item(2)->Referencia(), "R100");
+    EXPECT_EQ(Resumo->lblRefs()->Text(), "Referências: 3");
+    EXPECT_FALSE(Resumo->Selecao());
 }
