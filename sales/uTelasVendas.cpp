@@ -1,6 +1,7 @@
 #include "sales/uTelasVendas.h"
 
 #include "data/uPedido.h"
+#include "sales/uDetalhes.h"
 #include "sales/uGaleria.h"
 #include "sales/uResumo.h"
 #include "shell/uTelasPrincipal.h"
@@ -10,4 +11,7 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
         AbrirGaleria(tipo, std::move(pedido));
     };
     RegistrarResumo();
+    TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
+                                      const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
+    TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };
 }
