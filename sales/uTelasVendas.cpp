@@ -1,8 +1,11 @@
 #include "sales/uTelasVendas.h"
 
 #include "data/uPedido.h"
+#include "sales/uConcluir.h"
 #include "sales/uDetalhes.h"
 #include "sales/uGaleria.h"
+#include "sales/uPedidoVendas.h"
+#include "sales/uProntaEntregaPedido.h"
 #include "sales/uResumo.h"
 #include "shell/uTelasPrincipal.h"
 
@@ -11,7 +14,11 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
         AbrirGaleria(tipo, std::move(pedido));
     };
     RegistrarResumo();
+    // The summary's advance and its ready-stock action.
+    TfrmResumo::AbrirConcluir() = [] { ::AbrirConcluir(); };
+    TfrmResumo::AbrirProntaEntrega() = [] { AbrirProntaEntregaPedido(); };
     TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
                                       const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
     TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };
+    LigarPedidoVendas();
 }
