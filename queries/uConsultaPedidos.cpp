@@ -466,9 +466,6 @@ void TfrmConsulta::acDetalharExecute() {
     MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
 }
 
-void TfrmConsulta::acImprimirExecute() {
-    MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
-}
 
 void TfrmConsulta::PaginasChange() {
     AtualizarBotoes();

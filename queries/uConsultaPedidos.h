@@ -65,7 +65,10 @@ public:
     void acVoltarExecute();
     void acLimparExecute();
     void acDetalharExecute();
+    // Downloads the selected order's PDF made by the company's server and opens it.
     void acImprimirExecute();
+    // The printouts' order file, which the server-made PDF replaces.
+    static QString ArquivoPedido();
     void PaginasChange();
     void setOrientation(TFormOrientation Value) override;
 

@@ -5,11 +5,18 @@
 #include "tools/demo_world/DemoWorld.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QUuid>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -443,6 +450,25 @@ TRouteAnswer SituacaoCompleta(const TReceivedRequest& request, const TDemoCompan
     return Json(resposta.toString().toUtf8());
 }
 
+
+// The order's document as the company's report service lays it out: a page with its number.
+QByteArray PedidoPDF(const TDemoCompany& empresa, const QString& pedido) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle("Pedido " + pedido);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QPainter pintor(&pdf);
+        QFont fonte = pintor.font();
+        fonte.setPointSize(18);
+        pintor.setFont(fonte);
+        pintor.drawText(QRect(0, 0, pdf.width(), 600), Qt::AlignLeft, empresa.Nome);
+        pintor.drawText(QRect(0, 700, pdf.width(), 600), Qt::AlignLeft, "Pedido " + pedido);
+    }
+    return buffer.data();
+}
+
 } // namespace
 
 void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa) {
@@ -469,4 +495,33 @@ void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa
             const TDemoCompany* dona = empresa(request);
             return dona ? resposta(request, *dona) : Recusada();
         });
+    // The report service beside the gateway: a session of its own for one order, then the document.
+    struct TRelatorios {
+        QMutex Trava;
+        QHash<QString, std::pair<const TDemoCompany*, QString>> Sessoes;
+    };
+    auto relatorios = std::make_shared<TRelatorios>();
+    gateway.Handle("plexnode/pedido/gerarpdfpedido", [empresa, relatorios](const TReceivedRequest& request) {
+        const TDemoCompany* dona = empresa(request);
+        if (!dona)
+            return Recusada();
+        const QString sessao = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            QMutexLocker trava(&relatorios->Trava);
+            relatorios->Sessoes.insert(sessao, {dona, Valor(request, "pedido")});
+        }
+        TJSONObject resposta;
+        resposta.put("sessao", sessao);
+        return Json(resposta.toString().toUtf8());
+    });
+    gateway.Handle("plexnode/reports/index.php/reportpedido/imprimir", [relatorios](const TReceivedRequest& request) {
+        std::pair<const TDemoCompany*, QString> pedido{nullptr, {}};
+        {
+            QMutexLocker trava(&relatorios->Trava);
+            pedido = relatorios->Sessoes.value(Valor(request, "sessao"), pedido);
+        }
+        if (!pedido.first)
+            return TRouteAnswer{403, "<html><body>Sess\xc3\xa3o expirada.</body></html>"};
+        return TRouteAnswer{200, PedidoPDF(*pedido.first, pedido.second)};
+    });
 }

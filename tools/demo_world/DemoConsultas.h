@@ -13,5 +13,6 @@ struct TReceivedRequest;
 using TDemoEmpresaSessao = std::function<const TDemoCompany*(const TReceivedRequest&)>;
 
 // Installs "pedidos/consultarmobile", "rankingvendas/<report>", "clientes/situacao_completa",
-// "representante/pendencias" and "representante/contacorrente" on the gateway.
+// "representante/pendencias" and "representante/contacorrente" on the gateway, and the report service's
+// "plexnode/pedido/gerarpdfpedido" and "plexnode/reports/index.php/reportpedido/imprimir" beside it.
 void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa);

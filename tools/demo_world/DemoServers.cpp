@@ -161,7 +161,9 @@ TDemoServers::~TDemoServers() {
 }
 
 QString TDemoServers::GatewayURL(const TDemoCompany& empresa) const {
-    return FGateway.URL("ws/chaveconfig/" + empresa.Chave + "/");
+    // The gateway's path names its service, as the company servers do; their report service stands at the
+    // server's root, beside it.
+    return FGateway.URL("mobileservice/ws/chaveconfig/" + empresa.Chave + "/");
 }
 
 QString TDemoServers::VersaoListaFabricas() const {

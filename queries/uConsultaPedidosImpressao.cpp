@@ -1,0 +1,89 @@
+// The orders tab's print: the company's server lays out the selected order as a PDF, which is
+// downloaded into the printouts' order file and opened.
+
+#include "data/uDMSincronia.h"
+#include "data/udmGlobal.h"
+#include "library/fmx/JSON.h"
+#include "library/fmx/PageGrid.h"
+#include "library/fmx/SpeedButton.h"
+#include "library/uDialogs.h"
+#include "platform/net/NetHTTPRequest.h"
+#include "platform/sys/DataFolder.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/DeviceServices.h"
+#include "platform/ui/EventGuard.h"
+#include "queries/uConsultaPedidos.h"
+#include "queries/uPedidoServidor.h"
+#include "queries/uValoresConsulta.h"
+#include "server/uDmServices.h"
+
+#include <QApplication>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+QString TfrmConsulta::ArquivoPedido() {
+    return DataFolder::Reports() + "Pedido.pdf";
+}
+
+void TfrmConsulta::acImprimirExecute() {
+    const TJSONObject* linha = FgridPedidos->SelectedItem();
+    if (!linha) {
+        MessageBoxSys("É necessário selecionar um pedido para imprimir.", TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const QString gateway = dmSincronia ? dmSincronia->FConfig.getGatewayUtilizar() : QString();
+    TPedidoServidor pedido;
+    pedido.Base = BaseRelatorio(gateway);
+    pedido.Pedido = TextoJSON(*linha, "NUM_PV");
+    pedido.Arquivo = ArquivoPedido();
+    if (pedido.Base.isEmpty()) {
+        MessageBoxSys("Impressão indisponível para este servidor.", TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    // One download at a time: the button comes back when this one ends.
+    FbtImprimir->setEnabled(false);
+    ShowInterminatedDialog(MainLayout(), "Aguarde. Gerando pedido para impressão.");
+    const QPointer<TfrmConsulta> self = this;
+    auto* espera = new QFutureWatcher<QString>(this);
+    connect(espera, &QFutureWatcherBase::finished, this, [this, espera, arquivo = pedido.Arquivo] {
+        espera->deleteLater();
+        const QString erro = espera->result();
+        Ui::GuardEvent([&] {
+            FbtImprimir->setEnabled(true);
+            HideInterminatedDialog();
+            if (!erro.isEmpty()) {
+                MessageBoxSys(erro, TMsgDlgType::mtError, mbOK);
+                return;
+            }
+            if (!DeviceServices::Shell().OpenFile(arquivo))
+                MessageBoxSys("Não foi possível abrir o arquivo " + arquivo, TMsgDlgType::mtError, mbOK);
+        });
+    });
+    espera->setFuture(QtConcurrent::run([self, gateway, pedido]() mutable -> QString {
+        pedido.Sessao = dmServices ? SessaoDoGateway(dmServices->Request, gateway) : QString();
+        if (pedido.Sessao.isEmpty())
+            return FalhaConsulta;
+        // A request of the task's own, through the log-in's proxy.
+        TNetHTTPClient cliente;
+        TNetHTTPRequest request(&cliente);
+        if (dmGlobal)
+            dmGlobal->ConfigProxy(request);
+        try {
+            BaixarPedidoServidor(request, pedido, [self] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self] {
+                        if (self)
+                            Ui::GuardEvent(
+                                [&] { ShowInterminatedDialog(self->MainLayout(), "Aguarde. Imprimindo."); });
+                    },
+                    Qt::QueuedConnection);
+            });
+        } catch (const Exception& e) {
+            return e.Message();
+        } catch (const std::exception&) {
+            return QStringLiteral("Falha ao gerar o pedido. Erro ao conectar com o servidor.");
+        }
+        return QString();
+    }));
+}
