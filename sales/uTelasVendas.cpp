@@ -2,18 +2,25 @@
 
 #include "data/uPedido.h"
 #include "library/fmx/Image.h"
+#include "sales/uConcluir.h"
 #include "sales/uDetalhes.h"
 #include "sales/uExportacaoImagens.h"
 #include "sales/uGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uMarketing.h"
 #include "sales/uPedidoVendas.h"
+#include "sales/uProntaEntregaPedido.h"
+#include "sales/uResumo.h"
 #include "shell/uTelasPrincipal.h"
 
 void LigarTelasVendas(TTelasPrincipal& telas) {
     telas.AbrirGaleria = [](TTipoGaleria tipo, std::unique_ptr<TPedido> pedido) {
         AbrirGaleria(tipo, std::move(pedido));
     };
+    RegistrarResumo();
+    // The summary's advance and its ready-stock action.
+    TfrmResumo::AbrirConcluir() = [] { ::AbrirConcluir(); };
+    TfrmResumo::AbrirProntaEntrega() = [] { AbrirProntaEntregaPedido(); };
     TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
                                       const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
     TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };

@@ -1,6 +1,7 @@
 #include "tests/support/Mensagens.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 QStringList FecharMensagens() {
@@ -12,4 +13,19 @@ QStringList FecharMensagens() {
         }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return textos;
+}
+
+bool ResponderMensagem(const QString& inicio, const QString& botao) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible() || !box->text().startsWith(inicio))
+            continue;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == botao) {
+                b->click();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return true;
+            }
+    }
+    return false;
 }
