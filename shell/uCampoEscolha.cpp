@@ -24,9 +24,21 @@ TCampoEscolha::TCampoEscolha(const QString& titulo, const QStringList& itens, QW
 }
 
 void TCampoEscolha::setItemIndex(int Value) {
-    if (Value < 0 || Value >= FItens.size())
+    if (Value < 0 || Value >= FItens.size() || Value == FItemIndex)
         return;
     FItemIndex = Value;
+    update();
+    if (FOnChange)
+        FOnChange(this);
+}
+
+void TCampoEscolha::setItens(const QStringList& Value) {
+    FItens = Value;
+    FItemIndex = 0;
+    // The list is built again at the next opening.
+    if (FDialogo)
+        FDialogo->deleteLater();
+    FDialogo = nullptr;
     update();
 }
 

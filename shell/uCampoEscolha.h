@@ -21,6 +21,10 @@ public:
     void setItemIndex(int Value);
     QString Text() const { return FItens.value(FItemIndex); }
     const QStringList& Itens() const { return FItens; }
+    // A new list; the choice goes back to the first item, without OnChange.
+    void setItens(const QStringList& Value);
+    // Fires when the choice changes (by the list or by setItemIndex).
+    void SetOnChange(TNotifyEvent h) { FOnChange = std::move(h); }
     // The control the pop-up covers (the screen's main layout).
     void setHost(TControl* Value) { FHost = Value; }
     // Opens the list with the current choice ticked.
@@ -39,4 +43,5 @@ private:
     int FItemIndex = 0;
     QPointer<TControl> FHost;
     QPointer<TItemListDialog> FDialogo;
+    TNotifyEvent FOnChange;
 };
