@@ -10,6 +10,8 @@
 #include "library/uLoading.h"
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/LocationService.h"
+#include "sales/uTelasVendas.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
 #include "server/uWebservice.h"
@@ -56,11 +58,14 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarTelasVendas(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
     AplicarArgumentoProxy(app.arguments().mid(1));
     host.show();
     const int result = app.exec();
+    // The location sensor goes while the application object still exists.
+    DeviceServices::SetLocation(nullptr);
     RegisterDisplayResolution({});
     DesligarServicosShell();
     global.reset();

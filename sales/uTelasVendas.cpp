@@ -1,0 +1,16 @@
+#include "sales/uTelasVendas.h"
+
+#include "library/uPadrao.h"
+#include "platform/ui/LocationService.h"
+#include "sales/uCadCliente.h"
+#include "sales/uLocalizacao.h"
+#include "sales/uVisitaDialog.h"
+#include "sales/uVisitas2.h"
+#include "shell/uTelasPrincipal.h"
+
+void LigarTelasVendas(TTelasPrincipal& telas) {
+    telas.AbrirCadastroCliente = AbrirCadastroCliente;
+    telas.AbrirVisitas = AbrirVisitas;
+    DeviceServices::SetLocation(std::make_unique<TLocalizacaoQt>());
+    RegisterDie(TSharedDialog::PedidoVisita, &TPedidoVisita::Die);
+}
