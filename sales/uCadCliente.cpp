@@ -1,5 +1,7 @@
 #include "sales/uCadCliente.h"
 
+#include "sales/uBotoesVendas.h"
+
 #include "data/uCliente.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
@@ -89,24 +91,11 @@ TfrmCadCliente::~TfrmCadCliente() {
         FCliente->Limpar();
 }
 
-TQKSpeedButton* TfrmCadCliente::NovoBotao(const QString& nome, const QString& icone, std::function<void()> clique) {
-    auto* acao = new TAction(aclMenuBar());
-    acao->setObjectName("ac" + nome.mid(2));
-    acao->SetOnExecute([clique = std::move(clique)](QObject*) { clique(); });
-    auto* bt = new TQKSpeedButton(flMenuBar());
-    bt->setObjectName(nome);
-    bt->SetSize(50, 44);
-    if (dmGlobal)
-        bt->SetImage(dmGlobal->imgToolbar->Pixmap(icone, 32, 2).toImage());
-    bt->SetAction(acao);
-    return bt;
-}
-
 void TfrmCadCliente::CriarTela() {
     // Toolbar: placed from the right, in the order made.
-    FbtVoltar = NovoBotao("btVoltar", "back", [this] { VoltarClickExecute(); });
-    FbtExcluir = NovoBotao("btExcluir", "delete", [this] { ExcluirClickExecute(); });
-    FbtConcluir = NovoBotao("btConcluir", "confirm", [this] { ConcluirClickExecute(); });
+    FbtVoltar = BotaoBarra(this, "btVoltar", "back", [this] { VoltarClickExecute(); });
+    FbtExcluir = BotaoBarra(this, "btExcluir", "delete", [this] { ExcluirClickExecute(); });
+    FbtConcluir = BotaoBarra(this, "btConcluir", "confirm", [this] { ConcluirClickExecute(); });
 
     auto* topo = new TRectangle(MainLayout());
     topo->setObjectName("layTopo");

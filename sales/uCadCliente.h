@@ -26,6 +26,7 @@ class TMemo;
 class TQKSpeedButton;
 class TQKTabControl;
 class TQKTabItem;
+class TQuery;
 class TRectangle;
 class TVertScrollBox;
 class TWebservice;
@@ -51,15 +52,15 @@ public:
     static constexpr float Altura = 95;
     explicit TContatoItem(QWidget* aOwner);
 
-    void setDepartamento(const QString& v);
-    void setRedeSocial(const QString& v);
-    void setPerfil(const QString& v);
-    void setContato(const QString& v);
-    void setFone(const QString& v);
-    void setEmail(const QString& v);
+    void setDepartamento(const QString& v) { Escrever("lblDepartamento", v); }
+    void setRedeSocial(const QString& v) { Escrever("lblRedeSocial", v); }
+    void setPerfil(const QString& v) { Escrever("lblPerfil", v); }
+    void setContato(const QString& v) { Escrever("lblContato", v); }
+    void setFone(const QString& v) { Escrever("lblFone", v); }
+    void setEmail(const QString& v) { Escrever("lblEmail", v); }
     void setEnviarNfe(bool v);
-    QString Departamento() const;
-    QString Contato() const;
+    QString Departamento() const { return Ler("lblDepartamento"); }
+    QString Contato() const { return Ler("lblContato"); }
     bool EnviarNfe() const;
     bool Selected() const { return FSelected; }
     void setSelected(bool Value);
@@ -70,6 +71,8 @@ public:
 
 private:
     TLabel* Valor(const QString& nome) const;
+    void Escrever(const QString& nome, const QString& texto);
+    QString Ler(const QString& nome) const;
 
     TRectangle* FBackground;
     TLayout* FLayout;
@@ -225,7 +228,6 @@ private:
     void CriarBloco(int slot, const QString& titulo, const QString& sufixo);
     void CriarContatos();
     void CriarLocalizacao();
-    TQKSpeedButton* NovoBotao(const QString& nome, const QString& icone, std::function<void()> clique);
     TEdit* NovoCampo(QWidget* grade, const QString& rotulo, const QString& nome, int tamanho, int colunas = 1);
     void Organizar();
     void LigarEnderecos();
@@ -238,6 +240,9 @@ private:
     void LimparCartoes();
     void OrganizeItens();
     void AddContatoList(const TContato& Item);
+    template <class TPicker, class TRegistro>
+    void AbrirPesquisaContato(QPointer<TPicker>& picker, const QString& atual, TQuery& sql, const char* oQue,
+                              std::function<void(TContato&, const TRegistro&)> aplicar);
     void UpdateContatoList(const TContato& Item, int Index);
     void Falhar(TQKTabItem* aba, QWidget* foco, const QString& mensagem);
     void LimparTudo();

@@ -87,45 +87,23 @@ TLabel* TContatoItem::Valor(const QString& nome) const {
     return nullptr;
 }
 
-void TContatoItem::setDepartamento(const QString& v) {
-    if (TLabel* l = Valor("lblDepartamento"))
-        l->SetText(v);
+void TContatoItem::Escrever(const QString& nome, const QString& texto) {
+    // A card whose template lacks the text shows nothing there.
+    if (TLabel* l = Valor(nome))
+        l->SetText(texto);
 }
-void TContatoItem::setRedeSocial(const QString& v) {
-    if (TLabel* l = Valor("lblRedeSocial"))
-        l->SetText(v);
+
+QString TContatoItem::Ler(const QString& nome) const {
+    TLabel* l = Valor(nome);
+    return l ? l->Text() : QString();
 }
-void TContatoItem::setPerfil(const QString& v) {
-    if (TLabel* l = Valor("lblPerfil"))
-        l->SetText(v);
-}
-void TContatoItem::setContato(const QString& v) {
-    if (TLabel* l = Valor("lblContato"))
-        l->SetText(v);
-}
-void TContatoItem::setFone(const QString& v) {
-    if (TLabel* l = Valor("lblFone"))
-        l->SetText(v);
-}
-void TContatoItem::setEmail(const QString& v) {
-    if (TLabel* l = Valor("lblEmail"))
-        l->SetText(v);
-}
+
 void TContatoItem::setEnviarNfe(bool v) {
-    if (TLabel* l = Valor("lblEnviarNfe"))
-        l->SetText(v ? "Sim" : "Não");
+    Escrever("lblEnviarNfe", v ? "Sim" : "Não");
 }
-QString TContatoItem::Departamento() const {
-    TLabel* l = Valor("lblDepartamento");
-    return l ? l->Text() : QString();
-}
-QString TContatoItem::Contato() const {
-    TLabel* l = Valor("lblContato");
-    return l ? l->Text() : QString();
-}
+
 bool TContatoItem::EnviarNfe() const {
-    TLabel* l = Valor("lblEnviarNfe");
-    return l && l->Text() == "Sim";
+    return Ler("lblEnviarNfe") == "Sim";
 }
 
 void TContatoItem::setSelected(bool Value) {
@@ -371,56 +349,53 @@ void TfrmCadCliente::btnRemoverContatoClick() {
     FCliente->FContatos->Remove(index);
 }
 
+// Opens the contact's department or social-network picker (created once) with the contact's code
+// chosen; its OK applies the choice to the contact the pop-up holds.
+template <class TPicker, class TRegistro>
+void TfrmCadCliente::AbrirPesquisaContato(QPointer<TPicker>& picker, const QString& atual, TQuery& sql,
+                                          const char* oQue,
+                                          std::function<void(TContato&, const TRegistro&)> aplicar) {
+    if (!picker)
+        picker = new TPicker(MainLayout(), atual);
+    picker->setSelecionado(atual);
+    picker->setMultSelect(false);
+    picker->setOnOKClick([this, &picker, oQue, aplicar](QObject*, const TRegistro& escolhido) {
+        if (escolhido.Codigo.isEmpty()) {
+            MessageBoxSys(QString("É necessário selecionar %1 para continuar.").arg(QString::fromUtf8(oQue)),
+                          TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+        picker->setIsOpen(false);
+        if (TContato* c = FpopContato->Contato.get())
+            aplicar(*c, escolhido);
+    });
+    picker->setSQLPesquisa(&sql);
+    picker->setLayout(MainLayout());
+    picker->Popup();
+}
+
 void TfrmCadCliente::CarregaContato(std::unique_ptr<TContato> Contato, int Index) {
     if (!FpopContato) {
         FpopContato = new TPopContato(MainLayout());
         FpopContato->ButtonCancel()->SetOnClick([this](QObject*) { CancelContatoClick(); });
         FpopContato->ButtonOK()->SetOnClick([this](QObject*) { OKContatoClick(); });
         const auto departamento = [this] {
-            TContato* contato = FpopContato->Contato.get();
-            const QString atual = contato ? contato->Departamento().Codigo : QString();
-            if (!PesquisaDepartamento)
-                PesquisaDepartamento = new TPesquisaDepartamento(MainLayout(), atual);
-            PesquisaDepartamento->setSelecionado(atual);
-            PesquisaDepartamento->setMultSelect(false);
-            PesquisaDepartamento->setOnOKClick([this](QObject*, const TDepartamento& escolhido) {
-                if (escolhido.Codigo.isEmpty()) {
-                    MessageBoxSys("É necessário selecionar um departamento para continuar.", TMsgDlgType::mtWarning,
-                                  mbOK);
-                    return;
-                }
-                PesquisaDepartamento->setIsOpen(false);
-                if (TContato* c = FpopContato->Contato.get()) {
-                    c->setDepartamento(escolhido);
-                    FpopContato->cbDepartamento->SetText(c->Departamento().Nome);
-                }
-            });
-            PesquisaDepartamento->setSQLPesquisa(&dmGlobal->sqlDepartamentoPesquisa);
-            PesquisaDepartamento->setLayout(MainLayout());
-            PesquisaDepartamento->Popup();
+            TContato* c = FpopContato->Contato.get();
+            AbrirPesquisaContato<TPesquisaDepartamento, TDepartamento>(PesquisaDepartamento, c ? c->Departamento().Codigo : QString(),
+                                 dmGlobal->sqlDepartamentoPesquisa, "um departamento",
+                                 [this](TContato& contato, const TDepartamento& escolhido) {
+                                     contato.setDepartamento(escolhido);
+                                     FpopContato->cbDepartamento->SetText(contato.Departamento().Nome);
+                                 });
         };
         const auto rede = [this] {
-            TContato* contato = FpopContato->Contato.get();
-            const QString atual = contato ? contato->RedeSocial().Codigo : QString();
-            if (!PesquisaRedeSocial)
-                PesquisaRedeSocial = new TPesquisaRedeSocial(MainLayout(), atual);
-            PesquisaRedeSocial->setSelecionado(atual);
-            PesquisaRedeSocial->setMultSelect(false);
-            PesquisaRedeSocial->setOnOKClick([this](QObject*, const TRedeSocial& escolhida) {
-                if (escolhida.Codigo.isEmpty()) {
-                    MessageBoxSys("É necessário selecionar uma rede social para continuar.", TMsgDlgType::mtWarning,
-                                  mbOK);
-                    return;
-                }
-                PesquisaRedeSocial->setIsOpen(false);
-                if (TContato* c = FpopContato->Contato.get()) {
-                    c->setRedeSocial(escolhida);
-                    FpopContato->cbRedeSocial->SetText(c->RedeSocial().Descricao);
-                }
-            });
-            PesquisaRedeSocial->setSQLPesquisa(&dmGlobal->sqlRedeSocialPesquisa);
-            PesquisaRedeSocial->setLayout(MainLayout());
-            PesquisaRedeSocial->Popup();
+            TContato* c = FpopContato->Contato.get();
+            AbrirPesquisaContato<TPesquisaRedeSocial, TRedeSocial>(PesquisaRedeSocial, c ? c->RedeSocial().Codigo : QString(),
+                                 dmGlobal->sqlRedeSocialPesquisa, "uma rede social",
+                                 [this](TContato& contato, const TRedeSocial& escolhida) {
+                                     contato.setRedeSocial(escolhida);
+                                     FpopContato->cbRedeSocial->SetText(contato.RedeSocial().Descricao);
+                                 });
         };
         FpopContato->cbDepartamento->SetOnMouseUp(
             [departamento](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, float, float) { departamento(); });

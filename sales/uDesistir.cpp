@@ -1,5 +1,7 @@
 #include "sales/uDesistir.h"
 
+#include "sales/uBotoesVendas.h"
+
 #include "data/uDMSincronia.h"
 #include "data/uVisita.h"
 #include "data/udmGlobal.h"
@@ -24,19 +26,6 @@
 int TfrmDesistir::PausaConfirmacao = 800;
 
 namespace {
-
-TQKSpeedButton* BotaoBarra(TfrmPadrao* form, const QString& nome, const QString& icone, std::function<void()> clique) {
-    auto* acao = new TAction(form->aclMenuBar());
-    acao->setObjectName("ac" + nome.mid(2));
-    acao->SetOnExecute([clique = std::move(clique)](QObject*) { clique(); });
-    auto* bt = new TQKSpeedButton(form->flMenuBar());
-    bt->setObjectName(nome);
-    bt->SetSize(50, 44);
-    if (dmGlobal)
-        bt->SetImage(dmGlobal->imgToolbar->Pixmap(icone, 32, 2).toImage());
-    bt->SetAction(acao);
-    return bt;
-}
 
 TLabel* Rotulo(TControl* pai, const QString& texto, float largura) {
     auto* rotulo = new TLabel(pai);
@@ -137,18 +126,8 @@ void TfrmDesistir::setPesquisarCliente(bool Value) {
 }
 
 void TfrmDesistir::InserirTiposVisita() {
-    *FTiposVisita = {{"-1", QString()}};
-    if (dmGlobal) {
-        TQuery& tipos = dmGlobal->sqlTiposVisita;
-        tipos.Close();
-        tipos.Open();
-        for (tipos.First(); !tipos.Eof(); tipos.Next())
-            FTiposVisita->append({tipos.FieldByName("codigo").AsString(), tipos.FieldByName("descricao").AsString()});
-    }
-    QStringList textos;
-    for (const TTipoVisita& tipo : *FTiposVisita)
-        textos << tipo.Descricao;
-    FcbTipo->setItens(textos);
+    *FTiposVisita = ListarTiposVisita();
+    FcbTipo->setItens(DescricoesTiposVisita(*FTiposVisita));
     FVisita->FTipo = -1;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "sales/uBotoesVendas.h"
 #include "sales/uDesistir.h"
 #include "shell/uCampoEscolha.h"
 
@@ -58,16 +59,8 @@ TPedidoVisita::TPedidoVisita(TControl* AOwner)
 TPedidoVisita::~TPedidoVisita() = default;
 
 void TPedidoVisita::InserirTiposVisita() {
-    *FTiposVisita = {{"-1", QString()}};
-    TQuery& tipos = dmGlobal->sqlTiposVisita;
-    tipos.Close();
-    tipos.Open();
-    for (tipos.First(); !tipos.Eof(); tipos.Next())
-        FTiposVisita->append({tipos.FieldByName("codigo").AsString(), tipos.FieldByName("descricao").AsString()});
-    QStringList textos;
-    for (const TTipoVisita& tipo : *FTiposVisita)
-        textos << tipo.Descricao;
-    FCbTipo->setItens(textos);
+    *FTiposVisita = ListarTiposVisita();
+    FCbTipo->setItens(DescricoesTiposVisita(*FTiposVisita));
     FVisita->FTipo = -1;
 }
 

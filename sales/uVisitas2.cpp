@@ -20,6 +20,7 @@
 #include "platform/ui/MapView.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "sales/uBotoesVendas.h"
 #include "sales/uDesistir.h"
 #include "server/uDmServices.h"
 #include "server/uWebservice.h"
@@ -167,21 +168,9 @@ TfrmVisitas2::~TfrmVisitas2() {
 }
 
 void TfrmVisitas2::CriarTela() {
-    const auto botao = [this](const QString& nome, const QString& icone, std::function<void()> clique) {
-        auto* acao = new TAction(aclMenuBar());
-        acao->setObjectName("ac" + nome.mid(2));
-        acao->SetOnExecute([clique = std::move(clique)](QObject*) { clique(); });
-        auto* bt = new TQKSpeedButton(flMenuBar());
-        bt->setObjectName(nome);
-        bt->SetSize(50, 44);
-        if (dmGlobal)
-            bt->SetImage(dmGlobal->imgToolbar->Pixmap(icone, 32, 2).toImage());
-        bt->SetAction(acao);
-        return bt;
-    };
-    botao("btVoltar", "back", [this] { acVoltarExecute(); });
-    FbtNovo = botao("btNovo", "insert", [this] { acNovoExecute(); });
-    FbtPesquisar = botao("btPesquisar", "filter", [this] { setFiltros(true); });
+    BotaoBarra(this, "btVoltar", "back", [this] { acVoltarExecute(); });
+    FbtNovo = BotaoBarra(this, "btNovo", "insert", [this] { acNovoExecute(); });
+    FbtPesquisar = BotaoBarra(this, "btPesquisar", "filter", [this] { setFiltros(true); });
 
     FlayFiltros = new TRectangle(MainLayout());
     FlayFiltros->setObjectName("layFiltros");
