@@ -1,6 +1,8 @@
 #pragma once
-// Fills the main window's entries for the screens of the catalogue, orders, customers and
-// visits. Called once at start-up. User-interface thread only.
+// The start-up wiring of the sales screens: fills the main window's entries for the screens of
+// this folder (the gallery, and the customer, visits and marketing windows as they come) and
+// registers the windows the gallery reaches. Called once from the main block, before the first
+// window opens. User-interface thread only.
 
 struct TTelasPrincipal;
 
