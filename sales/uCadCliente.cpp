@@ -105,30 +105,29 @@ void TfrmCadCliente::CriarTela() {
     topo->Stroke()->SetColor(QColor(0xDD, 0xDD, 0xDD));
     topo->SetSides(Ui::Bottom);
     topo->Padding()->Set(12, 8, 12, 8);
-    const auto espelho = [topo](const QString& rotulo, const QString& nome, float largura, TAlignLayout lado) {
-        auto* texto = new TLabel(topo);
-        texto->SetText(rotulo);
-        texto->SetFontSize(15);
-        texto->SetFontColor(CorRotulo);
-        texto->SetAlign(lado);
-        texto->SetWidth(texto->MeasureText(rotulo).width() + 8);
+    // Right-aligned controls stand from the right edge in the order made: the date, then its caption.
+    const auto texto = [topo](const QString& rotulo, TAlignLayout lado) {
+        auto* t = new TLabel(topo);
+        t->SetText(rotulo);
+        t->SetFontSize(15);
+        t->SetFontColor(CorRotulo);
+        t->SetAlign(lado);
+        t->SetWidth(t->MeasureText(rotulo).width() + 8);
+        return t;
+    };
+    const auto espelho = [topo](const QString& nome, TAlignLayout lado, float largura) {
         auto* edit = new TEdit(topo);
         edit->setObjectName(nome);
         edit->SetReadOnly(true);
         edit->SetFontSize(16);
         edit->SetAlign(lado);
         edit->SetWidth(largura);
-        edit->Margins()->Set(0, 0, 12, 0);
         return edit;
     };
-    FedtNomeCliente = espelho("Nome:", "edtNomeCliente", 300, TAlignLayout::Left);
-    FedtDataCadastroCliente = espelho("Data Cadastro:", "edtDataCadastroCliente", 120, TAlignLayout::Left);
-    // The name's mirror takes what the date leaves.
-    FedtNomeCliente->SetAlign(TAlignLayout::Client);
-    topo->Controls().last()->SetAlign(TAlignLayout::Right);
-    topo->Controls().at(topo->Controls().size() - 2)->SetAlign(TAlignLayout::Right);
-    FedtDataCadastroCliente->SetAlign(TAlignLayout::Right);
-    FedtDataCadastroCliente->Margins()->Set(0, 0, 0, 0);
+    texto("Nome:", TAlignLayout::Left);
+    FedtDataCadastroCliente = espelho("edtDataCadastroCliente", TAlignLayout::Right, 120);
+    texto("Data Cadastro:", TAlignLayout::Right)->Margins()->Set(16, 0, 0, 0);
+    FedtNomeCliente = espelho("edtNomeCliente", TAlignLayout::Client, 300);
     topo->Realign();
 
     FtabCliente = new TQKTabControl(MainLayout());
@@ -662,3 +661,6 @@ void AbrirCadastroCliente(TTipoCadCliente tipo, std::unique_ptr<TCliente> client
     frmCadCliente->setCliente(std::move(cliente));
     LoadForm(frmCadCliente);
 }
+
+// The meta-objects of this unit's classes, kept with it rather than with the folder's shared ones.
+#include "moc_uCadCliente.cpp"

@@ -102,6 +102,11 @@ public:
     TEdit* edtPerfil;
     std::unique_ptr<TContato> Contato;
     int Idx = -1;
+
+private:
+    // Places the captions and fields in the pop-up's content, at its size.
+    void Organizar();
+    TControl* FGrade = nullptr;
 };
 
 class TfrmCadCliente final : public TfrmPadrao {

@@ -73,9 +73,9 @@ TContatoItem::TContatoItem(QWidget* aOwner) : TLayout(aOwner) {
             const float x = 10 + largura * float(c->property("coluna").toInt());
             const float y = 4 + 21 * float(c->property("linha").toInt());
             if (c->property("legenda").toBool())
-                c->SetBounds(x, y, 100, 20);
+                c->SetBounds(x, y, 112, 20);
             else
-                c->SetBounds(x + 100, y, largura - 116, 20);
+                c->SetBounds(x + 112, y, largura - 128, 20);
         }
     });
 }
@@ -162,23 +162,9 @@ TPopContato::TPopContato(TControl* AOwner) : TPopDialog(AOwner) {
     chkEnviarNFe->SetText("Enviar NFe");
     chkEnviarNFe->setProperty("coluna", 2);
     chkEnviarNFe->setProperty("linha", 0);
-    grade->SetOnResize([grade](QObject*) {
-        // Two columns of caption and field, and the check box in a narrow third.
-        const float terceira = 130;
-        const float coluna = (grade->Width() - terceira) / 2;
-        const float linha = grade->Height() / 3;
-        for (TControl* c : grade->Controls()) {
-            const int col = c->property("coluna").toInt();
-            const int lin = c->property("linha").toInt();
-            const float y = linha * float(lin);
-            if (col == 2)
-                c->SetBounds(coluna * 2 + 10, y + 4, terceira - 10, 30);
-            else if (c->property("legenda").toBool())
-                c->SetBounds(coluna * float(col), y + 4, 110, 30);
-            else
-                c->SetBounds(coluna * float(col) + 110, y + 2, coluna - 120, 32);
-        }
-    });
+    FGrade = grade;
+    grade->SetOnResize([this](QObject*) { Organizar(); });
+    Organizar();
     edtPerfil->SetOnChange([this](QObject*) {
         if (Contato)
             Contato->FPerfil = edtPerfil->Text();
@@ -201,6 +187,23 @@ TPopContato::TPopContato(TControl* AOwner) : TPopDialog(AOwner) {
     });
 }
 
+void TPopContato::Organizar() {
+    // Two columns of caption and field, and the check box in a narrow third.
+    const float terceira = 130;
+    const float coluna = (FGrade->Width() - terceira) / 2;
+    const float linha = FGrade->Height() / 3;
+    for (TControl* c : FGrade->Controls()) {
+        const int col = c->property("coluna").toInt();
+        const float y = linha * float(c->property("linha").toInt());
+        if (col == 2)
+            c->SetBounds(coluna * 2 + 10, y + 4, terceira - 10, 30);
+        else if (c->property("legenda").toBool())
+            c->SetBounds(coluna * float(col), y + 4, 110, 30);
+        else
+            c->SetBounds(coluna * float(col) + 110, y + 2, coluna - 120, 32);
+    }
+}
+
 void TPopContato::Mostrar(std::unique_ptr<TContato> contato, int idx) {
     Idx = idx;
     // The fields are filled before the pop-up takes the contact, so filling changes nothing in it.
@@ -214,6 +217,7 @@ void TPopContato::Mostrar(std::unique_ptr<TContato> contato, int idx) {
     chkEnviarNFe->SetChecked(contato->FEnviarNf);
     Contato = std::move(contato);
     Popup();
+    Organizar();
 }
 
 // ---- The window's side ----

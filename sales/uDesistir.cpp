@@ -255,3 +255,6 @@ TfrmDesistir* AbrirDesistir(bool pesquisarCliente, int cliente, const QString& n
     LoadForm(form);
     return form;
 }
+
+// The meta-objects of this unit's classes, kept with it rather than with the folder's shared ones.
+#include "moc_uDesistir.cpp"

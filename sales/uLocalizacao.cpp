@@ -45,3 +45,6 @@ void TLocalizacaoQt::Stop() {
         FSource->stopUpdates();
     FActive = false;
 }
+
+// The meta-objects of this unit's classes, kept with it rather than with the folder's shared ones.
+#include "moc_uLocalizacao.cpp"

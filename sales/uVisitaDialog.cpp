@@ -108,3 +108,6 @@ void TPedidoVisita::Die() {
     instancia->setIsOpen(false);
     delete instancia;
 }
+
+// The meta-objects of this unit's classes, kept with it rather than with the folder's shared ones.
+#include "moc_uVisitaDialog.cpp"

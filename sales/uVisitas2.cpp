@@ -204,11 +204,13 @@ void TfrmVisitas2::CriarTela() {
         });
         FlblInformacao[size_t(i)] = linha;
     }
-    FrectLegenda->SetOnResize([this](QObject*) {
+    const auto legenda = [this] {
         const float largura = FrectLegenda->Width() / 4;
         for (int i = 0; i < 4; ++i)
             FlblInformacao[size_t(i)]->SetBounds(8 + largura * float(i), 0, largura - 8, FrectLegenda->Height());
-    });
+    };
+    FrectLegenda->SetOnResize([legenda](QObject*) { legenda(); });
+    legenda();
     Fmapa = new TMapView(FlayMapa);
     Fmapa->setObjectName("mapa");
     Fmapa->SetAlign(TAlignLayout::Client);
@@ -716,3 +718,6 @@ void AbrirVisitas() {
     }
     LoadForm(frmVisitas2);
 }
+
+// The meta-objects of this unit's classes, kept with it rather than with the folder's shared ones.
+#include "moc_uVisitas2.cpp"

@@ -289,7 +289,7 @@ TEST_F(VisitasTest, ANoSaleVisitFromTheGallerySavesOnceAndEndsTheOrderOnce) {
     TQuery q(&Banco(), "select * from visita");
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q.FieldByName("data").AsString().left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(q.FieldByName("data").AsDateTime().date(), QDate::currentDate());
     EXPECT_EQ(q.FieldByName("tipo").AsInteger(), 3);
     EXPECT_EQ(q.FieldByName("latitude").AsFloat(), 0);
     EXPECT_EQ(q.FieldByName("longitude").AsFloat(), 0);
