@@ -117,3 +117,41 @@ TEST(DemoWorldTest, LogInAcceptsTheDemoPasswordOnly) {
     EXPECT_EQ(accepted.getString("CNPJ_RE"), agencia.CNPJ);
     EXPECT_EQ(world.ContaPorToken(agencia.Token), &agencia);
 }
+
+TEST(DemoWorldTest, OneCompanyShowsEveryPartOfTheItemEditor) {
+    const TDemoWorld& world = SmallDemoWorld();
+    for (const TDemoCompany& empresa : world.Empresas()) {
+        SCOPED_TRACE(empresa.Chave.toStdString());
+        const bool completa = empresa.Sigla == "AU";
+        QStringList ligadas;
+        for (const TDemoRecord& c : empresa.Tabela("config").Records)
+            if (c.Str("GRUPO_PA") == "PEDVENDA" && c.Str("VALOR_PA") == "S")
+                ligadas << c.Str("PARAM_PA");
+        for (const char* chave :
+             {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
+            EXPECT_EQ(ligadas.contains(chave), completa) << chave;
+
+        // The first reference has a box of two assortments.
+        const QString primeira = empresa.Tabela("produtos").Records.first().Str("COD_PR");
+        QSet<QString> grupos;
+        for (const TDemoRecord& caixa : empresa.Tabela("grades").Records)
+            if (caixa.Str("PROD_PG") == primeira && caixa.Str("DESCRICAO_PG") == "Sortida")
+                for (const TDemoRecord& tamanho : caixa.Children.first().Records)
+                    grupos << tamanho.Str("GRUPO_GN");
+        EXPECT_EQ(grupos, completa ? QSet<QString>({"1", "2"}) : QSet<QString>());
+
+        // Its second variant is personalisable: a part in two materials with their colours.
+        int personalizaveis = 0;
+        for (const TDemoRecord& variante : empresa.Tabela("padronizacoes").Records)
+            if (variante.Value("PERSONALIZAVEL_PA").toInt() == 1) {
+                ++personalizaveis;
+                const QList<TDemoRecord>& partes = variante.Children.first().Records;
+                ASSERT_EQ(partes.size(), 2);
+                EXPECT_EQ(partes.first().Str("TIPO"), "A");
+                EXPECT_EQ(partes.first().Children.first().Records.size(), 2);
+                const QString texto = variante.Str("personalizacoes");
+                EXPECT_TRUE(texto.contains("Cabedal")) << texto.toStdString();
+            }
+        EXPECT_EQ(personalizaveis > 0, completa);
+    }
+}

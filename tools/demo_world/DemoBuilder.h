@@ -32,6 +32,10 @@ struct TDemoBuilder {
     QMap<QString, TDemoTable> FTabelas;
 };
 
+// The company whose settings and catalogue show every part of the order item editor: the first
+// references have a box of two assortments and a personalisable variant.
+constexpr char DemoSiglaEditorCompleto[] = "AU";
+
 // Each fills its tables into the builder.
 void GerarCadastros(TDemoBuilder& b);
 void GerarClientes(TDemoBuilder& b);

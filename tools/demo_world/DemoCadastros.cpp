@@ -80,6 +80,12 @@ void GerarCadastros(TDemoBuilder& b) {
               Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
               Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
               Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+    // One company turns on every part of the item editor: personalisations shown, the item discount,
+    // the typed net price and the brand picker.
+    if (b.Empresa.Sigla == DemoSiglaEditorCompleto)
+        for (const char* chave :
+             {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
+            b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",

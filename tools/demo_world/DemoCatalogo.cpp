@@ -1,6 +1,7 @@
 // Brands, lines, references with their colour variants, blocked sizes, boxes, extra pictures,
 // 360-degree views, videos, marketing pictures and videos, and the sales ranking.
 
+#include "library/fmx/JSON.h"
 #include "tools/demo_world/DemoBuilder.h"
 #include "tools/demo_world/DemoNames.h"
 #include "tools/demo_world/DemoVideos.h"
@@ -15,6 +16,45 @@ struct TLinha {
 
 const TLinha Linhas[] = {
     {"Feminino", 33, 40}, {"Masculino", 37, 44}, {"Infantil", 24, 32}, {"Esportivo", 34, 44}};
+
+// The personalised parts of a variant: the upper in leather or suede, each in some colours, and
+// the sole in its one material, colour only. Colours are codes of the colour table.
+QList<TDemoRecord> Personalizacoes() {
+    const auto cores = [](std::initializer_list<const char*> codigos) {
+        QList<TDemoRecord> lista;
+        for (const char* codigo : codigos)
+            lista << TDemoRecord().Text("CODIGO", {}, QString::fromLatin1(codigo));
+        return lista;
+    };
+    const auto material = [](int codigo, const char* descricao, QList<TDemoRecord> cores) {
+        return TDemoRecord()
+            .Int("CODIGO", {}, codigo)
+            .Text("DESCRICAO", {}, QString::fromUtf8(descricao))
+            .Nest("CORES", {}, std::move(cores));
+    };
+    return {TDemoRecord()
+                .Text("TIPO", {}, "A")
+                .Text("IDENTIFICACAO", {}, "1")
+                .Text("IDENTIFICACAO_DESC", {}, "Cabedal")
+                .Text("MATERIAL", {}, "")
+                .Text("COR", {}, "")
+                .Nest("MATERIAIS", {},
+                      {material(1, "Couro", cores({"1", "2", "3", "4"})),
+                       material(3, "Camurça", cores({"2", "5", "6"}))}),
+            TDemoRecord()
+                .Text("TIPO", {}, "C")
+                .Text("IDENTIFICACAO", {}, "2")
+                .Text("IDENTIFICACAO_DESC", {}, "Solado")
+                .Int("MATERIAL", {}, 2)
+                .Text("COR", {}, "")
+                .Nest("MATERIAIS", {}, {material(2, "Sintético", cores({"1", "2", "7"}))})};
+}
+
+// The same parts as the company database keeps them (the whole-database download).
+QString PersonalizacoesTexto() {
+    const TDemoCRC semCRC = [](const QString&) { return QString(); };
+    return RecordsToJSON(Personalizacoes(), semCRC)->toString();
+}
 
 QList<TDemoRecord> Nomes(const QString& codeMember, const QString& nameMember, const QStringList& names) {
     QList<TDemoRecord> records;
@@ -91,6 +131,7 @@ void GerarCatalogo(TDemoBuilder& b) {
     const auto colours = DemoColours();
     QList<TDemoRecord> produtos, bloqueados, padronizacoes, bloqueadas, grades, detalhes, frames, infos;
     int caixa = 0, caixaGrade = 0, detalhe = 0, bloqueio = 0;
+    const bool editorCompleto = empresa.Sigla == DemoSiglaEditorCompleto;
     for (int r = 0; r < b.Options.Referencias; ++r) {
         const QString referencia = empresa.Sigla + QString::number(1001 + r);
         const int linha = b.Random.Range(0, int(std::size(Linhas)) - 1);
@@ -143,6 +184,7 @@ void GerarCatalogo(TDemoBuilder& b) {
             const TDemoBuilder::TVariante variante{referencia, QString::number(v + 1).rightJustified(3, '0'),
                                                    int(b.Variantes.size()) + 1, QString::fromUtf8(cor.Nome)};
             const QString chave = "padronizacao/" + referencia + "/" + variante.Codigo;
+            const bool personalizavel = editorCompleto && r < 10 && v == 1;
             empresa.Imagens.insert(chave, {TDemoPicture::TKind::Variant, modelo, cor.Cor, solado.Cor,
                                            referencia + "-" + variante.Codigo, 0});
             padronizacoes << TDemoRecord()
@@ -152,13 +194,13 @@ void GerarCatalogo(TDemoBuilder& b) {
                                  .Text("DESC_PA", "descricao",
                                        QString::fromUtf8(cor.Nome) + " / " + QString::fromUtf8(solado.Nome))
                                  .Int("ATIVO_PA", "ativo", 1)
-                                 .Int("PERSONALIZAVEL_PA", "personalizavel", 0)
-                                 .Text({}, "personalizacoes", "[]")
+                                 .Int("PERSONALIZAVEL_PA", "personalizavel", personalizavel ? 1 : 0)
+                                 .Text({}, "personalizacoes", personalizavel ? PersonalizacoesTexto() : "[]")
                                  .CRC("CRC_PA", "crc", chave)
                                  .Int("IMG_PRINCIPAL_PROD_PA", "imgprincipalprod", v == 0 ? 1 : 0)
                                  .Text("BLOQUEIO_PA", "bloqueio", "N")
                                  .Text("APENAS_INFO", {}, "0")
-                                 .Nest("PERSONALIZACOES_PA", {}, {});
+                                 .Nest("PERSONALIZACOES_PA", {}, personalizavel ? Personalizacoes() : QList<TDemoRecord>());
             if (variante.Id % 10 == 3)
                 bloqueadas << TDemoRecord()
                                   .Int({}, "codigo", ++bloqueio)
@@ -189,6 +231,30 @@ void GerarCatalogo(TDemoBuilder& b) {
                           .Text("COD_PG", "codigo", QString::number(++caixa))
                           .Text("PROD_PG", "referencia", referencia)
                           .Text("DESCRICAO_PG", "descricao", QStringLiteral("Caixa com %1 pares").arg(pares))
+                          .Text("TIPO_PG", "tipo", "C")
+                          .Nest("GRUPOS_PG", "referenciacaixagrade", tamanhos);
+        }
+
+        if (editorCompleto && r < 10) {
+            // A box of two assortments: one on the two middle sizes, one spread over six sizes.
+            const int meio = (grade.Primeiro + grade.Ultimo) / 2;
+            const QList<std::pair<int, int>> sortimentos[] = {
+                {{meio, 6}, {meio + 1, 6}},
+                {{grade.Primeiro + 1, 1}, {grade.Primeiro + 2, 2}, {grade.Primeiro + 3, 3}, {grade.Primeiro + 4, 2},
+                 {grade.Primeiro + 5, 1}, {grade.Primeiro + 6, 1}}};
+            QList<TDemoRecord> tamanhos;
+            for (int g = 0; g < 2; ++g)
+                for (const auto& [size, quantidade] : sortimentos[g])
+                    tamanhos << TDemoRecord()
+                                    .Int({}, "codigo", ++caixaGrade)
+                                    .Text("GRUPO_GN", "grupo", QString::number(g + 1))
+                                    .Text("NUMERO_GN", "numero", QString::number(size))
+                                    .Text("QUANTIDADE_GN", "quantidade", QString::number(quantidade))
+                                    .Int({}, "referenciacaixa", caixa + 1);
+            grades << TDemoRecord()
+                          .Text("COD_PG", "codigo", QString::number(++caixa))
+                          .Text("PROD_PG", "referencia", referencia)
+                          .Text("DESCRICAO_PG", "descricao", QStringLiteral("Sortida"))
                           .Text("TIPO_PG", "tipo", "C")
                           .Nest("GRUPOS_PG", "referenciacaixagrade", tamanhos);
         }

@@ -1,0 +1,38 @@
+#include "platform/ui/TabControl.h"
+
+#include <gtest/gtest.h>
+
+// Pages share the area left by the bar; a tap on the bar shows its page and reports the change.
+TEST(TabControl, ShowsOnePageAtATimeAndSwitchesOnATapOfTheBar) {
+    TTabControl abas;
+    abas.SetSize(400, 300);
+    abas.SetTabPosition(TTabPosition::Bottom);
+    abas.SetTabHeight(49);
+    TTabItem* grade = abas.AddTab("Grade");
+    TTabItem* personalizacao = abas.AddTab("Personalização");
+    int mudancas = 0;
+    abas.SetOnChange([&](QObject*) { ++mudancas; });
+    EXPECT_EQ(abas.ActiveTab(), grade);
+    EXPECT_EQ(personalizacao->Index(), 1);
+    EXPECT_TRUE(grade->Visible());
+    EXPECT_FALSE(personalizacao->Visible());
+    EXPECT_EQ(grade->BoundsRect(), QRectF(0, 0, 400, 251));
+    EXPECT_EQ(abas.TabBar()->BoundsRect(), QRectF(0, 251, 400, 49));
+
+    EXPECT_EQ(abas.TabAt(250), 1);
+    EXPECT_EQ(abas.TabAt(-1), -1);
+    abas.TabBar()->MouseDown(Qt::LeftButton, {}, 250, 20);
+    abas.TabBar()->MouseUp(Qt::LeftButton, {}, 250, 20);
+    EXPECT_EQ(abas.TabIndex(), 1);
+    EXPECT_TRUE(personalizacao->Visible());
+    EXPECT_FALSE(grade->Visible());
+    abas.SetTabIndex(1); // already shown
+    abas.SetTabIndex(7); // no such page
+    EXPECT_EQ(mudancas, 1);
+
+    // Without the bar the page takes the whole control; on top, the bar leads.
+    abas.SetTabPosition(TTabPosition::None);
+    EXPECT_EQ(personalizacao->BoundsRect(), QRectF(0, 0, 400, 300));
+    abas.SetTabPosition(TTabPosition::Top);
+    EXPECT_EQ(personalizacao->BoundsRect(), QRectF(0, 49, 400, 251));
+}
