@@ -15,7 +15,11 @@ TdmSincronia& ModuloSincronia(TdmSincronia* sincronia) {
 int PrecisaoMascaraPreco(const QString& mascara) {
     if (mascara.isEmpty())
         return 2;
-    return static_cast<int>(mascara.size() - (mascara.indexOf('.') + 1));
+    // A mask without a decimal point ("#,##0") shows whole prices.
+    const qsizetype ponto = mascara.indexOf('.');
+    if (ponto < 0)
+        return 0;
+    return static_cast<int>(mascara.size() - (ponto + 1));
 }
 
 int PrecisaoPreco(TdmSincronia& sincronia) {
@@ -66,6 +70,9 @@ TPrecoItem BuscarPrecoItem(TdmSincronia& sincronia, const QString& ref, const QS
         row->Preco -
         (ativo && prazo.FieldByName("aplicardesctoavista").AsBoolean() ? row->VrDesctoAVista : 0);
     const double acrescimo = ativo ? prazo.FieldByName("percacrescimo").AsFloat() : 0;
+    // A surcharge of 100 % or more leaves nothing to divide by: no price, as for a missing row.
+    if (acrescimo >= 100)
+        return TPrecoItem();
     preco.UnitarioBrutoVKT = RoundHalfUp(base / ((100 - acrescimo) / 100), PrecisaoPreco(sincronia));
     preco.UnitarioBruto = preco.UnitarioBrutoVKT;
     if (PrecoPorPrazo(sincronia))

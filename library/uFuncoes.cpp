@@ -61,11 +61,12 @@ QString Moeda(double valor) {
 }
 
 double RoundHalfUp(double value, int digits) {
-    if (digits <= 0)
-        return std::ceil(value);
     // The decimal text of the value (15 significant digits, as it is shown and typed) is what
-    // is rounded, so 1.005 rounds like the number the user sees, not like its binary neighbour.
+    // is rounded, so 1.005 rounds like the number the user sees, not like its binary neighbour,
+    // and 21 / 0.7 (30.000000000000004) counts as the 30 it shows.
     static const TFormatSettings invariant = TFormatSettings::Invariant();
+    if (digits <= 0)
+        return std::ceil(StrToFloat(FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, invariant), invariant));
     return StrToFloat(FloatToStrF(value, TFloatFormat::ffFixed, 15, digits, invariant), invariant);
 }
 

@@ -38,8 +38,8 @@ QString StringToHex(const QString& data);
 QString Moeda(double valor);
 
 // Rounds the decimal value to that many places, halves away from zero: 1.005 gives 1.01 and
-// -2.35 gives -2.4. With no places (0 or fewer) it is the ceiling: 2.01 gives 3, which the
-// grid-row counts rely on.
+// -2.35 gives -2.4. With no places (0 or fewer) it is the ceiling of that same decimal text:
+// 2.01 gives 3, which the grid-row counts rely on, and 21 / 0.7 gives 30.
 double RoundHalfUp(double value, int digits);
 
 // The single percentage equal to two successive discounts: 10% then 5% is 14.5%.

@@ -65,7 +65,8 @@ struct TTelasGaleria {
     std::function<void(TfrmGaleria& galeria)> AbrirDesistir;
     // Shows the product detail viewer on the variant (product code, variant code, reference
     // name, variant description).
-    std::function<void(const QString& ref, const QString& pad, const QString& refDesc, const QString& padDesc)>
+    std::function<void(const QString& ref, const QString& pad, const QString& refDesc,
+                       const QString& padDesc)>
         AbrirDetalhes;
     // Opens the picture export on the gallery's references.
     std::function<void(TfrmGaleria& galeria)> AbrirExportacao;
@@ -294,8 +295,7 @@ private:
     bool AbaMaisVendidosSelecionada() const;
     int ProximaAbaPrimeira(int Index);
     void IrParaReferencia(bool Proxima);
-    void AbasPress(bool Vertical, float X, float Y);
-    void AbasRelease(bool Vertical, float X, float Y);
+    void AbaClick(TAbaGaleria* Aba);
 
     void ResizeRectPadron();
     void MoveCheckBox();
@@ -339,7 +339,6 @@ private:
     QDateTime FAbasTime;
     QDateTime FClickTime;
     bool FAbasPan = false;
-    bool FDuploToque = false;
     QPointer<TAbaGaleria> FClickedTab;
     QPointF FTapLocation;
     QPointF FMousePosition;

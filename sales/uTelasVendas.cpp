@@ -1,14 +1,19 @@
 #include "sales/uTelasVendas.h"
 
+#include "data/uPedido.h"
 #include "library/uPadrao.h"
 #include "platform/ui/LocationService.h"
 #include "sales/uCadCliente.h"
+#include "sales/uGaleria.h"
 #include "sales/uLocalizacao.h"
 #include "sales/uVisitaDialog.h"
 #include "sales/uVisitas2.h"
 #include "shell/uTelasPrincipal.h"
 
 void LigarTelasVendas(TTelasPrincipal& telas) {
+    telas.AbrirGaleria = [](TTipoGaleria tipo, std::unique_ptr<TPedido> pedido) {
+        AbrirGaleria(tipo, std::move(pedido));
+    };
     telas.AbrirCadastroCliente = AbrirCadastroCliente;
     telas.AbrirVisitas = AbrirVisitas;
     DeviceServices::SetLocation(std::make_unique<TLocalizacaoQt>());

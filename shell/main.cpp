@@ -11,6 +11,7 @@
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/LocationService.h"
+#include "printing/uDMImpressao.h"
 #include "sales/uTelasVendas.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "Sarvelinko", e.Message());
         return 1;
     }
+    TdmImpressao impressao;
 
     // The log-in and company selection reach the server link and the windows through these.
     TServicosShell servicosShell;
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
     LigarTelasVendas(TelasPrincipal());
+    LigarImpressao(TelasPrincipal());
     TfrmSimulador host;
     RegisterDisplayResolution([&host] { return host.DisplayResolution(); });
     AplicarArgumentoProxy(app.arguments().mid(1));

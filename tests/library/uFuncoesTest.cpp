@@ -66,6 +66,9 @@ TEST(uFuncoes, RoundHalfUpRoundsTheDecimalValue) {
         {2.01, 0, 3},
         {-2.5, 0, -2},
         {2.01, -1, 3},
+        {21 / 0.7, 0, 30}, // 30.000000000000004 reads as 30
+        {-21 / 0.7, 0, -30},
+        {1e20, 0, 1e20},
         {0, 2, 0},
     };
     for (const Case& c : cases)

@@ -74,7 +74,7 @@ void GerarCadastros(TDemoBuilder& b) {
               Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
               Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
               Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
-              Configuracao("ITENSPV", "MASCARA_PRECO_PRODUTO", "#,##0.00"),
+              Configuracao("ITENSPV", "MASCARA_PRECO_PROD", "#,##0.00"),
               Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
               Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
               Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
@@ -86,6 +86,11 @@ void GerarCadastros(TDemoBuilder& b) {
         for (const char* chave :
              {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
             b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
+    // One company shows the gallery's extras: picture export and share, suggested prices and the colour
+    // ranking badge.
+    if (b.Empresa.Chave == "AURORA")
+        for (const char* chave : {"EXPORTAR_IMAGENS_CATALOGO", "EXIBIR_PRECO_SUGERIDO", "EXIBIR_RANKING_COR"})
+            b.FTabelas["config"].Records << Configuracao("SARVELINKO", QString::fromLatin1(chave), "S");
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());
     b.Tabela("filial", "filial",

@@ -32,7 +32,9 @@ TEST(PrecoLiquido, PriceMaskGivesTheDecimals) {
     EXPECT_EQ(PrecisaoMascaraPreco("0.00"), 2);
     EXPECT_EQ(PrecisaoMascaraPreco("0.000"), 3);
     EXPECT_EQ(PrecisaoMascaraPreco("#,##0."), 0);
-    EXPECT_EQ(PrecisaoMascaraPreco("000"), 3);
+    EXPECT_EQ(PrecisaoMascaraPreco("000"), 0);
+    EXPECT_EQ(PrecisaoMascaraPreco("#,##0"), 0);
+    EXPECT_EQ(PrecisaoMascaraPreco("#,##0.0"), 1);
 }
 
 class Pedido : public PedidoFixture {

@@ -1,0 +1,95 @@
+// Pictures of the gallery in its modes and orientations, with its pop-ups, at pixel ratio 1 and 2.
+
+#include "tests/sales/GaleriaFixture.h"
+
+#include "data/uPedido.h"
+#include "library/fmx/Popup.h"
+#include "platform/db/Connection.h"
+#include "sales/uAbaGaleria.h"
+#include "sales/uGaleriaItens.h"
+#include "sales/uPopTabelaPrecos.h"
+#include "sales/uReferenciasGrupo.h"
+#include "tests/support/Shots.h"
+
+#include <QApplication>
+
+class GaleriaTela : public GaleriaFixture {
+protected:
+    void SetUp() override {
+        GaleriaFixture::SetUp();
+        Configurar("SARVELINKO", "EXIBIR_RANKING_COR", "S");
+        Configurar("SARVELINKO", "EXPORTAR_IMAGENS_CATALOGO", "S");
+        InserirLinha("L1", "Sandália");
+        InserirLinha("L2", "Bota");
+        InserirLinha("L3", "Tênis");
+        InserirReferencia("R100", "L1", 6, "Rasteira Verão");
+        InserirReferencia("R200", "L2", 3, "Bota Cano Curto");
+        InserirReferencia("R300", "L3", 2, "Tênis Casual");
+        for (int i = 4; i <= 9; ++i)
+            InserirReferencia(QString("R%1").arg(i * 100), "L1", 2, QString("Modelo %1").arg(i));
+        Exec("INSERT INTO rankingproduto (regiao, rank, produto) VALUES (3, 1, 'R200');"
+             "INSERT INTO rankingprodpad (regiao, rank, produto, padronizacao) VALUES (3, 2, 'R200', '01');");
+    }
+
+    void Fotografar(QWidget& tela, const QString& nome) {
+        QApplication::processEvents();
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage foto = RenderAt(tela, ratio);
+            EXPECT_FALSE(foto.isNull());
+            EXPECT_TRUE(KeepShot(foto, QString("galeria-%1@%2x.png").arg(nome).arg(ratio)));
+        }
+    }
+};
+
+TEST_F(GaleriaTela, OrderAndCatalogueInBothOrientations) {
+    struct Caso {
+        TTipoGaleria tipo;
+        QSize tamanho;
+        const char* nome;
+    };
+    const Caso casos[] = {{TTipoGaleria::tgPedido, {1280, 771}, "pedido-paisagem"},
+                          {TTipoGaleria::tgPedido, {771, 1280}, "pedido-retrato"},
+                          {TTipoGaleria::tgCatalogo, {1280, 771}, "catalogo-paisagem"},
+                          {TTipoGaleria::tgCatalogo, {771, 1280}, "catalogo-retrato"}};
+    for (const Caso& c : casos) {
+        TfrmGaleria* galeria = AbrirGaleria(c.tipo, true, c.tamanho);
+        // The second tab, so that the page of four shows in portrait.
+        if (galeria->Abas().size() > 1)
+            galeria->Abas().at(1)->setSelected(true);
+        if (c.tipo == TTipoGaleria::tgPedido && !galeria->Vertical().isEmpty())
+            galeria->Vertical().first()->setChecked(true);
+        Fotografar(*galeria, c.nome);
+        EXPECT_TRUE(CutTexts(*galeria).isEmpty()) << CutTexts(*galeria).join(" | ").toStdString();
+        delete FGaleria.data();
+    }
+}
+
+TEST_F(GaleriaTela, PopupsOfTheGallery) {
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
+    Exec("UPDATE prazopagamento SET validacaoparcelas = 'M'");
+    galeria->setTabelaPrazo(3);
+    galeria->acTabelaPrecoExecute();
+    Fotografar(*galeria, "precos");
+    galeria->popTabelaPrecos()->ClosePopup();
+
+    galeria->ShowPopupMenu();
+    ASSERT_TRUE(galeria->popGrupo()->isOpen());
+    Fotografar(*galeria, "agrupamento");
+    galeria->popGrupo()->ClosePopup();
+
+    galeria->acLocalizarRefExecute();
+    Fotografar(*galeria, "pesquisa");
+    galeria->popPesquisa()->ClosePopup();
+
+    galeria->ReferenciasAba(false);
+    Fotografar(*galeria, "grupo-referencias");
+    galeria->RefGrupo()->setIsOpen(false);
+    delete FGaleria.data();
+
+    galeria = AbrirGaleria(TTipoGaleria::tgPedido, true, {771, 1280});
+    galeria->ShowPopupMenu();
+    Fotografar(*galeria, "agrupamento-retrato");
+    galeria->popGrupo()->ClosePopup();
+    galeria->ReferenciasAba(true);
+    Fotografar(*galeria, "grupo-referencias-retrato");
+}

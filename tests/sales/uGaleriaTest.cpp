@@ -1,0 +1,213 @@
+// The gallery window: modes, the restore copy, the price menu, copying an order, ending an order.
+
+#include "tests/sales/GaleriaFixture.h"
+
+#include "data/uPedido.h"
+#include "library/fmx/CheckImage.h"
+#include "library/fmx/SpeedButton.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Text.h"
+#include "sales/uGaleriaItens.h"
+#include "sales/uPopTabelaPrecos.h"
+#include "tests/support/Esperas.h"
+
+#include <QApplication>
+
+class Galeria : public GaleriaFixture {
+protected:
+    void SetUp() override {
+        GaleriaFixture::SetUp();
+        InserirLinha("L1", "Sandália");
+        InserirReferencia("R100", "L1", 3);
+        InserirReferencia("R200", "L1", 2);
+    }
+
+    QString Copia() { return FGlobal->getCache("PEDIDO_RESTAURACAO", "<nenhuma>"); }
+};
+
+TEST_F(Galeria, ToolbarFollowsTheMode) {
+    struct Caso {
+        TTipoGaleria tipo;
+        bool resumo, desistir, voltar, excluir, tabela, copiar;
+    };
+    const Caso casos[] = {
+        {TTipoGaleria::tgCatalogo, false, false, true, false, true, false},
+        {TTipoGaleria::tgPedido, true, true, false, false, true, true},
+        {TTipoGaleria::tgAlterarPedido, true, false, true, true, true, true},
+    };
+    for (const Caso& c : casos) {
+        TfrmGaleria* galeria = AbrirGaleria(c.tipo);
+        EXPECT_EQ(galeria->btResumo()->Visible(), c.resumo);
+        EXPECT_EQ(galeria->btDesistir()->Visible(), c.desistir);
+        EXPECT_EQ(galeria->btVoltar()->Visible(), c.voltar);
+        EXPECT_EQ(galeria->btExcluir()->Visible(), c.excluir);
+        EXPECT_EQ(galeria->btTabelaPreco()->Visible(), c.tabela);
+        EXPECT_EQ(galeria->btCopiarItens()->Visible(), c.copiar);
+        EXPECT_FALSE(galeria->btDownload()->Visible());
+        EXPECT_FALSE(galeria->btCompartilhar()->Visible());
+        delete FGaleria.data();
+    }
+    Configurar("SARVELINKO", "EXPORTAR_IMAGENS_CATALOGO", "S");
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgCatalogo);
+    EXPECT_TRUE(galeria->btDownload()->Visible());
+    EXPECT_TRUE(galeria->btCompartilhar()->Visible());
+}
+
+TEST_F(Galeria, SetTipoKeepsTheOrderAndAnEmptyOrderMakesNoSummary) {
+    TfrmGaleria galeria;
+    TPedido* pedido = galeria.Pedido();
+    galeria.SetTipo(TTipoGaleria::tgAlterarPedido);
+    EXPECT_EQ(galeria.Pedido(), pedido);
+    galeria.setPedido(std::make_unique<TPedido>(FDM.get()));
+    EXPECT_TRUE(FResumo->Chamadas.isEmpty());
+}
+
+TEST_F(Galeria, RestoreCopyFollowsEveryTickOfANewOrder) {
+    Configurar("PEDVENDA", "RESTAURACAO_PEDIDO", "S");
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
+    galeria->imgSelecao()->SetChecked(true);
+    EXPECT_EQ(Copia(), Pedido().toJSON(true));
+    EXPECT_TRUE(Copia().contains("R100"));
+    galeria->PadClick(galeria->Vertical().at(1));
+    galeria->imgSelecao()->SetChecked(true);
+    EXPECT_EQ(Copia(), Pedido().toJSON(true));
+    EXPECT_EQ(Pedido().FListaCompra->Count(), 2);
+
+    // Unticking both leaves an order of no items, not an absent copy.
+    galeria->imgSelecao()->SetChecked(false);
+    galeria->PadClick(galeria->Vertical().at(0));
+    galeria->imgSelecao()->SetChecked(false);
+    EXPECT_EQ(Pedido().FListaCompra->Count(), 0);
+    EXPECT_EQ(Copia(), Pedido().toJSON(true));
+    EXPECT_EQ(galeria->Cache(), Copia());
+}
+
+TEST_F(Galeria, NoRestoreCopyWhenSwitchedOffOrEditingAStoredOrder) {
+    Configurar("PEDVENDA", "RESTAURACAO_PEDIDO", "N");
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
+    galeria->imgSelecao()->SetChecked(true);
+    EXPECT_EQ(Copia(), "<nenhuma>");
+    delete FGaleria.data();
+
+    Configurar("PEDVENDA", "RESTAURACAO_PEDIDO", "S");
+    galeria = AbrirGaleria(TTipoGaleria::tgAlterarPedido);
+    galeria->imgSelecao()->SetChecked(true);
+    EXPECT_EQ(Pedido().FListaCompra->Count(), 1);
+    EXPECT_EQ(Copia(), "<nenhuma>");
+}
+
+TEST_F(Galeria, AFailedRestoreWriteKeepsTheTick) {
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
+    Exec("DROP TABLE cache");
+    galeria->imgSelecao()->SetChecked(true);
+    EXPECT_EQ(Pedido().FListaCompra->Count(), 1);
+    EXPECT_TRUE(galeria->imgSelecao()->Checked());
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(Galeria, OtherTermsNeedATableAndATerm) {
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido, false);
+    TPopTabelaPrecos* menu = galeria->popTabelaPrecos();
+    menu->itemOutrosPrazos()->Click();
+    EXPECT_EQ(Mensagens(), QStringList{"É necessário informar uma tabela de preços para continuar."});
+    Pedido().FTabelaPreco->setCodigo(1);
+    menu->itemOutrosPrazos()->Click();
+    EXPECT_EQ(Mensagens(), QStringList{"É necessário informar um prazo de pagamento para continuar."});
+    Pedido().FPrazoPagamento->setCodigo(-1);
+    menu->itemOutrosPrazos()->Click();
+    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_FALSE(FResumo->Chamadas.contains("PesquisarOutrosPrazos"));
+    Pedido().FPrazoPagamento->setCodigo(3);
+    menu->itemOutrosPrazos()->Click();
+    EXPECT_TRUE(FResumo->Chamadas.contains("PesquisarOutrosPrazos"));
+}
+
+TEST_F(Galeria, PriceMenuShowsTheOrderChoicesAndOpensUnderItsButton) {
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
+    EXPECT_EQ(galeria->lblTabelaPreco()->Text(), "Tabela Varejo");
+    EXPECT_EQ(galeria->lblTabelaPrazo()->Text(), "30/60 dias");
+    galeria->setTabelaOutroPrazo(99);
+    EXPECT_EQ(galeria->lblOutrosPrazos()->Text(), "Nenhuma tabela selecionada");
+    galeria->acTabelaPrecoExecute();
+    EXPECT_TRUE(galeria->popTabelaPrecos()->isOpen());
+    EXPECT_FALSE(galeria->popTabelaPrecos()->itemParcelas()->Visible());
+    galeria->popTabelaPrecos()->itemTabelaPreco()->Click();
+    EXPECT_FALSE(galeria->popTabelaPrecos()->isOpen());
+    EXPECT_TRUE(FResumo->Chamadas.contains("PesquisarTabelaPreco"));
+
+    Exec("UPDATE prazopagamento SET validacaoparcelas = 'M'");
+    galeria->setTabelaPrazo(3);
+    galeria->acTabelaPrecoExecute();
+    EXPECT_TRUE(galeria->popTabelaPrecos()->itemParcelas()->Visible());
+}
+
+TEST_F(Galeria, CopyingAnOrderKeepsWhoseItIsAndMakesItsItemsNew) {
+    // A stored order of another customer with two items.
+    TPedido origem(FDM.get());
+    origem.FCliente->Load(1);
+    origem.FTabelaPreco->setCodigo(1);
+    origem.FPrazoPagamento->setCodigo(3);
+    for (const char* pad : {"01", "02"}) {
+        auto item = std::make_unique<TListaCompraItem>(FDM.get());
+        item->FReferencia = "R100";
+        item->FPadronizacao = pad;
+        item->setPares(12);
+        origem.FListaCompra->Add(std::move(item));
+    }
+    FDM->GravarPedido(origem);
+    const int copiado = origem.FCodigo;
+
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgAlterarPedido);
+    Pedido().FCodigo = 55;
+    Pedido().FNumero = "9001";
+    Pedido().FSituacao = "F";
+    galeria->CopiarPedido(copiado);
+    EXPECT_EQ(Pedido().FCodigo, 55);
+    EXPECT_EQ(Pedido().FNumero, "9001");
+    EXPECT_EQ(Pedido().FSituacao, "F");
+    EXPECT_EQ(Pedido().FCliente->FCodigo, 1);
+    ASSERT_EQ(Pedido().FListaCompra->Count(), 2);
+    for (const auto& item : *Pedido().FListaCompra)
+        EXPECT_EQ(item->FCodigo, 0);
+    EXPECT_TRUE(FResumo->Chamadas.contains("ReprocessarUnitarios"));
+    EXPECT_EQ(FResumo->Lista, Pedido().FListaCompra.get());
+    EXPECT_EQ(FResumo->Cartoes.size(), 2);
+}
+
+TEST_F(Galeria, DeleteThatFailsKeepsTheWindowAndTheOrder) {
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgAlterarPedido);
+    Exec("DROP TABLE pedidoparcelas");
+    galeria->ExcluirClickExecute();
+    ASSERT_TRUE(Responder("Esta operação irá excluir o pedido atual.", "Sim"));
+    const QStringList mensagens = Mensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.first().startsWith("Não foi possível excluir o pedido"));
+    EXPECT_FALSE(FGaleria.isNull());
+    EXPECT_NE(galeria->Pedido(), nullptr);
+}
+
+TEST_F(Galeria, TheOrderEndsOnceAndOnlyAfterASavedVisit) {
+    Configurar("PEDVENDA", "RESTAURACAO_PEDIDO", "S");
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
+    galeria->imgSelecao()->SetChecked(true);
+    ASSERT_NE(Copia(), "<nenhuma>");
+    // A no-sale window that goes away without a saved visit leaves the order alone.
+    galeria->DesistirDestroy(false);
+    EXPECT_NE(Copia(), "<nenhuma>");
+    EXPECT_FALSE(FGaleria.isNull());
+
+    galeria->PedidoConclusao();
+    EXPECT_FALSE(galeria->isVisible());
+    EXPECT_TRUE(EsperarAte([&] { return FGaleria.isNull(); }));
+    EXPECT_EQ(Copia(), "<nenhuma>");
+}
+
+TEST_F(Galeria, BackKeyClosesTheOpenPopupFirst) {
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgCatalogo);
+    galeria->acTabelaPrecoExecute();
+    ASSERT_TRUE(galeria->popTabelaPrecos()->isOpen());
+    int tecla = TfrmGaleria::TeclaVoltar;
+    galeria->FormKeyUp(tecla);
+    EXPECT_FALSE(galeria->popTabelaPrecos()->isOpen());
+    EXPECT_FALSE(FGaleria.isNull());
+}
