@@ -4,11 +4,10 @@
 
 #include "data/uCliente.h"
 #include "data/uDMSincronia.h"
-#include "data/udmGlobal.h"
 #include "data/uListaImagens.h"
+#include "data/udmGlobal.h"
 #include "library/MaterialIcons.h"
 #include "library/fmx/SpeedButton.h"
-#include "library/fmx/TabControl.h"
 #include "library/uFuncoes.h"
 #include "library/uFuncoesTela.h"
 #include "lookups/uPesquisaMembros.h"
@@ -16,13 +15,14 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DeviceServices.h"
-#include "platform/ui/EventGuard.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/ScrollBox.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
 #include "shell/uCampoEscolha.h"
 
@@ -130,9 +130,14 @@ void TfrmCadCliente::CriarTela() {
     FedtNomeCliente = espelho("edtNomeCliente", TAlignLayout::Client, 300);
     topo->Realign();
 
-    FtabCliente = new TQKTabControl(MainLayout());
+    FtabCliente = new TTabControl(MainLayout());
     FtabCliente->setObjectName("tabCliente");
     FtabCliente->SetAlign(TAlignLayout::Client);
+    FtabCliente->SetTabPosition(TTabPosition::Bottom);
+    FtabCliente->SetTabHeight(48);
+    FtabCliente->SetTabColors(Qt::white, QColor(0xEC, 0xEC, 0xEC), QColor(0x15, 0x65, 0xC0),
+                              QColor(0x55, 0x55, 0x55));
+    FtabCliente->SetTabFontSize(15);
     FtabDadosGerais = FtabCliente->AddTab("Dados Gerais");
     FtabDadosGerais->setObjectName("tabDadosGerais");
     FtabEnderecos = FtabCliente->AddTab("Endereços");

@@ -24,10 +24,10 @@ class TMapMarker;
 class TMapView;
 class TMemo;
 class TQKSpeedButton;
-class TQKTabControl;
-class TQKTabItem;
 class TQuery;
 class TRectangle;
+class TTabControl;
+class TTabItem;
 class TVertScrollBox;
 class TWebservice;
 
@@ -182,12 +182,12 @@ public:
     void BackKey();
 
     // Controls, for the screen's own code and its tests.
-    TQKTabControl* tabCliente() const { return FtabCliente; }
-    TQKTabItem* tabDadosGerais() const { return FtabDadosGerais; }
-    TQKTabItem* tabEnderecos() const { return FtabEnderecos; }
-    TQKTabItem* tabContatos() const { return FtabContatos; }
-    TQKTabItem* tabObsRepres() const { return FtabObsRepres; }
-    TQKTabItem* tabLocalizacao() const { return FtabLocalizacao; }
+    TTabControl* tabCliente() const { return FtabCliente; }
+    TTabItem* tabDadosGerais() const { return FtabDadosGerais; }
+    TTabItem* tabEnderecos() const { return FtabEnderecos; }
+    TTabItem* tabContatos() const { return FtabContatos; }
+    TTabItem* tabObsRepres() const { return FtabObsRepres; }
+    TTabItem* tabLocalizacao() const { return FtabLocalizacao; }
     TEdit* edtNome() const { return FedtNome; }
     TEdit* edtNomeCliente() const { return FedtNomeCliente; }
     TEdit* edtFantasia() const { return FedtFantasia; }
@@ -249,7 +249,7 @@ private:
     void AbrirPesquisaContato(QPointer<TPicker>& picker, const QString& atual, TQuery& sql, const char* oQue,
                               std::function<void(TContato&, const TRegistro&)> aplicar);
     void UpdateContatoList(const TContato& Item, int Index);
-    void Falhar(TQKTabItem* aba, QWidget* foco, const QString& mensagem);
+    void Falhar(TTabItem* aba, QWidget* foco, const QString& mensagem);
     void LimparTudo();
     void AplicarMarcadores(const QList<TLocalEndereco>& locais, bool falhou);
     void DefinirEndereco(TEdit* edit, const QString& texto);
@@ -274,12 +274,12 @@ private:
     bool FProgramatico = false;
     QPointer<QWidget> FFocoValidacao;
 
-    TQKTabControl* FtabCliente = nullptr;
-    TQKTabItem* FtabDadosGerais = nullptr;
-    TQKTabItem* FtabEnderecos = nullptr;
-    TQKTabItem* FtabContatos = nullptr;
-    TQKTabItem* FtabObsRepres = nullptr;
-    TQKTabItem* FtabLocalizacao = nullptr;
+    TTabControl* FtabCliente = nullptr;
+    TTabItem* FtabDadosGerais = nullptr;
+    TTabItem* FtabEnderecos = nullptr;
+    TTabItem* FtabContatos = nullptr;
+    TTabItem* FtabObsRepres = nullptr;
+    TTabItem* FtabLocalizacao = nullptr;
     TEdit* FedtNomeCliente = nullptr;
     TEdit* FedtDataCadastroCliente = nullptr;
     TVertScrollBox* FsbDadosGerais = nullptr;

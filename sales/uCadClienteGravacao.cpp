@@ -3,11 +3,11 @@
 #include "data/uCliente.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
-#include "library/fmx/TabControl.h"
 #include "library/uFuncoes.h"
 #include "library/uFuncoesTela.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/TabControl.h"
 #include "sales/uCadCliente.h"
 #include "shell/uCampoEscolha.h"
 
@@ -35,7 +35,7 @@ const char* const NomesEndereco[] = {"principal", "comercial", "de cobrança", "
 
 } // namespace
 
-void TfrmCadCliente::Falhar(TQKTabItem* aba, QWidget* foco, const QString& mensagem) {
+void TfrmCadCliente::Falhar(TTabItem* aba, QWidget* foco, const QString& mensagem) {
     FtabCliente->SetActiveTab(aba);
     FFocoValidacao = foco;
     if (foco)

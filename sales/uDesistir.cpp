@@ -3,9 +3,10 @@
 #include "sales/uBotoesVendas.h"
 
 #include "data/uDMSincronia.h"
+#include "data/uListaImagens.h"
+#include "data/uPedido.h"
 #include "data/uVisita.h"
 #include "data/udmGlobal.h"
-#include "data/uListaImagens.h"
 #include "library/MaterialIcons.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uDialogs.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "sales/uGaleria.h"
 #include "shell/uCampoEscolha.h"
 
 #include <QApplication>
@@ -254,6 +256,19 @@ TfrmDesistir* AbrirDesistir(bool pesquisarCliente, int cliente, const QString& n
     form->setPesquisarCliente(pesquisarCliente);
     LoadForm(form);
     return form;
+}
+
+void LigarDesistir(TTelasGaleria& telas) {
+    telas.AbrirDesistir = [](TfrmGaleria& galeria) {
+        const TPedido* pedido = galeria.Pedido();
+        if (!pedido)
+            return;
+        AbrirDesistir(false, pedido->FCliente->FCodigo, pedido->FCliente->FNome, [] {
+            if (frmGaleria)
+                frmGaleria->PedidoConclusao();
+        });
+    };
+    telas.LiberarDesistir = [] { delete frmDesistir.data(); };
 }
 
 // The meta-objects of this unit's classes, kept with it rather than with the folder's shared ones.

@@ -19,6 +19,7 @@ class TLabel;
 class TMemo;
 class TQKSpeedButton;
 class TVisita;
+struct TTelasGaleria;
 
 using TTiposVisita = QList<TTipoVisita>;
 
@@ -85,3 +86,7 @@ inline QPointer<TfrmDesistir> frmDesistir;
 // gallery: fixed customer, aoConcluir ends its order) or without one (choose it here).
 TfrmDesistir* AbrirDesistir(bool pesquisarCliente, int cliente = 0, const QString& nome = {},
                             std::function<void()> aoConcluir = {});
+
+// The gallery's give-up: a no-sale visit for the order's customer whose saving ends the order;
+// the gallery's close frees the window.
+void LigarDesistir(TTelasGaleria& telas);

@@ -4,6 +4,7 @@
 #include "library/uPadrao.h"
 #include "platform/ui/LocationService.h"
 #include "sales/uCadCliente.h"
+#include "sales/uDesistir.h"
 #include "sales/uGaleria.h"
 #include "sales/uLocalizacao.h"
 #include "sales/uVisitaDialog.h"
@@ -14,6 +15,7 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     telas.AbrirGaleria = [](TTipoGaleria tipo, std::unique_ptr<TPedido> pedido) {
         AbrirGaleria(tipo, std::move(pedido));
     };
+    LigarDesistir(TelasGaleria());
     telas.AbrirCadastroCliente = AbrirCadastroCliente;
     telas.AbrirVisitas = AbrirVisitas;
     DeviceServices::SetLocation(std::make_unique<TLocalizacaoQt>());

@@ -1,6 +1,7 @@
 #pragma once
 // A page control: pages stacked in one area, one shown at a time, and a bar of tabs (one per
-// page, sharing the bar's width equally) at the top or the bottom that switches between them.
+// page, sharing the bar's width equally) at the top or the bottom that switches between them;
+// a tap on a tab shows its page, fires OnChange when the page changed, then the page's OnClick.
 // User-interface thread only.
 
 #include "platform/ui/Control.h"
@@ -9,7 +10,8 @@
 
 class TTabControl;
 
-// One page: a plain container for the page's controls, with the text its tab shows.
+// One page: a plain container for the page's controls, with the text its tab shows. Its OnClick
+// fires when its tab is tapped (after the page became the active one), not for taps on the page.
 class TTabItem final : public TControl {
     Q_OBJECT
 
@@ -19,6 +21,9 @@ public:
     const QString& Text() const { return FText; }
     void SetText(const QString& Value);
     int Index() const;
+
+protected:
+    void Click() override {}
 
 private:
     TTabControl* FOwner;

@@ -1,15 +1,15 @@
+#include "sales/uCadCliente.h"
 #include "data/uCliente.h"
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/SpeedButton.h"
-#include "library/fmx/TabControl.h"
 #include "library/uFuncoesTela.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/MapView.h"
-#include "sales/uCadCliente.h"
+#include "platform/ui/TabControl.h"
 #include "shell/uCaixaMarcacao.h"
 #include "shell/uCampoEscolha.h"
 #include "tests/support/Esperas.h"
@@ -17,23 +17,13 @@
 #include "tests/support/Shots.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace {
-
-QList<QMessageBox*> Caixas() {
-    QList<QMessageBox*> caixas;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* caixa = qobject_cast<QMessageBox*>(w); caixa && caixa->isVisible())
-            caixas << caixa;
-    return caixas;
-}
 
 // Types the text into the edit key by key, as the keyboard would.
 void Digitar(TEdit* edit, const QString& texto) {
@@ -65,8 +55,7 @@ public:
     }
 
     void TearDown() override {
-        for (QMessageBox* caixa : Caixas())
-            caixa->done(0);
+        FecharMensagens();
         delete frmCadCliente.data();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qunsetenv("SARVELINKO_GEOCODIFICACAO_URL");
@@ -105,20 +94,7 @@ public:
         p.UF->SetText("SP");
     }
 
-    // Answers the open message box that starts with the text with the button of that caption.
-    bool Responder(const QString& inicio, const QString& botao) {
-        for (QMessageBox* caixa : Caixas()) {
-            if (!caixa->text().startsWith(inicio))
-                continue;
-            for (QAbstractButton* b : caixa->buttons())
-                if (b->text().remove('&') == botao) {
-                    b->click();
-                    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                    return true;
-                }
-        }
-        return false;
-    }
+    bool Responder(const QString& inicio, const QString& botao) { return ResponderMensagem(inicio, botao); }
 
     int Contar(const QString& sql) {
         TQuery q(&Banco(), sql);

@@ -1,5 +1,6 @@
 #include "tests/support/Mensagens.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -12,4 +13,19 @@ QStringList FecharMensagens() {
         }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return textos;
+}
+
+bool ResponderMensagem(const QString& inicio, const QString& botao) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible() || !box->text().startsWith(inicio))
+            continue;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove('&') == botao) {
+                b->click();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return true;
+            }
+    }
+    return false;
 }
