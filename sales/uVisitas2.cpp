@@ -375,7 +375,7 @@ void TfrmVisitas2::cbFiltroMapaChange() {
     FlblInformacao[3]->SetText(Espaco + n);
     AjustarColunas();
     if (FcbTipoVisita->ItemIndex() != tvMapa)
-        FcbTipoVisita->setItemIndex(tvMapa);
+        FcbTipoVisita->EscolherItem(tvMapa);
     else
         cbTipoVisitaChange();
 }

@@ -12,6 +12,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/LocationService.h"
 #include "printing/uDMImpressao.h"
+#include "queries/uConsultaPedidos.h"
 #include "sales/uTelasVendas.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
 
     RegisterLoginOpener(AbrirLogin);
     LigarTelasSincronizacao(TelasPrincipal());
+    LigarTelasConsulta(TelasPrincipal());
     LigarTelasVendas(TelasPrincipal());
     LigarImpressao(TelasPrincipal());
     TfrmSimulador host;

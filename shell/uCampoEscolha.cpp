@@ -24,18 +24,23 @@ TCampoEscolha::TCampoEscolha(const QString& titulo, const QStringList& itens, QW
 }
 
 void TCampoEscolha::setItemIndex(int Value) {
-    if (Value < 0 || Value >= FItens.size() || Value == FItemIndex)
+    if (Value < -1 || Value >= FItens.size())
         return;
     FItemIndex = Value;
     update();
-    if (FOnChange)
+}
+
+void TCampoEscolha::EscolherItem(int Value) {
+    const int anterior = FItemIndex;
+    setItemIndex(Value);
+    if (FOnChange && FItemIndex != anterior)
         FOnChange(this);
 }
 
 void TCampoEscolha::setItens(const QStringList& Value) {
     FItens = Value;
     FItemIndex = 0;
-    // The list is built again at the next opening.
+    // The pop-up lists the items it was made with: the next opening makes it again.
     if (FDialogo)
         FDialogo->deleteLater();
     FDialogo = nullptr;
@@ -57,8 +62,8 @@ void TCampoEscolha::Escolher() {
         for (int i = 0; i < FItens.size(); ++i)
             FDialogo->AddItem(FItens[i], QString::number(i));
         FDialogo->ButtonOK()->SetOnClick([this](QObject*) {
-            setItemIndex(FDialogo->CheckedIndex());
             FDialogo->setIsOpen(false);
+            EscolherItem(FDialogo->CheckedIndex());
         });
         FDialogo->ButtonCancel()->SetOnClick([this](QObject*) { FDialogo->setIsOpen(false); });
     }

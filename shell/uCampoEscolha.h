@@ -1,7 +1,7 @@
 #pragma once
 // A field that shows one choice of a short fixed list and, when tapped, opens the list as a pop-up
 // over a host control; the choice made there ("Feito") becomes the field's. The combo box of the
-// filter drawers. User-interface thread only.
+// filter drawers and the order screens. User-interface thread only.
 
 #include "platform/ui/Rectangle.h"
 
@@ -17,14 +17,16 @@ public:
     TCampoEscolha(const QString& titulo, const QStringList& itens, QWidget* parent = nullptr);
 
     int ItemIndex() const { return FItemIndex; }
-    // An index outside the list is ignored.
+    // An index outside the list is ignored; -1 leaves nothing chosen.
     void setItemIndex(int Value);
     QString Text() const { return FItens.value(FItemIndex); }
     const QStringList& Itens() const { return FItens; }
-    // A new list; the choice goes back to the first item, without OnChange.
+    // Replaces the list (the choice goes back to the first item); OnChange stays quiet.
     void setItens(const QStringList& Value);
-    // Fires when the choice changes (by the list or by setItemIndex).
+    // Fires when the user makes a choice in the pop-up, not when the code sets one.
     void SetOnChange(TNotifyEvent h) { FOnChange = std::move(h); }
+    // Makes the choice as the pop-up's "Feito" does: OnChange fires when the choice changed.
+    void EscolherItem(int Value);
     // The control the pop-up covers (the screen's main layout).
     void setHost(TControl* Value) { FHost = Value; }
     // Opens the list with the current choice ticked.

@@ -36,6 +36,11 @@ void TTabItem::SetText(const QString& Value) {
     FOwner->FBar->update();
 }
 
+void TTabItem::SetIcon(const QPixmap& Value) {
+    FIcon = Value;
+    FOwner->FBar->update();
+}
+
 int TTabItem::Index() const {
     return int(FOwner->FTabs.indexOf(const_cast<TTabItem*>(this)));
 }
@@ -56,7 +61,7 @@ TTabItem* TTabControl::AddTab(const QString& Text) {
 }
 
 void TTabControl::SetTabIndex(int Value) {
-    if (Value < 0 || Value >= TabCount() || Value == FTabIndex)
+    if (Value < 0 || Value >= TabCount() || Value == FTabIndex || !FTabs[Value]->FTabVisible)
         return;
     FTabIndex = Value;
     ShowActive();
@@ -66,6 +71,38 @@ void TTabControl::SetTabIndex(int Value) {
 
 void TTabControl::SetActiveTab(TTabItem* Value) {
     SetTabIndex(int(FTabs.indexOf(Value)));
+}
+
+void TTabControl::SetTabVisible(TTabItem* Tab, bool Visible) {
+    if (!Tab || Tab->FTabVisible == Visible)
+        return;
+    Tab->FTabVisible = Visible;
+    if (!Visible && Tab == ActiveTab()) {
+        const QList<TTabItem*> offered = VisibleTabs();
+        FTabIndex = -1;
+        if (!offered.isEmpty())
+            SetTabIndex(int(FTabs.indexOf(offered.first())));
+        else
+            ShowActive();
+    }
+    FBar->update();
+}
+
+QList<TTabItem*> TTabControl::VisibleTabs() const {
+    QList<TTabItem*> offered;
+    for (TTabItem* tab : FTabs)
+        if (tab->FTabVisible)
+            offered << tab;
+    return offered;
+}
+
+QRectF TTabControl::TabRect(int Index) const {
+    const QList<TTabItem*> offered = VisibleTabs();
+    const int position = int(offered.indexOf(Tab(Index)));
+    if (position < 0)
+        return {};
+    const qreal w = FBar->Width() / offered.size();
+    return {position * w, 0, w, FBar->Height()};
 }
 
 void TTabControl::SetTabPosition(TTabPosition Value) {
@@ -98,7 +135,11 @@ void TTabControl::SetTabFontSize(float Value) {
 int TTabControl::TabAt(float X) const {
     if (FTabs.isEmpty() || FBar->Width() <= 0 || X < 0 || X >= FBar->Width())
         return -1;
-    return std::min(TabCount() - 1, int(X / (FBar->Width() / float(TabCount()))));
+    const QList<TTabItem*> offered = VisibleTabs();
+    if (offered.isEmpty())
+        return -1;
+    const int position = std::min(int(offered.size()) - 1, int(X / (FBar->Width() / float(offered.size()))));
+    return int(FTabs.indexOf(offered[position]));
 }
 
 void TTabControl::ShowActive() {
@@ -112,14 +153,15 @@ void TTabControl::ShowActive() {
 
 void TTabControl::PaintBar(QPainter& canvas, const QRectF& area) const {
     canvas.fillRect(area, FInactive);
-    if (FTabs.isEmpty())
-        return;
-    const qreal w = area.width() / FTabs.size();
     QFont base = font();
     base.setBold(true);
     const TTextFont fonte(base, FFontSize);
+    bool first = true;
     for (int i = 0; i < FTabs.size(); ++i) {
-        const QRectF r(area.left() + i * w, area.top(), w, area.height());
+        const QRectF tab = TabRect(i);
+        if (tab.isEmpty())
+            continue;
+        const QRectF r = tab.translated(area.topLeft());
         const bool active = i == FTabIndex;
         if (active) {
             canvas.fillRect(r, FActive);
@@ -127,11 +169,24 @@ void TTabControl::PaintBar(QPainter& canvas, const QRectF& area) const {
             const qreal y = FTabPosition == TTabPosition::Bottom ? r.top() : r.bottom() - 3;
             canvas.fillRect(QRectF(r.left(), y, r.width(), 3), FActiveText);
         }
-        canvas.setPen(active ? FActiveText : FInactiveText);
-        fonte.Draw(canvas, r, Qt::AlignCenter, FTabs[i]->Text());
-        if (i > 0) {
+        const QPixmap& icon = FTabs[i]->FIcon;
+        if (icon.isNull()) {
+            canvas.setPen(active ? FActiveText : FInactiveText);
+            fonte.Draw(canvas, r, Qt::AlignCenter, FTabs[i]->Text());
+        } else {
+            canvas.save();
+            if (!active)
+                canvas.setOpacity(0.55);
+            canvas.drawPixmap(QRectF(r.center().x() - 12, r.top() + 5, 24, 24), icon, QRectF(icon.rect()));
+            canvas.restore();
+            canvas.setPen(active ? FActiveText : FInactiveText);
+            const QRectF text(r.left() + 2, r.top() + 30, r.width() - 4, r.height() - 31);
+            fonte.Draw(canvas, text, Qt::AlignHCenter | Qt::AlignTop, FTabs[i]->Text());
+        }
+        if (!first) {
             canvas.setPen(QPen(FInactiveText, 0));
             canvas.drawLine(QPointF(r.left(), r.top() + 8), QPointF(r.left(), r.bottom() - 8));
         }
+        first = false;
     }
 }

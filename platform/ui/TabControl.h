@@ -1,12 +1,14 @@
 #pragma once
 // A page control: pages stacked in one area, one shown at a time, and a bar of tabs (one per
-// page, sharing the bar's width equally) at the top or the bottom that switches between them;
+// shown page, sharing the bar's width equally) at the top or the bottom that switches between them;
 // a tap on a tab shows its page, fires OnChange when the page changed, then the page's OnClick.
+// A tab may carry an icon, drawn above its text, and may be left out of the bar with its page.
 // User-interface thread only.
 
 #include "platform/ui/Control.h"
 
 #include <QColor>
+#include <QPixmap>
 
 class TTabControl;
 
@@ -20,14 +22,22 @@ public:
 
     const QString& Text() const { return FText; }
     void SetText(const QString& Value);
+    // Drawn 24 units square above the text; a null picture leaves the text alone, centred.
+    const QPixmap& Icon() const { return FIcon; }
+    void SetIcon(const QPixmap& Value);
     int Index() const;
+    // Whether the tab is offered in the bar (a left-out tab is never shown).
+    bool TabVisible() const { return FTabVisible; }
 
 protected:
     void Click() override {}
 
 private:
+    friend class TTabControl;
     TTabControl* FOwner;
     QString FText;
+    QPixmap FIcon;
+    bool FTabVisible = true;
 };
 
 enum class TTabPosition { Top, Bottom, None };
@@ -48,6 +58,9 @@ public:
     void SetTabIndex(int Value);
     TTabItem* ActiveTab() const { return Tab(FTabIndex); }
     void SetActiveTab(TTabItem* Value);
+    // Leaves a tab out of the bar or offers it again; leaving out the shown one shows the first
+    // tab still offered. Choosing a left-out tab does nothing.
+    void SetTabVisible(TTabItem* Tab, bool Visible);
 
     // Where the bar stands; None hides it and the page takes the whole control.
     TTabPosition TabPosition() const { return FTabPosition; }
@@ -64,6 +77,8 @@ public:
     TControl* TabBar() const { return FBar; }
     // The tab under a point of the bar; -1 when none.
     int TabAt(float X) const;
+    // The bar's rectangle of an offered tab; empty for a left-out one.
+    QRectF TabRect(int Index) const;
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent h) { FOnChange = std::move(h); }
@@ -72,6 +87,7 @@ private:
     friend class TTabItem;
     friend class TTabBar;
     void ShowActive();
+    QList<TTabItem*> VisibleTabs() const;
     void PaintBar(QPainter& canvas, const QRectF& area) const;
 
     QList<TTabItem*> FTabs;

@@ -84,7 +84,7 @@ public:
     // Name, type and a full principal address.
     void Preencher(TfrmCadCliente& f) {
         f.edtNome()->SetText("Calçados Silva");
-        f.cbTipoCliente()->setItemIndex(2); // "Varejo"
+        f.cbTipoCliente()->EscolherItem(2); // "Varejo"
         const auto& p = f.Endereco(0);
         p.Cep->SetText("14400000");
         p.Rua->SetText("Rua Voluntários da Franca");
@@ -147,7 +147,7 @@ TEST_F(CadClienteTest, ChecksComeInTheirOrderAndNameTheField) {
         {"nome e tipo vazios",
          [](CadClienteTest&, TfrmCadCliente& f) {
              f.edtNome()->SetText("   ");
-             f.cbTipoCliente()->setItemIndex(0);
+             f.cbTipoCliente()->EscolherItem(0);
          },
          "É necessário informar o nome do cliente.", false},
         {"rua de brancos",

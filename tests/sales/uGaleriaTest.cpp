@@ -229,7 +229,7 @@ TEST_F(Galeria, GivingUpRecordsAVisitForTheOrdersCustomerAndEndsTheOrder) {
     galeria->DesistirClickExecute();
     ASSERT_TRUE(frmDesistir);
     frmDesistir->edtMotivo()->SetText("Loja em reforma");
-    frmDesistir->cbTipo()->setItemIndex(1);
+    frmDesistir->cbTipo()->EscolherItem(1);
     frmDesistir->acConfirmarExecute();
     EXPECT_TRUE(FecharMensagens().isEmpty());
     EXPECT_TRUE(EsperarAte([&] { return FGaleria.isNull(); }));

@@ -206,7 +206,7 @@ TEST_F(VisitasTest, ReportsGetTheirColumnsAndTheNoInformationText) {
     TfrmVisitas2& v = Visitas();
     v.SetClientSize(1280, 727);
     FLocal->Report(-20.5386, -47.4008);
-    v.cbTipoVisita()->setItemIndex(TfrmVisitas2::tvRelatorio);
+    v.cbTipoVisita()->EscolherItem(TfrmVisitas2::tvRelatorio);
     v.btClientesProximosPesquisarClick();
     ASSERT_TRUE(EsperarAte([&] { return v.Records() == 2; }, 15000));
     // The window as wide as makes the grid 1000 wide.
@@ -228,8 +228,8 @@ TEST_F(VisitasTest, ReportsGetTheirColumnsAndTheNoInformationText) {
     for (const qreal ratio : {1.0, 2.0})
         EXPECT_TRUE(KeepShot(RenderAt(v, ratio), QString("visitas-relatorio-%1x.png").arg(ratio)));
 
-    v.cbFiltroMapa()->setItemIndex(TfrmVisitas2::fmVisitas);
-    v.cbTipoVisita()->setItemIndex(TfrmVisitas2::tvRelatorio);
+    v.cbFiltroMapa()->EscolherItem(TfrmVisitas2::fmVisitas);
+    v.cbTipoVisita()->EscolherItem(TfrmVisitas2::tvRelatorio);
     v.edtVisitasInicio()->SetDate(QDate(2025, 1, 1));
     v.edtVisitasFim()->SetDate(QDate(2025, 1, 31));
     v.btPesquisarVisitasClick();
@@ -272,7 +272,7 @@ TEST_F(VisitasTest, ANoSaleVisitFromTheGallerySavesOnceAndEndsTheOrderOnce) {
     d->edtMotivo()->SetText("Cliente com estoque alto");
     d->acConfirmarExecute();
     EXPECT_EQ(FecharMensagens(), QStringList{"É necessário selecionar um tipo de visita para continuar."});
-    d->cbTipo()->setItemIndex(2);
+    d->cbTipo()->EscolherItem(2);
     // Back, then opened again from the gallery: the reason and the type stay.
     d->acVoltarExecute();
     d = AbrirDesistir(false, 7, "Loja Sete", [&] { ++fimPedido; });
@@ -319,7 +319,7 @@ TEST_F(VisitasTest, TheRepresentativeFollowsTheUserAndANewVisitEndsNoOrder) {
     TfrmDesistir* d = AbrirDesistir(true);
     d->setCliente(7, "Loja Sete");
     d->edtMotivo()->SetText("Fechado");
-    d->cbTipo()->setItemIndex(1);
+    d->cbTipo()->EscolherItem(1);
     d->acConfirmarExecute();
     EXPECT_TRUE(FecharMensagens().isEmpty());
     TQuery q(&Banco(), "select count(*) as n from visita");
@@ -331,7 +331,7 @@ TEST_F(VisitasTest, AFailedInsertKeepsTheWindowAndEndsNoOrder) {
     int fimPedido = 0;
     TfrmDesistir* d = AbrirDesistir(false, 7, "Loja Sete", [&] { ++fimPedido; });
     d->edtMotivo()->SetText("Sem interesse");
-    d->cbTipo()->setItemIndex(1);
+    d->cbTipo()->EscolherItem(1);
     Banco().ExecSQL("drop table visita");
     d->acConfirmarExecute();
     const QStringList mensagens = FecharMensagens();
@@ -354,7 +354,7 @@ TEST_F(VisitasTest, TheReasonDialogSavesOnlyWithAHandlerAndDiesOnce) {
     PedidoVisita->EditMotivo()->SetText("Loja em reforma");
     PedidoVisita->ButtonOKVisitaClick();
     EXPECT_EQ(FecharMensagens(), QStringList{"É necessário selecionar um tipo de visita para continuar."});
-    PedidoVisita->CbTipo()->setItemIndex(1);
+    PedidoVisita->CbTipo()->EscolherItem(1);
     PedidoVisita->ButtonOKVisitaClick(); // no handler: nothing saved, nothing said
     EXPECT_TRUE(FecharMensagens().isEmpty());
     const auto visitas = [&] {

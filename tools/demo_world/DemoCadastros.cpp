@@ -80,6 +80,13 @@ void GerarCadastros(TDemoBuilder& b) {
               Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
               Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
               Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+    // The first company shows the current account in the online queries, and its representative
+    // works the fairs (the ranking by representative).
+    if (b.Empresa.Chave == QLatin1String("AURORA") && !b.Contas.isEmpty()) {
+        QList<TDemoRecord>& config = b.FTabelas["config"].Records;
+        config << Configuracao("SARVELINKO", "CONSULTA_CCREPRES", "S")
+               << Configuracao("PEDVENDA", "REPRESENTANTE_FEIRA", b.Contas.first().CodigoFabrica);
+    }
     // One company turns on every part of the item editor: personalisations shown, the item discount,
     // the typed net price and the brand picker.
     if (b.Empresa.Sigla == DemoSiglaEditorCompleto)

@@ -3,6 +3,7 @@
 
 #include "library/fmx/JSON.h"
 #include "platform/sys/Checksum.h"
+#include "tools/demo_world/DemoConsultas.h"
 #include "tools/demo_world/DemoDatabase.h"
 #include "tools/demo_world/DemoDocuments.h"
 #include "tools/demo_world/DemoVideos.h"
@@ -120,6 +121,7 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
     central.Handle("services/analise.php", [](const TReceivedRequest&) { return Plain("ok"); });
 
     route(gateway, "sistema/login", &TDemoServers::Sessao);
+    InstalarConsultasDemo(gateway, [this](const TReceivedRequest& request) { return Empresa(request); });
     gateway.Handle("representante/contarrepres",
                    [this](const TReceivedRequest& r) { return Consulta(r, "representantes", true); });
     gateway.Handle("representante/listarrepres",

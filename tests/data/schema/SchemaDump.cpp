@@ -2,10 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/PastaTestes.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 #include <QTextStream>
@@ -15,7 +14,7 @@ namespace {
 using TSchema = QMap<QString, QStringList>;
 
 QString FixtureFolder() {
-    return QFileInfo(QString(__FILE__)).dir().filePath("../fixtures/");
+    return PastaTestes("data/fixtures/");
 }
 
 // Columns keep their order; foreign keys and indexes are compared as sets.

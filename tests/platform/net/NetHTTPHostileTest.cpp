@@ -2,6 +2,7 @@
 #include "HTTPFailure.h"
 #include "PeakMemory.h"
 #include "platform/net/NetHTTPRequest.h"
+#include "tests/support/PastaTestes.h"
 #include "tests/support/TempHome.h"
 #include "tools/simulated_servers/HostileServer.h"
 #include "tools/simulated_servers/SimulatedProxy.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSslConfiguration>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -358,7 +358,7 @@ TEST(NetHTTPHostile, ProxyFailuresNameTheProxy) {
 }
 
 TEST(NetHTTPHostile, SecureAddressesDirectlyAndThroughAProxyTunnel) {
-    const QDir folder = QFileInfo(QString(__FILE__)).dir();
+    const QDir folder(PastaTestes("platform/net"));
     QFile certificateFile(folder.filePath("tls/servidor-teste.crt")),
         keyFile(folder.filePath("tls/servidor-teste.key"));
     ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly));

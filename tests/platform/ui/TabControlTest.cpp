@@ -58,3 +58,32 @@ TEST(TabControl, ATapOnATabRunsItsPagesOnClickAndATapOnThePageDoesNot) {
     tocar(mapa, 100, 100);
     EXPECT_EQ(ordem, QStringList({"change", "click 1", "click 1"}));
 }
+
+// A left-out tab gives its place in the bar away, cannot be chosen, and leaving out the shown
+// one shows the first tab still offered.
+TEST(TabControl, ALeftOutTabGivesItsPlaceAwayAndCannotBeShown) {
+    TTabControl abas;
+    abas.SetSize(600, 400);
+    TTabItem* a = abas.AddTab("PEDIDOS");
+    TTabItem* b = abas.AddTab("RANKING DE VENDAS");
+    TTabItem* c = abas.AddTab("CONTA CORRENTE");
+    int mudancas = 0;
+    abas.SetOnChange([&](QObject*) { ++mudancas; });
+    EXPECT_EQ(abas.TabRect(1), QRectF(200, 0, 200, 49));
+    abas.SetTabVisible(b, false);
+    EXPECT_TRUE(abas.TabRect(1).isEmpty());
+    EXPECT_EQ(abas.TabRect(2), QRectF(300, 0, 300, 49));
+    EXPECT_EQ(abas.TabAt(450), 2);
+    abas.SetTabIndex(1);
+    EXPECT_EQ(abas.TabIndex(), 0);
+    EXPECT_EQ(mudancas, 0);
+
+    abas.SetActiveTab(c);
+    abas.SetTabVisible(c, false);
+    EXPECT_EQ(abas.ActiveTab(), a);
+    EXPECT_TRUE(a->Visible());
+    EXPECT_FALSE(c->Visible());
+    EXPECT_EQ(mudancas, 2);
+    abas.SetTabVisible(b, true);
+    EXPECT_EQ(abas.TabAt(450), 1);
+}

@@ -1,0 +1,308 @@
+#pragma once
+// The online query window: six tabs along the bottom (orders, financial position, ready stock, sales
+// ranking, pending titles, current account), each asking the company's gateway through a worker of the
+// window's own and showing the JSON answer in paged grids, tiles and charts; filter drawers slide in
+// from the right. One instance is kept for the session. User-interface thread only.
+
+#include "library/uPadrao.h"
+#include "shell/uTelasPrincipal.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TAction;
+class TCaixaMarcacao;
+class TCampoData;
+class TCampoEscolha;
+class TEdit;
+class TEditBusca;
+class TFiltroConsulta;
+class TGrafico;
+class TQKImage;
+class TJSONArray;
+class TJSONObject;
+class TLabel;
+class TPopDialog;
+class TQKDotz;
+class TQKPageGrid;
+class TQKSpeedButton;
+class TTabControl;
+class TTabItem;
+class TQKTableView;
+class TRectangle;
+class TText;
+class TWebservice;
+
+class TfrmConsulta final : public TfrmPadrao {
+    Q_OBJECT
+
+public:
+    // The order statuses: code letters and descriptions, in the order the lists show them.
+    static const QStringList legenda_sit;
+    static const QStringList legenda_descr;
+    static const QString NenhumResultado;
+    static const QString FalhaConsulta;
+
+    explicit TfrmConsulta(QWidget* AOwner = nullptr);
+    ~TfrmConsulta() override;
+
+    // The main window's opening: the tabs of ready stock and current account shown or not, the
+    // orders tab active, the window shown.
+    void Abrir(bool prontaEntrega, bool contaCorrente);
+
+    // Actions of the toolbar.
+    void acFiltrarExecute();
+    void acVoltarExecute();
+    void acLimparExecute();
+    void acDetalharExecute();
+    void acImprimirExecute();
+    void PaginasChange();
+    void setOrientation(TFormOrientation Value) override;
+
+    // Orders.
+    void btPedidosPesquisarClick();
+    void btPedidosLimparClick();
+    void PedidosExecute(const QString& resposta);
+    void PedidosFieldsVisible();
+    void PedidosAjustarCliente();
+    void PreencheSituacoes();
+    // Fills an order-type list: "Todos" (code "T") and the company's types by description.
+    void PreencheTiposPedido(TCampoEscolha* lista);
+    // The code of the chosen entry of an order-type list ("T" for "Todos").
+    QString TipoPedidoEscolhido(const TCampoEscolha* lista) const;
+    static QString SituacaoPedido(const QString& codigo);
+    void gridPedidosCellClick(int Col, int Row, const QString& Value);
+
+    // Sales ranking.
+    void btRankingPesquisarClick();
+    void btRankingLimparClick();
+    void RankingVendasExecute(const QString& resposta);
+    void CarregarCacheRankingVendas();
+    void RankingFieldsVisible();
+    void cbTipoRelatorioChange();
+    void gridRankingVendasCellClick(int Col, int Row, const QString& Value);
+    void RankingRegiaoSeriesClick(int indice, const QPointF& posicao);
+    // Lists the report types, "Representante" only for the fair representative.
+    void PreencheTiposRelatorio();
+
+    // Failures of the worker.
+    void OnConsultaErro();
+    void ConsultaFail();
+
+    // Parts the tests and the other tabs reach.
+    TTabControl* Paginas() const { return FPaginas; }
+    TTabItem* TabPedidos() const { return FTabPedidos; }
+    TTabItem* TabFinanceira() const { return FTabFinanceira; }
+    TTabItem* TabProntaEntrega() const { return FTabProntaEntrega; }
+    TTabItem* tabRankingVendas() const { return FtabRankingVendas; }
+    TTabItem* TabPendencias() const { return FTabPendencias; }
+    TTabItem* tabContaCorrente() const { return FtabContaCorrente; }
+    TAction* acFiltrar() const { return FacFiltrar; }
+    TAction* acVoltar() const { return FacVoltar; }
+    TQKSpeedButton* btFiltrar() const { return FbtFiltrar; }
+    TQKSpeedButton* btDetalhar() const { return FbtDetalhar; }
+    TQKSpeedButton* btImprimir() const { return FbtImprimir; }
+    TQKSpeedButton* btVoltar() const { return FbtVoltar; }
+    TFiltroConsulta* filtroPedidos() const { return FfiltroPedidos; }
+    TFiltroConsulta* filtroRankingVendas() const { return FfiltroRankingVendas; }
+    TFiltroConsulta* filtroProntaEntrega() const { return FfiltroProntaEntrega; }
+    TFiltroConsulta* filtroPendencias() const { return FfiltroPendencias; }
+    TFiltroConsulta* filtroContaCorrente() const { return FfiltroContaCorrente; }
+    TRectangle* legenda() const { return Flegenda; }
+    const QImage& Legenda() const { return FLegenda; }
+    // Draws the legend into its picture when it has none yet.
+    void RenderizarLegenda(qreal escala);
+    TQKPageGrid* gridPedidos() const { return FgridPedidos; }
+    TQKPageGrid* gridRankingVendas() const { return FgridRankingVendas; }
+    TQKDotz* dotPedidos() const { return FdotPedidos; }
+    TQKDotz* dotRankingVendas() const { return FdotRankingVendas; }
+    TGrafico* layGraficoPedidos() const { return FlayGraficoPedidos; }
+    TGrafico* layGraficoRanking() const { return FlayGraficoRanking; }
+    TLabel* lblTotValorPedido() const { return FlblTotValorPedido; }
+    TLabel* lblTotParesPedido() const { return FlblTotParesPedido; }
+    TLabel* lblTituloRanking() const { return FlblTituloRanking; }
+    TText* lblPedidosNenhum() const { return FlblPedidosNenhum; }
+    TText* lblFinanceiroNenhum() const { return FlblFinanceiroNenhum; }
+    TText* lblProntaEntregaNenhum() const { return FlblProntaEntregaNenhum; }
+    TText* lblRankingVendas() const { return FlblRankingVendas; }
+    TText* lblPendenciasNenhum() const { return FlblPendenciasNenhum; }
+    TText* lblContaCorrenteNenhum() const { return FlblContaCorrenteNenhum; }
+    TPopDialog* popImagem() const { return FpopImagem; }
+    TQKImage* imgReferencia() const { return FimgReferencia; }
+
+    TEdit* edtPedidosNumero() const { return FedtPedidosNumero; }
+    TEdit* edtPedidosNumeroCliente() const { return FedtPedidosNumeroCliente; }
+    TCampoEscolha* cbPedidosSituacoes() const { return FcbPedidosSituacoes; }
+    TCampoData* edtPedidosEmissaoInicio() const { return FedtPedidosEmissaoInicio; }
+    TCampoData* edtPedidosEmissaoFim() const { return FedtPedidosEmissaoFim; }
+    TCampoData* edtPedidosFaturamentoInicio() const { return FedtPedidosFaturamentoInicio; }
+    TCampoData* edtPedidosFaturamentoFim() const { return FedtPedidosFaturamentoFim; }
+    TCampoData* edtPedidosEntregaInicio() const { return FedtPedidosEntregaInicio; }
+    TCampoData* edtPedidosEntregaFim() const { return FedtPedidosEntregaFim; }
+    TLabel* lblPrevEntrega() const { return FlblPrevEntrega; }
+    TEditBusca* edtPedidosPreposto() const { return FedtPedidosPreposto; }
+    TEditBusca* edtPedidosCliente() const { return FedtPedidosCliente; }
+    TEditBusca* edtPedidosGrupo() const { return FedtPedidosGrupo; }
+    TCampoEscolha* cbPedidosTipoPedido() const { return FcbPedidosTipoPedido; }
+    TEditBusca* edtPedidosReferencia() const { return FedtPedidosReferencia; }
+    TEditBusca* edtPedidosRepres() const { return FedtPedidosRepres; }
+
+    TCampoEscolha* cbTipoRelatorio() const { return FcbTipoRelatorio; }
+    TCampoEscolha* cbRankingVendaRegiao() const { return FcbRankingVendaRegiao; }
+    TCampoEscolha* cbRankingVendaPeriodo() const { return FcbRankingVendaPeriodo; }
+    TControl* LayRankingVendasRegiao() const { return FLayRankingVendasRegiao; }
+    TControl* layFiltroRankingVendas() const { return FlayFiltroRankingVendas; }
+    TEditBusca* edtRankingGrupo() const { return FedtRankingGrupo; }
+    TEditBusca* edtRankingPreposto() const { return FedtRankingPreposto; }
+    TEditBusca* edtRankingLinha() const { return FedtRankingLinha; }
+    TCampoEscolha* cbRankingTipoPedido() const { return FcbRankingTipoPedido; }
+    TCampoData* edtRankingData(int indice) const { return FedtRankingDatas[indice]; }
+    // Bloqueado, Faturado, Cancelado, Devolvido, Parcialmente Faturado, Em produção, Desbloqueado.
+    TCaixaMarcacao* chkSituacao(int indice) const { return FchkSituacoes[indice]; }
+    int ReportRanking() const { return FReportRanking; }
+
+    // The choices of the pickers, as the pickers' OK handlers store them.
+    void EscolherClientePedido(const QString& codigo);
+    void EscolherPedidoRepres(const QString& codigo);
+    void EscolherPedidoPreposto(const QString& codigo);
+    void EscolherPedidoGrupo(const QString& codigo, const QString& texto);
+    void EscolherRankingGrupo(const QString& codigo, const QString& texto);
+    void EscolherRankingPreposto(const QString& codigo);
+    void EscolherRankingLinha(const QString& codigo, const QString& texto);
+
+protected:
+    void FormShow(QObject* Sender) override;
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
+
+private:
+    void CriarAbas();
+    TRectangle* NovaAba(TTabItem*& tab, const QString& nome, const QString& caption, const QString& icone,
+                  TText*& nenhum, const QString& nomeNenhum);
+    TQKPageGrid* NovaGrade(TRectangle* area, const QString& nome, TQKDotz*& dots, const QString& nomeDots);
+    void CriarFiltroPedidos();
+    void CriarFiltroRanking();
+    void CriarOutrosFiltros();
+    void CriarLegenda();
+    void CriarPopImagem();
+    TAction* NovaAcao(const QString& nome, const QString& icone, TQKSpeedButton*& botao,
+                      std::function<void()> executar);
+    void EsconderFiltros();
+    TFiltroConsulta* FiltroAtivo() const;
+    void AtualizarBotaoFiltrar();
+    void AtualizarBotoes();
+
+    // The request pattern: the session on a pool task while the busy overlay turns, then the post
+    // with the fields; semSessao runs when no session came.
+    void Consultar(const QString& caminho, const QStringList& campos, std::function<void(const QString&)> resposta,
+                   std::function<void()> falha, std::function<void()> semSessao);
+    void FalhaTab(TText* nenhum);
+    void AbrirPesquisaGrupo(std::function<void(const QString&, const QString&)> escolhido);
+    void AbrirPesquisaPreposto(std::function<void(const QString&)> escolhido);
+    void AbrirPesquisaLinha(std::function<void(const QString&, const QString&)> escolhido);
+    void MostrarImagem(const QByteArray& imagem, const QPointF* posicao);
+    // The columns of the ranking grid for the report type.
+    void ColunasRanking(int tipo);
+    static QString PathRanking(int tipo);
+
+    TTabControl* FPaginas = nullptr;
+    TTabItem* FTabPedidos = nullptr;
+    TTabItem* FTabFinanceira = nullptr;
+    TTabItem* FTabProntaEntrega = nullptr;
+    TTabItem* FtabRankingVendas = nullptr;
+    TTabItem* FTabPendencias = nullptr;
+    TTabItem* FtabContaCorrente = nullptr;
+    TAction* FacFiltrar = nullptr;
+    TAction* FacDetalhar = nullptr;
+    TAction* FacImprimir = nullptr;
+    TAction* FacVoltar = nullptr;
+    TQKSpeedButton* FbtFiltrar = nullptr;
+    TQKSpeedButton* FbtDetalhar = nullptr;
+    TQKSpeedButton* FbtImprimir = nullptr;
+    TQKSpeedButton* FbtVoltar = nullptr;
+    TFiltroConsulta* FfiltroPedidos = nullptr;
+    TFiltroConsulta* FfiltroRankingVendas = nullptr;
+    TFiltroConsulta* FfiltroProntaEntrega = nullptr;
+    TFiltroConsulta* FfiltroPendencias = nullptr;
+    TFiltroConsulta* FfiltroContaCorrente = nullptr;
+    TRectangle* Flegenda = nullptr;
+    TControl* FlayLegenda = nullptr;
+    QImage FLegenda;
+    TQKPageGrid* FgridPedidos = nullptr;
+    TQKPageGrid* FgridRankingVendas = nullptr;
+    TQKDotz* FdotPedidos = nullptr;
+    TQKDotz* FdotRankingVendas = nullptr;
+    TGrafico* FlayGraficoPedidos = nullptr;
+    TGrafico* FlayGraficoRanking = nullptr;
+    TLabel* FlblTotValorPedido = nullptr;
+    TLabel* FlblTotParesPedido = nullptr;
+    TLabel* FlblTituloRanking = nullptr;
+    TText* FlblPedidosNenhum = nullptr;
+    TText* FlblFinanceiroNenhum = nullptr;
+    TText* FlblProntaEntregaNenhum = nullptr;
+    TText* FlblRankingVendas = nullptr;
+    TText* FlblPendenciasNenhum = nullptr;
+    TText* FlblContaCorrenteNenhum = nullptr;
+    TControl* FlayRankingVendas = nullptr;
+    TControl* FlayInfoSuperior = nullptr;
+    TPopDialog* FpopImagem = nullptr;
+    TQKImage* FimgReferencia = nullptr;
+
+    TEdit* FedtPedidosNumero = nullptr;
+    TEdit* FedtPedidosNumeroCliente = nullptr;
+    TCampoEscolha* FcbPedidosSituacoes = nullptr;
+    TCampoData* FedtPedidosEmissaoInicio = nullptr;
+    TCampoData* FedtPedidosEmissaoFim = nullptr;
+    TCampoData* FedtPedidosFaturamentoInicio = nullptr;
+    TCampoData* FedtPedidosFaturamentoFim = nullptr;
+    TCampoData* FedtPedidosEntregaInicio = nullptr;
+    TCampoData* FedtPedidosEntregaFim = nullptr;
+    TLabel* FlblPrevEntrega = nullptr;
+    TEditBusca* FedtPedidosPreposto = nullptr;
+    TEditBusca* FedtPedidosCliente = nullptr;
+    TEditBusca* FedtPedidosGrupo = nullptr;
+    TCampoEscolha* FcbPedidosTipoPedido = nullptr;
+    TEditBusca* FedtPedidosReferencia = nullptr;
+    TEditBusca* FedtPedidosRepres = nullptr;
+
+    TCampoEscolha* FcbTipoRelatorio = nullptr;
+    TCampoEscolha* FcbRankingVendaRegiao = nullptr;
+    TCampoEscolha* FcbRankingVendaPeriodo = nullptr;
+    TControl* FLayRankingVendasRegiao = nullptr;
+    TControl* FlayFiltroRankingVendas = nullptr;
+    TEditBusca* FedtRankingGrupo = nullptr;
+    TEditBusca* FedtRankingPreposto = nullptr;
+    TEditBusca* FedtRankingLinha = nullptr;
+    TCampoEscolha* FcbRankingTipoPedido = nullptr;
+    // Emission, typing, invoicing and forecast-delivery dates, each start then end.
+    TCampoData* FedtRankingDatas[8] = {};
+    TCaixaMarcacao* FchkSituacoes[7] = {};
+
+    // Codes of the entries of the order-type lists, by list.
+    QHash<const TCampoEscolha*, QStringList> FCodigosTipoPedido;
+    QString FCliente;
+    QString FClientePedido;
+    int FPedidoRepres = 0;
+    int FPedidoPreposto = 0;
+    QString FPedidoGrupo;
+    QString FPadroniz, FMarca, FLinha;
+    QString FGrupo, FRankingLinha;
+    int FPreposto = 0;
+    int FReportRanking = 0;
+    bool FCacheRank = false;
+    bool FCachePendencias = false;
+    bool FClosing = false;
+    // The worker of this window's queries; it frees itself once finished.
+    QPointer<TWebservice> FService;
+    // Bumped by every query, so that a late session of an earlier one is dropped.
+    int FConsulta = 0;
+};
+
+// The window; empty until the first opening.
+extern QPointer<TfrmConsulta> frmConsulta;
+// Creates the window when there is none and hosts it (the main window's "Consultas").
+void AbrirConsultas(bool prontaEntrega, bool contaCorrente);
+// Fills the main window's entry of the query window.
+void LigarTelasConsulta(TTelasPrincipal& telas);
