@@ -14,7 +14,9 @@ namespace {
 constexpr quint32 CorFundo = 0xFFFFFFFF;
 constexpr quint32 CorBorda = 0xFFD6D6D6;
 
-TRectangle* NovoFundo(TControl* dono) {
+} // namespace
+
+TRectangle* NovoFundoMiniatura(TControl* dono) {
     auto* fundo = new TRectangle(dono);
     fundo->SetStyleName("background");
     fundo->SetAlign(TAlignLayout::Client);
@@ -27,7 +29,7 @@ TRectangle* NovoFundo(TControl* dono) {
     return fundo;
 }
 
-TQKImage* NovaImagem(TControl* dono) {
+TQKImage* NovaImagemMiniatura(TControl* dono) {
     auto* imagem = new TQKImage(dono);
     imagem->SetStyleName("image");
     imagem->SetAlign(TAlignLayout::Client);
@@ -44,15 +46,13 @@ void CarregarMiniatura(TQKImage* imagem, const QByteArray& dados) {
         imagem->Clear();
 }
 
-} // namespace
-
 // ---- Reference tile
 
 TRefItem::TRefItem(QWidget* AOwner) : TControl(AOwner) {
     SetSize(100, 95);
     SetHitTest(true);
-    FBackground = NovoFundo(this);
-    FImage = NovaImagem(FBackground);
+    FBackground = NovoFundoMiniatura(this);
+    FImage = NovaImagemMiniatura(FBackground);
 }
 
 void TRefItem::setThumb(const QByteArray& dados) {
@@ -74,8 +74,8 @@ void TRefItem::Click() {
 TPadItem::TPadItem(QWidget* AOwner) : TControl(AOwner) {
     SetSize(100, 95);
     SetHitTest(true);
-    FBackground = NovoFundo(this);
-    FImage = NovaImagem(FBackground);
+    FBackground = NovoFundoMiniatura(this);
+    FImage = NovaImagemMiniatura(FBackground);
 
     FPadTitle = new TText(FBackground);
     FPadTitle->SetStyleName("PadTitle");

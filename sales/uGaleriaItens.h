@@ -14,6 +14,13 @@ class TQKImage;
 class TRectangle;
 class TText;
 
+// The parts of a thumbnail tile, shared by the gallery's tiles and the viewers' strips: the rounded
+// white card (style "background") filling the tile, and the picture (style "image") inside it.
+TRectangle* NovoFundoMiniatura(TControl* dono);
+TQKImage* NovaImagemMiniatura(TControl* dono);
+// Shows the picture of the bytes; bytes that do not decode leave it blank.
+void CarregarMiniatura(TQKImage* imagem, const QByteArray& dados);
+
 // One reference of the gallery's strip, filled from one row of the reference list.
 class TRefItem final : public TControl {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "platform/ui/LocationService.h"
 #include "sales/uCadCliente.h"
 #include "sales/uDesistir.h"
+#include "sales/uDetalhes.h"
 #include "sales/uGaleria.h"
 #include "sales/uLocalizacao.h"
 #include "sales/uVisitaDialog.h"
@@ -20,4 +21,7 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     telas.AbrirVisitas = AbrirVisitas;
     DeviceServices::SetLocation(std::make_unique<TLocalizacaoQt>());
     RegisterDie(TSharedDialog::PedidoVisita, &TPedidoVisita::Die);
+    TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
+                                      const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
+    TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };
 }

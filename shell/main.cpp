@@ -13,6 +13,7 @@
 #include "platform/ui/LocationService.h"
 #include "printing/uDMImpressao.h"
 #include "queries/uConsultaPedidos.h"
+#include "sales/uPlayerVideo.h"
 #include "sales/uTelasVendas.h"
 #include "server/uDmServices.h"
 #include "server/uSincronia.h"
@@ -29,6 +30,7 @@
 
 int main(int argc, char** argv) {
     ConfiguraRegiaoBR();
+    EscolherBackendVideo();
     // Pictures are produced at this size everywhere; set before any module reads it.
     ImageSize = QPoint(1200, 900);
     TAplicacao app(argc, argv);

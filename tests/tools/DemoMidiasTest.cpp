@@ -159,7 +159,7 @@ TEST_F(DemoMidiasTest, EveryPictureKindIsStoredWithTheGatewaysChecksumAndARerunA
     int imagensDetalhe = 0;
     for (int i = 0; i < detalhes.length(); ++i) {
         const TJSONObject& d = *detalhes.getJSONObject(i);
-        if (d.getString("TIPO_DT") == "F") {
+        if (d.getString("TIPO_DT") == "I") {
             EXPECT_EQ(FGlobal->CRCDetalhe(d.getString("COD_DT").toInt()), d.getString("CRC_DT"));
             ++imagensDetalhe;
         }

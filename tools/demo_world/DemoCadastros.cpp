@@ -93,10 +93,11 @@ void GerarCadastros(TDemoBuilder& b) {
         for (const char* chave :
              {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
             b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
-    // One company shows the gallery's extras: picture export and share, suggested prices and the colour
-    // ranking badge.
+    // One company shows the gallery's extras: picture export and share (catalogue and marketing),
+    // suggested prices and the colour ranking badge.
     if (b.Empresa.Chave == "AURORA")
-        for (const char* chave : {"EXPORTAR_IMAGENS_CATALOGO", "EXIBIR_PRECO_SUGERIDO", "EXIBIR_RANKING_COR"})
+        for (const char* chave : {"EXPORTAR_IMAGENS_CATALOGO", "EXPORTAR_IMAGENS_MARKETING", "EXIBIR_PRECO_SUGERIDO",
+                                  "EXIBIR_RANKING_COR"})
             b.FTabelas["config"].Records << Configuracao("SARVELINKO", QString::fromLatin1(chave), "S");
 
     const TDemoCity& sede = b.Random.Pick(DemoCities());

@@ -265,7 +265,7 @@ void GerarCatalogo(TDemoBuilder& b) {
             const auto& picture = empresa.Imagens.value("padronizacao/" + referencia + "/" + variante.Codigo);
             empresa.Imagens.insert("detalhe/" + codigo, {TDemoPicture::TKind::Detail, modelo, picture.Cor1,
                                                          picture.Cor2, referencia, 35});
-            detalhes << Detalhe(codigo, "Vista lateral", "F", referencia, variante, {});
+            detalhes << Detalhe(codigo, "Vista lateral", "I", referencia, variante, {});
             if (infos.size() < 12)
                 infos << TDemoRecord()
                              .Int("COD_IF", "codigo", infos.size() + 1)
@@ -276,32 +276,34 @@ void GerarCatalogo(TDemoBuilder& b) {
                              .Real("CAIXA_ALTURA_IF", "caixa_altura", 90)
                              .Real("TAMANHO_IF", "tamanho", 24)
                              .Int("DETALHE_IF", "detalhe", detalhe)
-                             .Real("POSX_IF", "posx", 0.35)
-                             .Real("POSY_IF", "posy", 0.6)
+                             // In pixels of the 1200 x 900 picture: on the insole.
+                             .Real("POSX_IF", "posx", 420)
+                             .Real("POSY_IF", "posy", 540)
                              .Text("TEXTO_IF", "texto", "Palmilha anatômica com amortecimento em gel.")
                              .Text("TITULO_IF", "titulo", "Conforto")
                              .Int("ALINHAMENTO_IF", "alinhamento", 0)
                              .Int("FONT_SIZE_IF", "font_size", 14);
         }
         if (r < 3) {
-            // A 360-degree view: one row of twelve frames, turning the shoe 30 degrees at a time.
+            // A 360-degree view: one row of twelve frames, turning the shoe 30 degrees at a time; rows and
+            // columns are numbered from 1, as the viewer asks for them.
             const QString codigo = QString::number(++detalhe);
             const auto& variante = daReferencia.first();
             const auto& picture = empresa.Imagens.value("padronizacao/" + referencia + "/" + variante.Codigo);
             const TDemoRecord view =
                 Detalhe(codigo, "Visão 360 graus", "3", referencia, variante, "00000000");
             detalhes << view;
-            for (int coluna = 0; coluna < 12; ++coluna) {
+            for (int coluna = 1; coluna <= 12; ++coluna) {
                 const QString id = codigo + QString::number(coluna).rightJustified(2, '0');
                 empresa.Imagens.insert("detalhe360/" + id,
                                        {TDemoPicture::TKind::Frame360, modelo, picture.Cor1, picture.Cor2,
-                                        referencia, coluna * 30});
+                                        referencia, (coluna - 1) * 30});
                 TDemoRecord frame = view;
                 frame.Fields.prepend(TDemoField{"ID_DT", "id", id, TDemoKind::Text});
                 for (TDemoField& field : frame.Fields)
                     if (field.Column != "id")
                         field.Column.clear();
-                frame.Add("LINHA_DT", "linha", 0, TDemoKind::Integer)
+                frame.Add("LINHA_DT", "linha", 1, TDemoKind::Integer)
                     .Add("COLUNA_DT", "coluna", coluna, TDemoKind::Integer)
                     .Add({}, "detalhe", codigo.toLongLong(), TDemoKind::Integer);
                 frames << frame;
@@ -324,6 +326,14 @@ void GerarCatalogo(TDemoBuilder& b) {
             DemoVideo(b.Options.TamanhoVideo, quint64(empresa.Codigo) << 32 | quint64(v + 1));
         empresa.Videos.insert("detalhe/" + codigo, video);
         videos << Detalhe(codigo, "Vídeo do produto", "V", variante.Referencia, variante, video.CRC, ".mp4");
+    }
+    if (b.Options.Filmes && !b.Variantes.isEmpty()) {
+        const auto& variante = b.Variantes.first();
+        const QString codigo = QString::number(++detalhe);
+        const TDemoVideo video = DemoFilmeProduto(
+            empresa.Imagens.value("padronizacao/" + variante.Referencia + "/" + variante.Codigo));
+        empresa.Videos.insert("detalhe/" + codigo, video);
+        videos << Detalhe(codigo, "Filme do produto", "V", variante.Referencia, variante, video.CRC, ".avi");
     }
     b.Tabela("videos", "padronizacaodetalhe", videos);
     b.Tabela("detalhes360", "detalhe360", frames);
@@ -358,6 +368,17 @@ void GerarCatalogo(TDemoBuilder& b) {
                                .Text("TIPO", "tipo", "V")
                                .Text("CRC", "crc", video.CRC)
                                .Text("EXTENSAO", "extensao", ".mp4");
+    }
+    if (b.Options.Filmes) {
+        const QString id = QString::number(campanhas.size() + b.Options.VideosMarketing + 1);
+        const TDemoVideo video = DemoFilmeMarketing(empresa.Imagens.value("marketing/1"));
+        empresa.Videos.insert("marketing/" + id, video);
+        videosMarketing << TDemoRecord()
+                               .Text("ID", "codigo", id)
+                               .Text("DESCRICAO", "descricao", QStringLiteral("Filme da coleção"))
+                               .Text("TIPO", "tipo", "V")
+                               .Text("CRC", "crc", video.CRC)
+                               .Text("EXTENSAO", "extensao", ".avi");
     }
     b.Tabela("marketing/videos", "marketing", videosMarketing);
 

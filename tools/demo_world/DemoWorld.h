@@ -20,11 +20,13 @@ struct TDemoPicture {
     int Angulo = 0; // degrees, for details and 360-degree frames
 };
 
-// A video of the world: its bytes are made from the seed on demand (see DemoVideos.h).
+// A video of the world: its bytes are made from the seed on demand (see DemoVideos.h), or, for a
+// film that plays, kept whole.
 struct TDemoVideo {
     qint64 Tamanho = 0;
     quint64 Semente = 0;
-    QString CRC; // of the whole file
+    QString CRC;     // of the whole file
+    QByteArray Filme; // the file of a film that plays; empty for seeded bytes
 };
 
 struct TDemoCompany {
@@ -67,6 +69,9 @@ struct TDemoWorldOptions {
     int Videos = 0;
     int VideosMarketing = 0;
     qint64 TamanhoVideo = 3000000;
+    // One short film of a product and one of the marketing material a company, that really play
+    // (MJPEG AVI files drawn from the world's pictures).
+    bool Filmes = false;
 };
 
 // A few references, variants and customers a company: enough to meet every table, quick to build.

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
 
     TDemoWorldOptions options;
     options.Seed = parser.value(seed).toULongLong();
+    // The world the application is shown in has films that play.
+    options.Filmes = true;
     const TDemoWorld world(options);
     TSimulatedServer central(TSimulatedServer::TService::CentralService,
                              parser.value(centralPort).toUShort());

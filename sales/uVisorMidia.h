@@ -1,0 +1,149 @@
+#pragma once
+// What the product detail viewer and the marketing viewer share: a large viewing area with a
+// zoomable picture and its caption, the black video area with its play bar (play/pause, position,
+// full-screen switch), a thin border and the strip of thumbnails under it; the player behind the
+// video area and the 500 ms timer that keeps the position bar in step. User-interface thread only.
+
+#include "library/uPadrao.h"
+#include "platform/ui/Control.h"
+
+#include <QImage>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class TAction;
+class TLabel;
+class TLayout;
+class TPlayerVideo;
+class TQKHorzScrollBox;
+class TQKImage;
+class TQKSpeedButton;
+class TRectangle;
+class TTelaVideo;
+class TTrackBar;
+
+// One thumbnail of a viewer's strip: a picture on a white card; a tap on it fires OnItemClick.
+class TMidiaItem final : public TControl {
+    Q_OBJECT
+
+public:
+    explicit TMidiaItem(QWidget* AOwner = nullptr);
+    // The picture is dropped first, so a strip of large thumbnails goes at once.
+    ~TMidiaItem() override;
+
+    TQKImage* Image() const { return FImage; }
+    TRectangle* Background() const { return FBackground; }
+    void setThumb(const QByteArray& dados);
+    void setThumb(const QImage& imagem);
+
+    const TNotifyEvent& OnItemClick() const { return FOnItemClick; }
+    void SetOnItemClick(TNotifyEvent h) { FOnItemClick = std::move(h); }
+    void Click() override;
+
+    QString FIndex;    // the description the caption shows
+    QString FID;       // code of the variant, detail or marketing row
+    QString FExtensao; // a video's file extension, with its dot
+    QString FTipo;     // "I" picture, "V" video, "3" 360-degree set (marketing: "I" or "V")
+
+private:
+    TRectangle* FBackground = nullptr;
+    TQKImage* FImage = nullptr;
+    TNotifyEvent FOnItemClick;
+};
+
+class TfrmVisorMidia : public TfrmPadrao {
+    Q_OBJECT
+
+public:
+    explicit TfrmVisorMidia(QWidget* AOwner = nullptr);
+    ~TfrmVisorMidia() override;
+
+    // The thumbnails in strip order.
+    const QList<TMidiaItem*>& ListaRef() const { return FListaRef; }
+
+    // Video mode (picture hidden, play bar and position bar shown, the timer on) or picture mode.
+    virtual void Player(bool Value);
+    // btPausa shows "pause" while the video plays, else "play".
+    virtual void UpdateButtons();
+    virtual void btPausaClick();
+    bool FullScreen() const { return FFullScreen; }
+    void setFullScreen(bool Value);
+    void btSizeClick() { setFullScreen(!FFullScreen); }
+    void TrackUpdateTimer();
+    void TrackChange();
+
+    TLayout* layVisualizacao() const { return FlayVisualizacao; }
+    TQKImage* imgDetalhe() const { return FimgDetalhe; }
+    TLabel* lblDescricao() const { return FlblDescricao; }
+    TRectangle* rectMedia() const { return FrectMedia; }
+    TTelaVideo* media() const { return Fmedia; }
+    TRectangle* layTrack() const { return FlayTrack; }
+    TQKSpeedButton* btPausa() const { return FbtPausa; }
+    TTrackBar* Track() const { return FTrack; }
+    TQKSpeedButton* btSize() const { return FbtSize; }
+    TRectangle* recBorder() const { return FrecBorder; }
+    TQKHorzScrollBox* layDetalhe() const { return FlayDetalhe; }
+    QTimer* TrackUpdate() const { return FTrackUpdate; }
+    TPlayerVideo* MediaPlayer() const { return FPlayer.get(); }
+    TQKSpeedButton* btVoltar() const { return FbtVoltar; }
+    TQKSpeedButton* btCompartilhar() const { return FbtCompartilhar; }
+
+    // The name of the picture a toolbar or play-bar button shows now.
+    static QString Icone(const TQKSpeedButton* botao);
+    // The hardware back key.
+    static constexpr int TeclaVoltar = 137;
+
+protected:
+    // A toolbar button with its action; the buttons line up from the right in the order made. A
+    // failure of the work is shown to the user.
+    TAction* NovaAcao(const QString& nome, const QString& icone, std::function<void()> executar,
+                      TQKSpeedButton** botao);
+    // A thumbnail appended to the strip, after the ones there.
+    TMidiaItem* NovoItem();
+    // Frees the thumbnails.
+    void LimparItens();
+    void SetIcone(TQKSpeedButton* botao, const QString& icone);
+
+    // The first steps of playing a file: position bar to 0, the video area in view; then, when the
+    // file exists, it is loaded (unless it is already), played and followed by the timer. False when
+    // there is no such file: the area stays black.
+    bool IniciarVideo(const QString& arquivo);
+    // Pauses a playing video and shows "play".
+    void PararVideo();
+    // Moves the video area out of view and hides it.
+    void EsconderVideo();
+    // Stops the player and unloads its file.
+    void LimparPlayer();
+    // Shares the picture shown with the text.
+    void CompartilharImagem(const QString& texto);
+    // What a failure of the player does: the area goes black and back and share work again.
+    virtual void PlayerErro();
+    // The back action.
+    virtual void acVoltarExecute() = 0;
+
+    void FormKeyUp(int& Key);
+
+    TQKSpeedButton* FbtVoltar = nullptr;
+    TQKSpeedButton* FbtCompartilhar = nullptr;
+    QList<TMidiaItem*> FListaRef;
+    bool FFullScreen = false;
+
+private:
+    void CriarTela();
+
+    TLayout* FlayVisualizacao = nullptr;
+    TQKImage* FimgDetalhe = nullptr;
+    TLabel* FlblDescricao = nullptr;
+    TRectangle* FrectMedia = nullptr;
+    TTelaVideo* Fmedia = nullptr;
+    TRectangle* FlayTrack = nullptr;
+    TQKSpeedButton* FbtPausa = nullptr;
+    TTrackBar* FTrack = nullptr;
+    TQKSpeedButton* FbtSize = nullptr;
+    TRectangle* FrecBorder = nullptr;
+    TQKHorzScrollBox* FlayDetalhe = nullptr;
+    QTimer* FTrackUpdate = nullptr;
+    std::unique_ptr<TPlayerVideo> FPlayer;
+};
