@@ -3,7 +3,8 @@
 // of every table into a fresh company database), beside a bare parse-and-insert of the same document:
 // the same JSON parser, then every record's members bound by position to one prepared insert per array,
 // into tables of the records' own columns, in one transaction. Prints the update's time split into the
-// gateway's build, the transfer, the parse and the import.
+// gateway's build, the transfer, the parse and the import. Each runs on the demo world at its usual size
+// and at ten times it.
 
 #include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
@@ -25,41 +26,45 @@
 #include <SQLiteCpp/Statement.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
 
-// Everything the update runs against, alive for the whole program.
-struct TAmbiente {
-    QTemporaryDir Pasta;
+// The demo world at a multiple of its usual size (references, their variants and boxes, customers), with
+// its own simulated central service and gateway.
+struct TMundo {
+    explicit TMundo(int escala) : Mundo(Opcoes(escala)) {}
+    static TDemoWorldOptions Opcoes(int escala) {
+        TDemoWorldOptions opcoes;
+        opcoes.Referencias *= escala;
+        opcoes.Clientes *= escala;
+        return opcoes;
+    }
     TDemoWorld Mundo;
     const TDemoCompany* Empresa = nullptr;
     TSimulatedServer Central{TSimulatedServer::TService::CentralService};
     TSimulatedServer Gateway{TSimulatedServer::TService::Gateway};
     std::unique_ptr<TDemoServers> Demo;
-    std::unique_ptr<TdmServices> Servicos;
-    std::unique_ptr<TdmSincronia> Sincronia;
-    std::unique_ptr<TdmGlobal> Global;
     QByteArray Documento; // what the gateway sends for a device that never updated
     TdmServices::TTemposAtualizacao Soma;
     int Atualizacoes = 0;
+};
+
+// Everything the update runs against, alive for the whole program.
+struct TAmbiente {
+    QTemporaryDir Pasta;
+    std::map<int, std::unique_ptr<TMundo>> Mundos;
+    int Escala = 0; // the world the company row points at
+    std::unique_ptr<TdmServices> Servicos;
+    std::unique_ptr<TdmSincronia> Sincronia;
+    std::unique_ptr<TdmGlobal> Global;
     bool Sucesso = false;
 };
 
 TAmbiente& Ambiente() {
     static TAmbiente* ambiente = [] {
         auto* a = new TAmbiente;
-        qsizetype maior = -1;
-        for (const TDemoCompany& empresa : a->Mundo.Empresas()) {
-            qsizetype registros = 0;
-            for (const TDemoTable& tabela : empresa.Tabelas)
-                registros += tabela.Records.size();
-            if (empresa.Download == 1 && registros > maior) {
-                maior = registros;
-                a->Empresa = &empresa;
-            }
-        }
-        a->Demo = std::make_unique<TDemoServers>(a->Mundo, a->Central, a->Gateway);
         a->Servicos = std::make_unique<TdmServices>();
         a->Servicos->AoTerminarCatalogo = [a](bool sucesso) { a->Sucesso = sucesso; };
         a->Sincronia = std::make_unique<TdmSincronia>();
@@ -67,29 +72,61 @@ TAmbiente& Ambiente() {
         TdmGlobalHooks hooks;
         LigarConexaoEmpresa(hooks, *a->Sincronia);
         a->Global = std::make_unique<TdmGlobal>(hooks, a->Pasta.path() + "/");
-        const TDemoAccount& conta = a->Mundo.Contas().first();
-        a->Global->setUsuario(conta.CNPJ);
-        a->Global->sqlGerenciador().Connection().ExecSQL(
-            "insert into fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, webservice, tipo, "
-            "caminhobanco, inativo, sarvelinko, download, atualizando) values (:codigo, :nome, :repres, "
-            "'REP', "
-            ":webservice, 'R', 'empresa.db', 0, 2, 1, 0)",
-            {{"codigo", a->Empresa->Codigo},
-             {"nome", a->Empresa->Nome},
-             {"repres", conta.CodigoFabrica.toInt()},
-             {"webservice", a->Demo->GatewayURL(*a->Empresa)}});
-        a->Global->setSelectedDB(QString::number(a->Empresa->Codigo));
-        a->Global->setBanco("empresa.db");
-        TConfig& config = a->Sincronia->FConfig;
-        config.FFabricaGateway = a->Demo->GatewayURL(*a->Empresa);
-        config.FZundorGateway = a->Demo->CentralURL();
-        config.FTipoRepres = "R";
-        config.FRepresentante.FCodigo = conta.CodigoFabrica.toInt();
-        TDemoPictures pictures;
-        a->Documento = DemoUpdateDocument(a->Mundo, *a->Empresa, pictures.Resolver(*a->Empresa), true);
         return a;
     }();
     return *ambiente;
+}
+
+// The world of that size, built on first use, with the company row and the gateway addresses pointing
+// at it.
+TMundo& Mundo(int escala) {
+    TAmbiente& a = Ambiente();
+    std::unique_ptr<TMundo>& m = a.Mundos[escala];
+    if (!m) {
+        m = std::make_unique<TMundo>(escala);
+        qsizetype maior = -1;
+        for (const TDemoCompany& empresa : m->Mundo.Empresas()) {
+            qsizetype registros = 0;
+            for (const TDemoTable& tabela : empresa.Tabelas)
+                registros += tabela.Records.size();
+            if (empresa.Download == 1 && registros > maior) {
+                maior = registros;
+                m->Empresa = &empresa;
+            }
+        }
+        m->Demo = std::make_unique<TDemoServers>(m->Mundo, m->Central, m->Gateway);
+        TDemoPictures pictures;
+        m->Documento = DemoUpdateDocument(m->Mundo, *m->Empresa, pictures.Resolver(*m->Empresa), true);
+        std::printf("Escala %d, empresa %s: documento de %lld bytes\n", escala, qPrintable(m->Empresa->Nome),
+                    static_cast<long long>(m->Documento.size()));
+    }
+    if (a.Escala != escala) {
+        const TDemoAccount& conta = m->Mundo.Contas().first();
+        TConnection& gerenciador = a.Global->sqlGerenciador().Connection();
+        if (a.Escala == 0) {
+            a.Global->setUsuario(conta.CNPJ);
+            gerenciador.ExecSQL(
+                "insert into fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, webservice, tipo, "
+                "caminhobanco, inativo, sarvelinko, download, atualizando) values (:codigo, :nome, :repres, "
+                "'REP', :webservice, 'R', 'empresa.db', 0, 2, 1, 0)",
+                {{"codigo", m->Empresa->Codigo},
+                 {"nome", m->Empresa->Nome},
+                 {"repres", conta.CodigoFabrica.toInt()},
+                 {"webservice", m->Demo->GatewayURL(*m->Empresa)}});
+            a.Global->setSelectedDB(QString::number(m->Empresa->Codigo));
+            a.Global->setBanco("empresa.db");
+        } else {
+            gerenciador.ExecSQL("update fabrica set webservice = :webservice where codigo = :codigo",
+                                {{"codigo", m->Empresa->Codigo}, {"webservice", m->Demo->GatewayURL(*m->Empresa)}});
+        }
+        TConfig& config = a.Sincronia->FConfig;
+        config.FFabricaGateway = m->Demo->GatewayURL(*m->Empresa);
+        config.FZundorGateway = m->Demo->CentralURL();
+        config.FTipoRepres = "R";
+        config.FRepresentante.FCodigo = conta.CodigoFabrica.toInt();
+        a.Escala = escala;
+    }
+    return *m;
 }
 
 // An empty company database, its schema current, as a device holds it before its first update.
@@ -103,6 +140,7 @@ void BancoVazio() {
 
 void Atualizacao(benchmark::State& state) {
     TAmbiente& a = Ambiente();
+    TMundo& m = Mundo(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         BancoVazio();
@@ -115,14 +153,14 @@ void Atualizacao(benchmark::State& state) {
             return;
         }
         const TdmServices::TTemposAtualizacao& t = a.Servicos->TemposUltimaAtualizacao();
-        a.Soma.Geracao += t.Geracao;
-        a.Soma.Transferencia += t.Transferencia;
-        a.Soma.Leitura += t.Leitura;
-        a.Soma.Importacao += t.Importacao;
-        a.Soma.Midia += t.Midia;
-        ++a.Atualizacoes;
+        m.Soma.Geracao += t.Geracao;
+        m.Soma.Transferencia += t.Transferencia;
+        m.Soma.Leitura += t.Leitura;
+        m.Soma.Importacao += t.Importacao;
+        m.Soma.Midia += t.Midia;
+        ++m.Atualizacoes;
     }
-    state.SetBytesProcessed(state.iterations() * a.Documento.size());
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
 }
 
 // The members of a record as texts or numbers, nested arrays and objects as their JSON text.
@@ -159,12 +197,13 @@ void InserirVetor(SQLite::Database& db, const QString& nome, const TJSONArray& v
 
 void LeituraEInsercao(benchmark::State& state) {
     TAmbiente& a = Ambiente();
+    const TMundo& m = Mundo(int(state.range(0)));
     const QString caminho = a.Pasta.path() + "/simples.db";
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(caminho);
         state.ResumeTiming();
-        const TJSONObject documento(QString::fromUtf8(a.Documento));
+        const TJSONObject documento(QString::fromUtf8(m.Documento));
         SQLite::Database db(caminho.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db.exec("PRAGMA synchronous = OFF; BEGIN");
         for (const QString& chave : documento.keys()) {
@@ -177,13 +216,14 @@ void LeituraEInsercao(benchmark::State& state) {
         }
         db.exec("COMMIT");
     }
-    state.SetBytesProcessed(state.iterations() * a.Documento.size());
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
 }
 
 } // namespace
 
-BENCHMARK(Atualizacao)->MinTime(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LeituraEInsercao)->MinTime(1)->Unit(benchmark::kMillisecond);
+// The argument multiplies the demo world's catalogue and customers: the update should grow with them.
+BENCHMARK(Atualizacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeituraEInsercao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -192,17 +232,20 @@ int main(int argc, char** argv) {
     qputenv("SARVELINKO_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     TemposServidor.EsperaConstrucao = 5;
+    const int resultado = RunWithRatios(argc, argv,
+                                        {{"Atualizacao/escala:1", "LeituraEInsercao/escala:1"},
+                                         {"Atualizacao/escala:10", "LeituraEInsercao/escala:10"},
+                                         {"Atualizacao/escala:10", "Atualizacao/escala:1"},
+                                         {"LeituraEInsercao/escala:10", "LeituraEInsercao/escala:1"}});
     TAmbiente& a = Ambiente();
-    std::printf("Empresa %s: documento de %lld bytes\n", qPrintable(a.Empresa->Nome),
-                static_cast<long long>(a.Documento.size()));
-    const int resultado = RunWithRatios(argc, argv, {{"Atualizacao", "LeituraEInsercao"}});
-    if (a.Atualizacoes > 0) {
-        const double n = a.Atualizacoes;
-        std::printf(
-            "Atualização, média de %d: geração no gateway %.1f ms, transferência %.1f ms, leitura %.1f ms, "
-            "importação %.1f ms, mídias %.1f ms\n",
-            a.Atualizacoes, a.Soma.Geracao / n, a.Soma.Transferencia / n, a.Soma.Leitura / n,
-            a.Soma.Importacao / n, a.Soma.Midia / n);
+    for (const auto& [escala, m] : a.Mundos) {
+        if (m->Atualizacoes == 0)
+            continue;
+        const double n = m->Atualizacoes;
+        std::printf("Atualização na escala %d, média de %d: geração no gateway %.1f ms, transferência %.1f ms, "
+                    "leitura %.1f ms, importação %.1f ms, mídias %.1f ms\n",
+                    escala, m->Atualizacoes, m->Soma.Geracao / n, m->Soma.Transferencia / n, m->Soma.Leitura / n,
+                    m->Soma.Importacao / n, m->Soma.Midia / n);
     }
     a.Servicos.reset();
     a.Global.reset();

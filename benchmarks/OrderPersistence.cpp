@@ -1,5 +1,6 @@
 // Saving and reloading an order of 200 items with full size grids, beside the same rows written
-// by bare prepared statements in one transaction and read back by plain SELECTs.
+// by bare prepared statements in one transaction and read back by plain SELECTs; and loading an
+// order of 20 items among 10 and among 1,000 stored orders, which should take the same time.
 
 #include "benchmarks/support/BancoEmpresa.h"
 #include "benchmarks/support/Ratios.h"
@@ -11,10 +12,13 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
 constexpr int Itens = 200;
+constexpr int ItensCarregados = 20;
 const QStringList Tamanhos = {"33", "34", "35", "36", "37", "38", "39", "40", "41", "42", "43", "44"};
 
 // A company database with 200 references of one variant each, all sizes in range.
@@ -42,12 +46,12 @@ public:
 
     TConnection& Conexao() { return FBanco.Conexao(); }
 
-    std::unique_ptr<TPedido> Pedido() {
+    std::unique_ptr<TPedido> Pedido(int itens = Itens) {
         auto pedido = std::make_unique<TPedido>(&FDM);
         pedido->FCliente->FCodigo = 1;
         pedido->FTabelaPreco->setCodigo(1);
         pedido->FPrazoPagamento->setCodigo(3);
-        for (int i = 0; i < Itens; ++i) {
+        for (int i = 0; i < itens; ++i) {
             auto item = std::make_unique<TListaCompraItem>(&FDM);
             item->FReferencia = QString("R%1").arg(i);
             item->FPadronizacao = "01";
@@ -78,6 +82,37 @@ void GravarECarregarPedido(benchmark::State& state) {
         banco.FDM.GravarPedido(*pedido);
         auto lido = banco.FDM.CarregarPedido(pedido->FCodigo, true);
         benchmark::DoNotOptimize(lido->FListaCompra->Count());
+    }
+}
+
+// A company database holding as many 20-item orders as the argument says, built once for all the
+// runs of that argument; the order loaded is the one in the middle.
+struct TArmazenados {
+    Banco FBanco;
+    int FMeio = 0;
+};
+
+TArmazenados& Armazenados(int quantidade) {
+    static auto* bancos = new std::map<int, std::unique_ptr<TArmazenados>>;
+    std::unique_ptr<TArmazenados>& armazenados = (*bancos)[quantidade];
+    if (!armazenados) {
+        armazenados = std::make_unique<TArmazenados>();
+        for (int p = 0; p < quantidade; ++p) {
+            auto pedido = armazenados->FBanco.Pedido(ItensCarregados);
+            armazenados->FBanco.FDM.GravarPedido(*pedido);
+            if (p == quantidade / 2)
+                armazenados->FMeio = pedido->FCodigo;
+        }
+    }
+    return *armazenados;
+}
+
+void CarregarPedido(benchmark::State& state) {
+    TArmazenados& armazenados = Armazenados(int(state.range(0)));
+    for (auto _ : state) {
+        auto lido = armazenados.FBanco.FDM.CarregarPedido(armazenados.FMeio, true);
+        if (lido->FListaCompra->Count() != ItensCarregados)
+            state.SkipWithError("o pedido não voltou inteiro");
     }
 }
 
@@ -134,7 +169,15 @@ void InstrucoesPreparadas(benchmark::State& state) {
 
 BENCHMARK(GravarECarregarPedido)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(InstrucoesPreparadas)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CarregarPedido)
+    ->ArgName("armazenados")
+    ->Arg(10)
+    ->Arg(1000)
+    ->MinTime(0.5)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return RunWithRatios(argc, argv, {{"GravarECarregarPedido", "InstrucoesPreparadas"}});
+    return RunWithRatios(argc, argv,
+                         {{"GravarECarregarPedido", "InstrucoesPreparadas"},
+                          {"CarregarPedido/armazenados:1000", "CarregarPedido/armazenados:10"}});
 }

@@ -5,12 +5,9 @@
 
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
-#include "data/uIndiceImportacao.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
-
-#include <optional>
 
 using namespace Importacao;
 
@@ -188,9 +185,6 @@ void TdmGlobal::LimparReferenciaCaixaGrade(const QString& referenciacaixa) {
 
 void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
     TConnection& db = Empresa();
-    std::optional<TIndiceImportacao> porCaixa;
-    if (db.ExecSQLScalar("SELECT 1 FROM referenciacaixagrade LIMIT 1").isValid())
-        porCaixa.emplace(db, "referenciacaixagrade", "referenciacaixa");
     // The box and its sizes are replaced together: a failure keeps the sizes it had.
     ImportarRegistros(
         json, "referenciacaixa", TProgresso::PorLidos, UpdateProgress, TEscrita::Varios,

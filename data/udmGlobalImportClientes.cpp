@@ -6,7 +6,6 @@
 #include "data/uDMSincronia.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
-#include "data/uIndiceImportacao.h"
 #include "data/uLoteInsercao.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
@@ -138,13 +137,6 @@ void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, b
                       std::optional<int> representante) {
     TImportacao importacao(db, "cliente", log);
     TContadorLidos lidos(UpdateProgress);
-    const bool haviaClientes = db.ExecSQLScalar("SELECT 1 FROM cliente LIMIT 1").isValid();
-    TIndiceImportacao porCodigoFabrica(db, "cliente", "codigofabrica");
-    std::optional<TIndiceImportacao> enderecos, contatos;
-    if (haviaClientes) {
-        enderecos.emplace(db, "clienteendereco", "cliente");
-        contatos.emplace(db, "clientecontato", "cliente");
-    }
     TFilhosCliente filhosEndereco(
         "clienteendereco",
         {"rua", "bairro", "cidade", "cep", "tipo", "numero", "complemento", "cliente", "uf", "pais"},

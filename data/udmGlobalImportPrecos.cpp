@@ -5,12 +5,9 @@
 
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
-#include "data/uIndiceImportacao.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
-
-#include <optional>
 
 using namespace Importacao;
 
@@ -190,12 +187,6 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
     FCacheLog.Limpar();
     TConnection& db = Empresa();
     TImportacao importacao(db, "tabelapreco", FCacheLog);
-    // The children are found by their table's id, which the schema does not index.
-    std::optional<TIndiceImportacao> porTabela, porTabelaPrazo;
-    if (db.ExecSQLScalar("SELECT 1 FROM tabelaprecoprods LIMIT 1").isValid())
-        porTabela.emplace(db, "tabelaprecoprods", "codtabpreco");
-    if (db.ExecSQLScalar("SELECT 1 FROM tabelaprecoprodsprazo LIMIT 1").isValid())
-        porTabelaPrazo.emplace(db, "tabelaprecoprodsprazo", "tabelapreco");
     std::vector<QString> inserts;
     for (const TFilhoTabelaPreco& filho : FilhosTabelaPreco())
         inserts.push_back(InsertFilho(filho));

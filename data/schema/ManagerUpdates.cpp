@@ -121,6 +121,9 @@ const TSchemaUpdate Updates[] = {
   mensagem TEXT,
   lido BOOLEAN DEFAULT false
 ))"},
+    // 27: the accesses still to be sent are read on every synchronisation pass.
+    {"2.0.70", "Cria o índice log_acesso_enviado da tabela log_acesso",
+     "CREATE INDEX log_acesso_enviado ON log_acesso (enviado)"},
 };
 // clang-format on
 

@@ -88,7 +88,7 @@ TEST(dmGlobal, ConnectsInOrderAndRegistersItselfAsTheGlobalModule) {
         EXPECT_EQ(dm.Agrupar(), "2");
     }
     EXPECT_EQ(dmGlobal, nullptr);
-    EXPECT_EQ(calls, QStringList({"sincronia 26", "conexao 0", "cores", "desconexao", "conexao 1", "cores",
+    EXPECT_EQ(calls, QStringList({"sincronia 27", "conexao 0", "cores", "desconexao", "conexao 1", "cores",
                                   "desconexao"}));
 
     TdmGlobal plain;
@@ -161,7 +161,7 @@ TEST_F(dmGlobalCompany, ClearingATableKeepsTheDevicesOwnConfiguration) {
     for (const char* name : {"cliente", "pedido", "cores; DELETE FROM cores", "atualizacoes", ""})
         EXPECT_THROW(dm.LimparTabela(name), Exception) << name;
     EXPECT_EQ(Scalar("SELECT count(*) FROM cores"), "1");
-    EXPECT_EQ(Scalar("SELECT count(*) FROM atualizacoes"), "147");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM atualizacoes"), "174");
 }
 
 TEST_F(dmGlobalCompany, TheCacheKeepsOneRowPerKey) {

@@ -28,6 +28,14 @@ protected:
         arquivo.write(bytes);
     }
 
+    // The starts of the parts that fetch the served database from `inicio` on.
+    QList<qint64> Partes(qint64 inicio) const {
+        QList<qint64> partes;
+        for (qint64 parte = inicio; parte < FServidor.size(); parte += 2048000)
+            partes << parte;
+        return partes;
+    }
+
     QList<qint64> Inicios() {
         QList<qint64> inicios;
         for (const TReceivedRequest& r : FGateway.Requests("arquivos/download_database.php"))
@@ -48,7 +56,7 @@ TEST_F(DmServicesCatalogoTest, AnEmptyCompanyDatabaseIsReplacedByTheWholeDatabas
     EXPECT_EQ(Checksum::CRC32Hex(LerArquivo(CaminhoBanco())), Checksum::CRC32Hex(FServidor));
     EXPECT_FALSE(QFile::exists(Download()));
     EXPECT_GT(Banco().ExecSQLScalar("select count(*) from referencia").toInt(), 0);
-    EXPECT_EQ(Inicios(), QList<qint64>{0});
+    EXPECT_EQ(Inicios(), Partes(0));
     EXPECT_EQ(FGateway.Requests("arquivos/criarcatalogo.php").first().FormValue("arquivo"), "catalogo");
     EXPECT_EQ(FLogouts, 0);
 }
@@ -66,7 +74,7 @@ TEST_F(DmServicesCatalogoTest, ADownloadLeftBehindResumesOnlyWhenTheGatewayConfi
         FGateway.ClearRequests();
         ASSERT_TRUE(Importar());
         EXPECT_TRUE(FSucesso);
-        EXPECT_EQ(Inicios(), QList<qint64>{inicio});
+        EXPECT_EQ(Inicios(), Partes(inicio));
         EXPECT_EQ(Checksum::CRC32Hex(LerArquivo(CaminhoBanco())), Checksum::CRC32Hex(FServidor));
         // Back to the empty database for the next case.
         FGlobal->sqlConn().Close();

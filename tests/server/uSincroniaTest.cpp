@@ -2,11 +2,13 @@
 #include "library/uProxyConfig.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "platform/db/StatementLog.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/DataFolder.h"
 #include "server/uProtocolo.h"
 #include "server/uTempos.h"
 #include "tests/server/SincroniaTestBase.h"
+#include "tests/support/Planos.h"
 #include "tools/simulated_servers/SimulatedProtocols.h"
 
 #include <QElapsedTimer>
@@ -94,6 +96,27 @@ TEST_F(SincroniaTest, AnOrderWaitsForItsNewCustomerOnceAndIsSentAfterTheCustomer
     ASSERT_EQ(Operacoes().size(), 2);
     EXPECT_EQ(Operacoes().last(), QString("INCLUIRPEDIDO %1").arg(pedido));
     EXPECT_EQ(Linha("P", pedido).value("situacao"), "E");
+}
+
+TEST_F(SincroniaTest, ASweepFindsEveryQueuedRowAndItsRecordByAnIndex) {
+    const TStatementLog log({&Empresa(), &Gerenciador()});
+    ConfirmarAcessos();
+    NovoAcesso();
+    const int cliente = NovoCliente("LOJA NOVA");
+    const int pedido = NovoPedido(cliente);
+    Empresa().ExecSQL("INSERT INTO pedidoitem (pedido, referencia, padronizacao, mult, pares) "
+                      "VALUES (:p, 'R1', 1, 1, 12)",
+                      {{"p", pedido}});
+    Protocolo::Enfileirar(Empresa(), "C", cliente, "LOJA NOVA");
+    Protocolo::Enfileirar(Empresa(), "P", pedido, "LOJA NOVA");
+    Protocolo::Enfileirar(Empresa(), "V", NovaVisita(cliente), "LOJA NOVA");
+    FProtocolos.setPendentes(1);
+
+    for (int varredura = 0; varredura < 3; ++varredura)
+        FSinc->CheckDatabases();
+    EXPECT_EQ(Linha("P", pedido).value("situacao"), "R");
+
+    EXPECT_EQ(LeiturasInteiras(log, {&Empresa(), &Gerenciador()}).join('\n').toStdString(), "");
 }
 
 TEST_F(SincroniaTest, AConfirmedOrderTakesItsNumberAndAnUnreadSuccessNotice) {

@@ -6,6 +6,7 @@
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "platform/db/StatementLog.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/TempHome.h"
 #include "tests/tools/DemoFixture.h"
@@ -13,8 +14,10 @@
 #include "tools/demo_world/DemoDocuments.h"
 #include "tools/demo_world/DemoPictures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -79,6 +82,8 @@ TEST(DemoImportTest, TheGeneratedCatalogueFillsEveryCatalogueTableThroughTheImpo
     TDemoPictures pictures;
     const TJSONObject document(QString::fromUtf8(DemoUpdateDocument(world, empresa, pictures.Resolver(empresa), true)));
 
+    // Every statement an importer runs once per record must find its rows by an index.
+    std::optional<TStatementLog> log(std::in_place);
     TdmSincronia sincronia;
     dmSincronia = &sincronia;
     TdmGlobalHooks hooks;
@@ -100,6 +105,8 @@ TEST(DemoImportTest, TheGeneratedCatalogueFillsEveryCatalogueTableThroughTheImpo
         global.sqlConn().Close();
     }
     dmSincronia = nullptr;
+    const std::map<QString, int> execucoes = log->Runs();
+    log.reset();
 
     BuildDemoDatabase(world, empresa, pictures, TestHome() + "gateway.db");
     TConnection importado(TestHome() + "banco/kq" + world.Contas().first().CNPJ + "f1.db");
@@ -109,6 +116,21 @@ TEST(DemoImportTest, TheGeneratedCatalogueFillsEveryCatalogueTableThroughTheImpo
         const int linhas = importado.ExecSQLScalar(contar).toInt();
         EXPECT_GT(linhas, 0) << tabela;
         EXPECT_EQ(linhas, gateway.ExecSQLScalar(contar).toInt()) << tabela;
+    }
+    // Statements run once per record, not once per connection or per import, read no catalogue table whole.
+    for (const auto& [sql, vezes] : execucoes) {
+        QStringList plano;
+        try {
+            plano = QueryPlan(importado, sql);
+        } catch (const Exception&) {
+            continue; // a statement of the manager database
+        }
+        QStringList lidas;
+        for (const QString& tabela : TablesScanned(sql, plano))
+            if (std::find(std::begin(TabelasDoCatalogo), std::end(TabelasDoCatalogo), tabela) !=
+                std::end(TabelasDoCatalogo))
+                lidas << tabela;
+        EXPECT_TRUE(vezes <= 2 || lidas.isEmpty()) << vezes << "x " << sql.toStdString();
     }
     const QString configuracao = "select count(*) from configuracoes where grupo<>'DATABASE'";
     EXPECT_EQ(importado.ExecSQLScalar(configuracao).toInt(), gateway.ExecSQLScalar(configuracao).toInt());

@@ -1,10 +1,14 @@
+#include "data/uCliente.h"
 #include "data/uPedido.h"
+#include "data/uVisita.h"
 #include "tests/data/pedido/PedidoFixture.h"
 
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StatementLog.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/Planos.h"
 
 #include <QFile>
 
@@ -274,6 +278,33 @@ TEST_F(GravacaoPedido, DocumentWithoutItemsWantedLeavesListsEmpty) {
     EXPECT_EQ(lido->FParcelas->Count(), 0);
     EXPECT_EQ(lido->FCliente->FCodigo, 1);
     EXPECT_EQ(lido->FCliente->FMarca.Descricao, "Marca Um");
+}
+
+TEST_F(GravacaoPedido, SavingAndLoadingOrdersCustomersAndVisitsFindEveryRowByAnIndex) {
+    const TStatementLog log({&Banco()});
+    auto pedido = NovoPedido();
+    pedido->FListaCompra->getItem(0)->FPersonalizavel = true;
+    pedido->FListaCompra->getItem(0)->FPersonalizacoes = {{"B", "A", 5, "AZ", "Bico", {}}};
+    FDM.GravarPedido(*pedido);
+    auto lido = FDM.CarregarPedido(pedido->FCodigo, true);
+    // Saved again: rows found by code, one item dropped with its grid and personalisations.
+    lido->FListaCompra->Remove(0);
+    FDM.GravarPedido(*lido);
+    FDM.CarregarPedido(pedido->FCodigo, false);
+    FDM.CarregarPedido(TJSONObject(lido->toJSON(true)), true);
+
+    auto cliente = FDM.CarregarCliente(1);
+    FDM.GravarCliente(*cliente);
+    auto novo = std::make_unique<TCliente>(&FDM);
+    novo->FNome = "Sapataria Estrela";
+    novo->FCNPJ = "11444777000161";
+    FDM.GravarCliente(*novo);
+    FDM.CarregarCliente(novo->FCodigo);
+    Exec("INSERT INTO visita (codigo, data, tipo, cliente) VALUES (5, '2024-01-15', 1, 1)");
+    FDM.CarregarVisita(5);
+
+    ASSERT_GT(log.Runs().size(), 20u);
+    EXPECT_EQ(LeiturasInteiras(log, {&Banco()}).join('\n').toStdString(), "");
 }
 
 } // namespace

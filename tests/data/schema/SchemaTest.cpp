@@ -27,9 +27,9 @@ TEST(CompanySchema, AFreshDatabaseReceivesEveryUpdateAndMatchesTheExpectedSchema
     TdmGlobal dm;
     TConnection& db = OpenCompany(dm);
     EXPECT_EQ(Scalar(db, "SELECT count(*) || ' ' || min(codigo) || ' ' || max(codigo) FROM atualizacoes"),
-              "147 2 148");
+              "174 2 175");
     EXPECT_EQ(Scalar(db, "SELECT versao FROM atualizacoes WHERE codigo = 51"), "2.0.13");
-    EXPECT_EQ(Scalar(db, "SELECT data = CURRENT_DATE FROM atualizacoes WHERE codigo = 148"), "1");
+    EXPECT_EQ(Scalar(db, "SELECT data = CURRENT_DATE FROM atualizacoes WHERE codigo = 175"), "1");
     EXPECT_EQ(Scalar(db, "SELECT name FROM pragma_table_info('pedidoitem') ORDER BY cid DESC LIMIT 1"),
               "agrupamentoestoque");
     EXPECT_EQ(db.ExecSQLScalar("PRAGMA foreign_keys").toInt(), 1);
@@ -42,8 +42,9 @@ TEST(ManagerSchema, AFreshDatabaseRecordsItsUpdatesAndMatchesTheExpectedSchema) 
     TdmGlobal dm;
     TConnection& db = dm.sqlGerenciador().Connection();
     EXPECT_EQ(Scalar(db, "SELECT count(*) || ' ' || min(codigo) || ' ' || max(codigo) FROM atualizacoes"),
-              "26 1 26");
-    EXPECT_EQ(Scalar(db, "SELECT group_concat(DISTINCT versao) FROM atualizacoes WHERE codigo > 22"), "");
+              "27 1 27");
+    EXPECT_EQ(
+        Scalar(db, "SELECT group_concat(DISTINCT versao) FROM atualizacoes WHERE codigo BETWEEN 23 AND 26"), "");
     EXPECT_EQ(Scalar(db, "SELECT count(*) || ' ' || login_historico || ' ' || proxy_ativo FROM config"),
               "1 1 0");
     EXPECT_EQ(db.ExecSQLScalar("PRAGMA foreign_keys").toInt(), 1);
@@ -107,7 +108,7 @@ TEST(CompanySchema, AnOlderDatabaseKeepsItsRowsWithTheLaterConversions) {
 
     TdmGlobal dm;
     TConnection& db = OpenCompany(dm, "antigo.db");
-    EXPECT_EQ(Scalar(db, "SELECT count(*) FROM atualizacoes"), "147");
+    EXPECT_EQ(Scalar(db, "SELECT count(*) FROM atualizacoes"), "174");
     const QString differences = SchemaDifferences(db, "company-schema.txt");
     EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
 
@@ -177,4 +178,19 @@ TEST(CompanySchema, ForeignKeysCascadeOrRefuseAsDeclared) {
     EXPECT_EQ(
         Scalar(db, "SELECT (SELECT count(*) FROM clienteendereco) + (SELECT count(*) FROM clientecontato)"),
         "0");
+}
+
+TEST(CompanySchema, EveryForeignKeyLeadsAnIndex) {
+    // A parent's delete or key change looks its children up by the key: without an index each such
+    // row walks the whole child table.
+    TdmGlobal dm;
+    TConnection& db = OpenCompany(dm);
+    TQuery sem(&db, "SELECT m.name || '.' || f.\"from\" FROM sqlite_master m, "
+                    "pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND NOT EXISTS (SELECT 1 "
+                    "FROM pragma_index_list(m.name) i, pragma_index_info(i.name) c "
+                    "WHERE c.seqno = 0 AND c.name = f.\"from\") ORDER BY 1");
+    QStringList semIndice;
+    for (sem.Open(); !sem.Eof(); sem.Next())
+        semIndice << sem.Field(0).AsString();
+    EXPECT_EQ(semIndice.join(' ').toStdString(), "");
 }
