@@ -39,6 +39,13 @@ public:
 
     // Hosts the summary window (LoadForm), in front of the gallery.
     virtual void Mostrar() = 0;
+
+    // What the completion window asks of the summary (defaults do nothing, for fakes):
+    // the order discount and the table discount typed there, applied to every card and the footer,
+    virtual void DefineDescontoResumo(double Valor) { (void)Valor; }
+    virtual void DefineDescontoTabelaResumo(double Valor) { (void)Valor; }
+    // and the summary's own back action, which closes it.
+    virtual void VoltarExecute() {}
 };
 
 // How the gallery reaches the one summary window, which lives in its own unit global.

@@ -8,6 +8,7 @@
 #include "sales/uDetalhes.h"
 #include "sales/uGaleria.h"
 #include "sales/uLocalizacao.h"
+#include "sales/uPedidoVendas.h"
 #include "sales/uVisitaDialog.h"
 #include "sales/uVisitas2.h"
 #include "shell/uTelasPrincipal.h"
@@ -24,4 +25,5 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
                                       const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
     TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };
+    LigarPedidoVendas();
 }

@@ -9,6 +9,7 @@
 #include "library/fmx/SpeedButton.h"
 #include "library/uDialogs.h"
 #include "library/uFuncoesTela.h"
+#include "library/uGavetaFiltro.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
@@ -52,15 +53,8 @@ TfrmNotificacoes::TfrmNotificacoes(QWidget* AOwner) : TfrmFila("Notificacoes", A
 TfrmNotificacoes::~TfrmNotificacoes() = default;
 
 void TfrmNotificacoes::CriarFiltro() {
-    FfiltroNotificacoes = new TRectangle(layClient());
+    FfiltroNotificacoes = new TGavetaFiltro(layClient(), 273, flMenuBar());
     FfiltroNotificacoes->setObjectName("filtroNotificacoes");
-    FfiltroNotificacoes->SetAlign(TAlignLayout::Right);
-    FfiltroNotificacoes->SetWidth(273);
-    FfiltroNotificacoes->Fill()->SetColor(QColor(0xEE, 0xEE, 0xEE));
-    FfiltroNotificacoes->Stroke()->SetColor(QColor(0xC0, 0xC0, 0xC0));
-    FfiltroNotificacoes->SetSides(Ui::Left);
-    FfiltroNotificacoes->Padding()->Set(12, 8, 12, 8);
-    FfiltroNotificacoes->SetVisible(false);
 
     FcbSituacao = NovoCampo("Situação", {"Todos", "Recebidos", "Com Falha"});
     FcbSituacao->setObjectName("cbSituacao");
@@ -72,26 +66,7 @@ void TfrmNotificacoes::CriarFiltro() {
     FedtDataInicio->setObjectName("edtDataInicio");
     FedtDataFim = NovaData("ate");
     FedtDataFim->setObjectName("edtDataFim");
-
-    auto* botoes = new TLayout(FfiltroNotificacoes);
-    botoes->SetAlign(TAlignLayout::Top);
-    botoes->SetHeight(44);
-    botoes->Margins()->Set(0, 16, 0, 0);
-    const auto botao = [botoes](const QString& nome, const QString& texto, TAlignLayout lado,
-                                std::function<void()> clique) {
-        auto* bt = new TQKSpeedButton(botoes);
-        bt->setObjectName(nome);
-        bt->SetText(texto);
-        bt->SetFontSize(16);
-        bt->SetAlign(lado);
-        bt->SetWidth(118);
-        bt->SetOnClick([clique = std::move(clique)](QObject*) { clique(); });
-        return bt;
-    };
-    botao("btLimpar", "Limpar", TAlignLayout::Left, [this] { btLimparClick(); });
-    botao("btPesquisar", "Pesquisar", TAlignLayout::Right, [this] {
-        btPesquisarClick();
-    })->SetFontColor(QColor(0x15, 0x65, 0xC0));
+    FfiltroNotificacoes->AdicionarBotoes("bt", [this] { btLimparClick(); }, [this] { btPesquisarClick(); });
 
     FcbSituacao->setItemIndex(2);
     FcbLido->setItemIndex(2);
@@ -100,38 +75,25 @@ void TfrmNotificacoes::CriarFiltro() {
 }
 
 TCampoEscolha* TfrmNotificacoes::NovoCampo(const QString& titulo, const QStringList& itens) {
-    auto* rotulo = new TLabel(FfiltroNotificacoes);
-    rotulo->SetAlign(TAlignLayout::Top);
-    rotulo->SetHeight(30);
-    rotulo->SetFontSize(15);
-    rotulo->SetText(titulo);
-    auto* campo = new TCampoEscolha(titulo, itens, FfiltroNotificacoes);
-    campo->SetAlign(TAlignLayout::Top);
+    auto* campo = new TCampoEscolha(titulo, itens);
+    FfiltroNotificacoes->AdicionarCampo(titulo, campo);
     campo->setHost(MainLayout());
     return campo;
 }
 
 TCampoData* TfrmNotificacoes::NovaData(const QString& nome) {
-    auto* rotulo = new TLabel(FfiltroNotificacoes);
-    rotulo->SetAlign(TAlignLayout::Top);
-    rotulo->SetHeight(30);
-    rotulo->SetFontSize(15);
-    rotulo->SetText(nome);
-    auto* campo = new TCampoData(FfiltroNotificacoes);
-    campo->SetAlign(TAlignLayout::Top);
+    auto* campo = new TCampoData();
+    FfiltroNotificacoes->AdicionarCampo(nome, campo);
     campo->setHost(MainLayout());
     return campo;
 }
 
 bool TfrmNotificacoes::FiltroAberto() const {
-    return FfiltroNotificacoes->Visible();
+    return FfiltroNotificacoes->Aberta();
 }
 
 void TfrmNotificacoes::AbrirFiltro(bool Value) {
-    FfiltroNotificacoes->SetVisible(Value);
-    if (QWidget* botao = flMenuBar()->findChild<QWidget*>("btFiltrar"))
-        botao->setVisible(!Value);
-    flMenuBar()->Realign();
+    FfiltroNotificacoes->Abrir(Value);
 }
 
 void TfrmNotificacoes::setFiltro(const TFiltroNotificacoes& filtro) {

@@ -13,6 +13,7 @@
 class TCampoEscolha;
 class TCliente;
 class TCampoData;
+class TGavetaFiltro;
 class TLabel;
 class TNotificacaoItem;
 class TPedido;
@@ -40,7 +41,7 @@ public:
     void Editar();
     bool FiltroAberto() const;
 
-    TRectangle* filtroNotificacoes() const { return FfiltroNotificacoes; }
+    TGavetaFiltro* filtroNotificacoes() const { return FfiltroNotificacoes; }
     TCampoEscolha* cbSituacao() const { return FcbSituacao; }
     TCampoEscolha* cbTipo() const { return FcbTipo; }
     TCampoEscolha* cbLido() const { return FcbLido; }
@@ -60,7 +61,7 @@ private:
     void EditarCliente();
     void FecharPopup();
 
-    TRectangle* FfiltroNotificacoes = nullptr;
+    TGavetaFiltro* FfiltroNotificacoes = nullptr;
     TCampoEscolha* FcbSituacao = nullptr;
     TCampoEscolha* FcbTipo = nullptr;
     TCampoEscolha* FcbLido = nullptr;

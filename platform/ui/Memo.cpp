@@ -6,13 +6,16 @@
 #include <cmath>
 
 TMemo::TMemo(QWidget* parent) : TControl(parent), FEditor(new QPlainTextEdit(this)) {
+    FEditor->setFrameShape(QFrame::NoFrame);
+    FEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    FEditor->setTabChangesFocus(true);
     setFocusProxy(FEditor);
     connect(FEditor, &QPlainTextEdit::textChanged, this, [this] {
         if (FOnChange)
             Ui::GuardEvent([this] { FOnChange(this); });
     });
-    SetSize(200, 100);
-    SetFontSize(14);
+    SetSize(200, 80);
+    SetFontSize(16);
 }
 
 QString TMemo::Text() const {
@@ -24,10 +27,26 @@ void TMemo::SetText(const QString& Value) {
         FEditor->setPlainText(Value);
 }
 
+bool TMemo::ReadOnly() const {
+    return FEditor->isReadOnly();
+}
+
+void TMemo::SetReadOnly(bool Value) {
+    FEditor->setReadOnly(Value);
+}
+
 void TMemo::SetFontSize(float Value) {
     QFont font = FEditor->font();
     font.setPixelSize(std::max(1, int(std::lround(Value))));
     FEditor->setFont(font);
+}
+
+bool TMemo::IsFocused() const {
+    return FEditor->hasFocus();
+}
+
+void TMemo::SetFocus() {
+    FEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void TMemo::resizeEvent(QResizeEvent* event) {

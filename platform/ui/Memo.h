@@ -1,6 +1,6 @@
 #pragma once
-// A text box of several lines (notes): a Qt plain-text editor inside a control, with its text
-// and a change event. User-interface thread only.
+// A multi-line text box: plain text with word wrap, a change event, read-only and enabled states.
+// User-interface thread only.
 
 #include "platform/ui/Control.h"
 
@@ -8,6 +8,7 @@ class QPlainTextEdit;
 
 class TMemo : public TControl {
     Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     explicit TMemo(QWidget* parent = nullptr);
@@ -15,7 +16,12 @@ public:
     QString Text() const;
     // Sets the text; OnChange fires when it differs.
     void SetText(const QString& Value);
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
     void SetFontSize(float Value);
+    bool IsFocused() const;
+    void SetFocus();
+
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent h) { FOnChange = std::move(h); }
 

@@ -8,6 +8,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/tools/DemoFixture.h"
 #include "tools/demo_world/DemoPictures.h"
+#include "tools/simulated_servers/SimulatedProtocols.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QDeadlineTimer>
@@ -445,4 +446,77 @@ TEST_F(DemoServersTest, DetailMarketingAnd360PicturesComeInTheirLayouts) {
     EXPECT_EQ(
         Refusal(url, {{"sessao", sessao}, {"chaveconfig", chave}, {"arquivo", "detalhe"}, {"id", "999"}}),
         404);
+}
+
+TEST_F(DemoServersTest, ReadyStockIsServedPerSessionWithItsFiltersAndNullForAny) {
+    const auto consultar = [](const QString& sessao, const UrlEncoding::TFields& filtros) {
+        return std::make_unique<TJSONArray>(
+            Send(Gateway(0) + "prontaentrega/consultar", {{"sessao", sessao}}, filtros).ContentAsString());
+    };
+    const UrlEncoding::TFields todos{
+        {"ref", "null"}, {"padroniz", "null"}, {"marca", "null"}, {"linha", "null"}, {"agrupar", "S"}};
+    const QString sessao = Sessao(0);
+    const auto tudo = consultar(sessao, todos);
+    ASSERT_TRUE(tudo);
+    const QList<TDemoEstoque>& estoque = Empresa(0).Estoque;
+    ASSERT_FALSE(estoque.isEmpty());
+    ASSERT_EQ(tudo->length(), estoque.size());
+    // Every position names a variant of the catalogue, in line, with a picture, and its grid and keys.
+    QSet<QString> variantes;
+    for (const TDemoRecord& p : Empresa(0).Tabela("padronizacoes").Records)
+        variantes << p.Str("PROD_PA") + "/" + p.Str("COD_PA");
+    for (int i = 0; i < tudo->length(); ++i) {
+        const TJSONObject& item = *tudo->getJSONObject(i);
+        for (const char* chave : {"PROD", "PADRON", "NUMERACAO", "GRADE", "DESCPROD", "DESCPAD", "DESCMARCA",
+                                  "MARCA_ES", "AVULSO", "AGRUPAMENTO", "CAIXAS", "COD_ESTOQUE"})
+            EXPECT_TRUE(item.has(chave)) << chave;
+        const QString chave = item.getString("PROD") + "/" + item.getString("PADRON");
+        EXPECT_TRUE(variantes.contains(chave)) << chave.toStdString();
+        EXPECT_TRUE(Empresa(0).Imagens.contains("padronizacao/" + chave));
+        EXPECT_EQ(item.getString("NUMERACAO").split(' ').size(), item.getString("GRADE").split(' ').size());
+    }
+
+    // One reference and one of its variants; a brand; an unknown line gives nothing.
+    const TDemoEstoque& primeiro = estoque.first();
+    UrlEncoding::TFields filtro = todos;
+    filtro[0].second = primeiro.Produto;
+    filtro[1].second = primeiro.Padron;
+    const auto umaVariante = consultar(sessao, filtro);
+    ASSERT_TRUE(umaVariante);
+    ASSERT_GE(umaVariante->length(), 1);
+    for (int i = 0; i < umaVariante->length(); ++i)
+        EXPECT_EQ(umaVariante->getJSONObject(i)->getString("PROD"), primeiro.Produto);
+    filtro = todos;
+    filtro[2].second = primeiro.Marca;
+    const auto daMarca = consultar(sessao, filtro);
+    ASSERT_TRUE(daMarca);
+    EXPECT_EQ(daMarca->length(), std::count_if(estoque.begin(), estoque.end(), [&](const TDemoEstoque& e) {
+                  return e.Marca == primeiro.Marca;
+              }));
+    filtro = todos;
+    filtro[3].second = "99";
+    const auto nenhum = consultar(sessao, filtro);
+    ASSERT_TRUE(nenhum);
+    EXPECT_EQ(nenhum->length(), 0);
+
+    EXPECT_EQ(Refusal(Gateway(0) + "prontaentrega/consultar", {{"sessao", "desconhecida"}}), 403);
+}
+
+TEST_F(DemoServersTest, TheUploadProtocolsAnswerOnlyAKnownSession) {
+    EXPECT_EQ(Refusal(Gateway(0) + "protocolo/novoprotocolo", {{"sessao", "desconhecida"}}), 403);
+    const QString sessao = Sessao(0);
+    const auto novo = std::make_unique<TJSONObject>(
+        Send(Gateway(0) + "protocolo/novoprotocolo", {{"sessao", sessao}},
+             {{"repres", "15"}, {"operacao", "INCLUIRPEDIDO_MOBILE"}, {"envio", "{}"}})
+            .ContentAsString());
+    ASSERT_TRUE(novo);
+    EXPECT_EQ(novo->getInt("codErro"), 0);
+    const auto consulta = std::make_unique<TJSONObject>(
+        Send(Gateway(0) + "pedidos/consultarprotocolo", {{"sessao", sessao}},
+             {{"repres", "15"}, {"protocolo", QString::number(novo->getInt("protocolo"))}})
+            .ContentAsString());
+    ASSERT_TRUE(consulta);
+    EXPECT_EQ(consulta->getInt("codErro"), 0);
+    EXPECT_FALSE(consulta->getString("NUM_PV").isEmpty());
+    EXPECT_EQ(FDemo->Protocolos().Aceitos().size(), 1);
 }

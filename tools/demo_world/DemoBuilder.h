@@ -41,6 +41,8 @@ void GerarCadastros(TDemoBuilder& b);
 void GerarClientes(TDemoBuilder& b);
 void GerarCatalogo(TDemoBuilder& b);
 void GerarPrecos(TDemoBuilder& b);
+// Reads the catalogue's tables; draws from a stream of its own, so the rest of the world is unchanged.
+void GerarEstoque(TDemoBuilder& b, quint64 semente);
 
 // Code of the region of a city's region letters ("S" is "1", ...).
 QString RegiaoCodigo(const char* sigla);

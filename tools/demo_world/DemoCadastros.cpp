@@ -73,13 +73,17 @@ void GerarCadastros(TDemoBuilder& b) {
              {Configuracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1"),
               Configuracao("PEDVENDA", "BUSCAR_GPADRAO", "N"),
               Configuracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S"),
-              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "N"),
+              // The price rows already carry their own discounts (about 10 %), so the tiers and the
+              // table's maximum measure the discount typed on the order alone.
+              Configuracao("PEDVENDA", "VALIDAR_APENAS_DESCTO_PV", "S"),
+              Configuracao("PEDVENDA", "CALCULAR_DESCONTO_COMPOSTO", "S"),
               Configuracao("ITENSPV", "MASCARA_PRECO_PROD", "#,##0.00"),
               Configuracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "S"),
               Configuracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N"),
               Configuracao("SARVELINKO", "MINUTOS_SINCRONIA", "1"),
               Configuracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10"),
-              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S")});
+              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CONSULTA_ONLINE", "S"),
+              Configuracao("SARVELINKO", "PRONTA_ENTREGA_CADASTRO_ONLINE", "S")});
     // The first company shows the current account in the online queries, and its representative
     // works the fairs (the ranking by representative).
     if (b.Empresa.Chave == QLatin1String("AURORA") && !b.Contas.isEmpty()) {

@@ -79,7 +79,8 @@ void GerarPrecos(TDemoBuilder& b) {
                             .NumberText("PCOMIS_TP", "pcomis", 5)
                             .NumberText("VRCOMIS_TP", "vrcomis", Cents(preco / 20))
                             .NumberText("VRABATIMENTO_TP", "vrabatimento", 0)
-                            .NumberText("PRECO_MIN_TP", "precomin", Cents(preco * 90 / 100))
+                            // Below the net price of every discount a row may carry together.
+                            .NumberText("PRECO_MIN_TP", "precomin", Cents(preco * 70 / 100))
                             .NumberText("PRECO_MAX_TP", "precomax", Cents(preco * 130 / 100))
                             .Int({}, "codtabpreco", tabela.Id)
                             .Text("PROD_TP", "referencia", referencia)
@@ -108,8 +109,9 @@ void GerarPrecos(TDemoBuilder& b) {
                            .Text("COD_UR", "codregiao", regiao)
                            .Int({}, "codtabelapreco", tabela.Id)
                            .Text("TIPO_UR", "tipo", "R");
-        // Discount tiers: larger orders earn more discount and a little less commission.
-        const int tiers[][3] = {{0, 0, 5}, {24, 3000, 3}, {60, 8000, 5}, {120, 15000, 8}};
+        // Discount tiers of every order type: larger orders earn more discount and a little less
+        // commission; an order without discount needs no minimum.
+        const int tiers[][3] = {{0, 0, 0}, {24, 3000, 3}, {60, 8000, 5}, {120, 15000, 8}};
         for (const auto& tier : tiers)
             descontos << TDemoRecord()
                              .NumberText("ID_TD", "codigo", ++desconto)
@@ -122,7 +124,7 @@ void GerarPrecos(TDemoBuilder& b) {
                              .NumberText("VALOR_MIN_TD", "valormin", tier[1])
                              .NumberText("PDESCTO_TD", "desconto", tier[2])
                              .NumberText("ID_PRAZOPAGTO_TD", "prazopagamento", 0)
-                             .Text("TIPO_PEDIDO_TD", "tipopedido", "1");
+                             .Text("TIPO_PEDIDO_TD", "tipopedido", "");
         precos << TDemoRecord()
                       .NumberText("ID_TP", "id", tabela.Id)
                       .Text("COD_TP", "codigo", QString::number(tabela.Id).rightJustified(3, '0'))

@@ -7,10 +7,14 @@
 #include "tools/demo_world/DemoDatabase.h"
 #include "tools/demo_world/DemoDocuments.h"
 #include "tools/demo_world/DemoVideos.h"
+#include "tools/simulated_servers/SimulatedProtocols.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QThread>
@@ -136,6 +140,9 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
     route(gateway, "arquivos/download_database.php", &TDemoServers::DownloadDatabase);
     route(gateway, "arquivos/crc.php", &TDemoServers::CRC);
     route(gateway, "arquivos/download.php", &TDemoServers::Download);
+    route(gateway, "prontaentrega/consultar", &TDemoServers::ProntaEntrega);
+    FProtocolos = std::make_unique<TSimulatedProtocols>(gateway);
+    FProtocolos->setSessao([this](const TReceivedRequest& request) { return Empresa(request) != nullptr; });
     gateway.Handle("services/datasincronia", [this](const TReceivedRequest& request) {
         if (Empresa(request) == nullptr)
             return Refused(QStringLiteral("Sessão inválida."));
@@ -376,4 +383,37 @@ TRouteAnswer TDemoServers::Video(const TReceivedRequest& request, const TDemoCom
     if (modo == TFalhaPedaco::CRCErrado)
         chunk[0] = char(chunk[0] ^ 0x5A);
     return Bytes(chunk + crc);
+}
+
+TRouteAnswer TDemoServers::ProntaEntrega(const TReceivedRequest& request) {
+    const TDemoCompany* empresa = Empresa(request);
+    if (empresa == nullptr)
+        return Refused(QStringLiteral("Sessão inválida."));
+    // "null" (or nothing) leaves a filter open.
+    const auto filtro = [&request](const QString& nome) {
+        const QString valor = Value(request, nome).trimmed();
+        return valor.compare("null", Qt::CaseInsensitive) == 0 ? QString() : valor;
+    };
+    const QString ref = filtro("ref"), padroniz = filtro("padroniz"), marca = filtro("marca"),
+                  linha = filtro("linha");
+    QJsonArray answer;
+    for (const TDemoEstoque& estoque : empresa->Estoque) {
+        if ((!ref.isEmpty() && estoque.Produto.compare(ref, Qt::CaseInsensitive) != 0) ||
+            (!padroniz.isEmpty() && estoque.Padron != padroniz) ||
+            (!marca.isEmpty() && estoque.Marca != marca) || (!linha.isEmpty() && estoque.Linha != linha))
+            continue;
+        answer.append(QJsonObject{{"PROD", estoque.Produto},
+                                  {"DESCPROD", estoque.DescProd},
+                                  {"PADRON", estoque.Padron},
+                                  {"DESCPAD", estoque.DescPad},
+                                  {"MARCA_ES", estoque.Marca},
+                                  {"DESCMARCA", estoque.DescMarca},
+                                  {"COD_ESTOQUE", estoque.CodEstoque},
+                                  {"AVULSO", estoque.Avulso},
+                                  {"AGRUPAMENTO", estoque.Agrupamento},
+                                  {"CAIXAS", estoque.Caixas},
+                                  {"NUMERACAO", estoque.Numeracao},
+                                  {"GRADE", estoque.Grade}});
+    }
+    return Json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class TSimulatedProtocols;
 class TSimulatedServer;
 class QThread;
 struct TReceivedRequest;
@@ -39,6 +40,9 @@ public:
     using TFalhaVideo = std::function<TFalhaPedaco(const QString& arquivo, const QString& id, qint64 inicio)>;
     // Asked for every video chunk (arquivo "detalhe" or "marketing"); runs on the gateway's thread.
     void FalharPedacos(TFalhaVideo falha);
+    // The upload protocols of the gateway ("protocolo/novoprotocolo", the "consultarprotocolo"
+    // polls), which check the session like every other gateway route.
+    TSimulatedProtocols& Protocolos() const { return *FProtocolos; }
 
 private:
     struct TBuild;
@@ -54,6 +58,7 @@ private:
     TRouteAnswer CRC(const TReceivedRequest& request);
     TRouteAnswer Download(const TReceivedRequest& request);
     TRouteAnswer Video(const TReceivedRequest& request, const TDemoCompany& empresa);
+    TRouteAnswer ProntaEntrega(const TReceivedRequest& request);
 
     // The company of the request's session; nullptr when the session is unknown.
     const TDemoCompany* Empresa(const TReceivedRequest& request) const;
@@ -71,4 +76,5 @@ private:
     QHash<QString, std::shared_ptr<TBuild>> FBuilds;
     int FNextSession = 0;
     TFalhaVideo FFalhaVideo;
+    std::unique_ptr<TSimulatedProtocols> FProtocolos;
 };

@@ -129,6 +129,7 @@ TDemoWorld::TDemoWorld(const TDemoWorldOptions& options)
         GerarClientes(builder);
         GerarCatalogo(builder);
         GerarPrecos(builder);
+        GerarEstoque(builder, options.Seed * 37 + i + 1);
         for (const auto& [key, datada] : DocumentOrder) {
             empresa.Tabelas << builder.FTabelas.take(key);
             empresa.Tabelas.last().Datada = datada;

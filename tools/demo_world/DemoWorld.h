@@ -29,6 +29,24 @@ struct TDemoVideo {
     QByteArray Filme; // the file of a film that plays; empty for seeded bytes
 };
 
+// One position of the company's ready stock: a colour variant in one warehouse grouping, with its
+// size grid and boxes.
+struct TDemoEstoque {
+    QString Produto;
+    QString Padron; // the variant's text code
+    QString DescProd;
+    QString DescPad;
+    QString Marca; // brand code
+    QString DescMarca;
+    QString Linha; // line code
+    QString Numeracao; // sizes separated by single spaces
+    QString Grade;     // quantities of the sizes, same order
+    int CodEstoque = 0;
+    QString Agrupamento;
+    QString Avulso; // "S" loose pairs, "N" boxes
+    int Caixas = 0;
+};
+
 struct TDemoCompany {
     int Codigo = 0;
     QString Nome;
@@ -45,6 +63,8 @@ struct TDemoCompany {
     QMap<QString, TDemoPicture> Imagens;
     // The videos, by "detalhe/<code>" and "marketing/<id>".
     QMap<QString, TDemoVideo> Videos;
+    // The ready stock the gateway offers, about forty sellable variants with pictures.
+    QList<TDemoEstoque> Estoque;
 
     const TDemoTable& Tabela(const QString& key) const;
 };

@@ -14,13 +14,27 @@ QByteArray Json(const QJsonObject& object) {
 } // namespace
 
 TSimulatedProtocols::TSimulatedProtocols(TSimulatedServer& gateway) {
-    gateway.Handle("protocolo/novoprotocolo", [this](const TReceivedRequest& r) { return Novo(r); });
-    gateway.Handle("pedidos/consultarprotocolo",
-                   [this](const TReceivedRequest& r) { return Consulta(r, "NUM_PV"); });
-    gateway.Handle("clientes/consultarprotocolo",
-                   [this](const TReceivedRequest& r) { return Consulta(r, "COD_CL"); });
-    gateway.Handle("visitas/consultarprotocolo",
-                   [this](const TReceivedRequest& r) { return Consulta(r, "ID_CV"); });
+    const auto rota = [this, &gateway](const QString& path, std::function<TRouteAnswer(const TReceivedRequest&)> f) {
+        gateway.Handle(path, [this, f = std::move(f)](const TReceivedRequest& r) {
+            std::function<bool(const TReceivedRequest&)> valida;
+            {
+                QMutexLocker lock(&FLock);
+                valida = FSessaoValida;
+            }
+            if (valida && !valida(r))
+                return TRouteAnswer{403, Json({{"success", false}, {"message", "Sessão inválida."}})};
+            return f(r);
+        });
+    };
+    rota("protocolo/novoprotocolo", [this](const TReceivedRequest& r) { return Novo(r); });
+    rota("pedidos/consultarprotocolo", [this](const TReceivedRequest& r) { return Consulta(r, "NUM_PV"); });
+    rota("clientes/consultarprotocolo", [this](const TReceivedRequest& r) { return Consulta(r, "COD_CL"); });
+    rota("visitas/consultarprotocolo", [this](const TReceivedRequest& r) { return Consulta(r, "ID_CV"); });
+}
+
+void TSimulatedProtocols::setSessao(std::function<bool(const TReceivedRequest&)> valida) {
+    QMutexLocker lock(&FLock);
+    FSessaoValida = std::move(valida);
 }
 
 void TSimulatedProtocols::setPendentes(int vezes) {

@@ -25,6 +25,9 @@ public:
     // Sends with this operation are refused with codErro and the text given.
     void Recusar(const QString& operacao, int codErro, const QString& erro);
 
+    // Requests the check refuses are answered 403 and change nothing (the gateway's unknown session).
+    void setSessao(std::function<bool(const TReceivedRequest&)> valida);
+
     // One accepted record: its operation and the "envio" text it carried.
     struct TAceito {
         QString Operacao;
@@ -49,4 +52,5 @@ private:
     QMap<qint64, TAceito> FAceitos;
     QMap<qint64, int> FConsultas;
     QList<qint64> FConfirmados;
+    std::function<bool(const TReceivedRequest&)> FSessaoValida;
 };
