@@ -244,8 +244,11 @@ void TfrmProntaEntregaPedido::CriarTela() {
     rectProntaEntrega->Fill()->SetColor(QColor(0xF2, 0xF2, 0xF2));
     rectProntaEntrega->Stroke()->SetKind(TBrushKind::None);
 
-    filtroProntaEntrega = new TGavetaFiltro(rectProntaEntrega, 280, flMenuBar());
-    filtroProntaEntrega->setObjectName("filtroProntaEntrega");
+    filtroProntaEntrega = new TGavetaFiltro(rectProntaEntrega, "filtroProntaEntrega", MainLayout(), 280);
+    filtroProntaEntrega->SetOnVisibleChange([this](bool aberta) {
+        btFiltrar->SetVisible(!aberta);
+        flMenuBar()->Realign();
+    });
     edtReferencia = NovoFiltro("Referência", "edtReferencia", [this] { edtReferencia->SetText(""); },
                                [this] { EscolherReferencia(); });
     edtPadronizacao = NovoFiltro("Padronização", "edtPadronizacao",
@@ -266,8 +269,11 @@ void TfrmProntaEntregaPedido::CriarTela() {
                               edtLinha->SetText("");
                           },
                           [this] { EscolherLinha(); });
-    filtroProntaEntrega->AdicionarBotoes("btProntaEntrega", [this] { btProntaEntregaLimparClick(); },
-                                         [this] { Pesquisar(); });
+    filtroProntaEntrega->btLimpar()->setObjectName("btProntaEntregaLimpar");
+    filtroProntaEntrega->btPesquisar()->setObjectName("btProntaEntregaPesquisar");
+    filtroProntaEntrega->btLimpar()->SetOnClick(
+        [this](QObject*) { Ui::GuardEvent([this] { btProntaEntregaLimparClick(); }); });
+    filtroProntaEntrega->btPesquisar()->SetOnClick([this](QObject*) { Ui::GuardEvent([this] { Pesquisar(); }); });
 
     layProntaEntrega = new TLayout(rectProntaEntrega);
     layProntaEntrega->setObjectName("layProntaEntrega");
@@ -326,23 +332,14 @@ void TfrmProntaEntregaPedido::CriarTela() {
 
 TEdit* TfrmProntaEntregaPedido::NovoFiltro(const QString& titulo, const QString& nome, std::function<void()> limpar,
                                            std::function<void()> escolher) {
-    auto* campo = new TLayout();
-    campo->SetHeight(40);
-    auto* edit = new TEditBusca(campo);
+    auto* edit = new TEditBusca();
     edit->setObjectName(nome);
     edit->SetFontSize(15);
-    edit->SetAlign(TAlignLayout::Client);
-    edit->SetOnClick([escolher](QObject*) { escolher(); });
-    static int numero = 0;
-    auto* limparBotao = new TQKSpeedButton(campo);
-    limparBotao->setObjectName("ClearEditButton" + QString::number(numero % 4 + 1));
-    ++numero;
-    limparBotao->SetAlign(TAlignLayout::Right);
-    limparBotao->SetWidth(36);
-    if (dmGlobal)
-        limparBotao->SetImage(dmGlobal->imgToolbar->Pixmap("none", 24, 2).toImage());
-    limparBotao->SetOnClick([limpar = std::move(limpar)](QObject*) { limpar(); });
-    filtroProntaEntrega->AdicionarCampo(titulo, campo);
+    edit->SetOnClick([escolher = std::move(escolher)](QObject*) { Ui::GuardEvent(escolher); });
+    // The clear buttons are numbered in the drawer's order.
+    const int numero = int(filtroProntaEntrega->findChildren<TEditBusca*>().size()) + 1;
+    AdicionarBotaoLimpar(edit, "ClearEditButton" + QString::number(numero), std::move(limpar));
+    filtroProntaEntrega->Campo(titulo, edit);
     return edit;
 }
 
@@ -354,12 +351,12 @@ int TfrmProntaEntregaPedido::LogadoCodigo() const {
 // ---- Filter
 
 void TfrmProntaEntregaPedido::acFiltrarExecute() {
-    filtroProntaEntrega->Abrir(true);
+    filtroProntaEntrega->Mostrar(true);
 }
 
 void TfrmProntaEntregaPedido::acVoltarExecute() {
-    if (filtroProntaEntrega->Aberta()) {
-        filtroProntaEntrega->Abrir(false);
+    if (filtroProntaEntrega->Aberto()) {
+        filtroProntaEntrega->Mostrar(false);
         return;
     }
     if (QWidget* foco = QApplication::focusWidget(); foco && isAncestorOf(foco))
@@ -520,7 +517,7 @@ void TfrmProntaEntregaPedido::Pesquisar() {
         return;
     }
     lblProntaEntregaNenhum->SetVisible(false);
-    filtroProntaEntrega->Abrir(false);
+    filtroProntaEntrega->Mostrar(false);
     LimparProntaEntrega();
     ShowInterminatedDialog(MainLayout(), "Aguarde. Consultando Pronta Entrega.");
     try {

@@ -10,6 +10,7 @@
 #include "library/uDialogs.h"
 #include "library/uFuncoesTela.h"
 #include "library/uGavetaFiltro.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
@@ -53,8 +54,12 @@ TfrmNotificacoes::TfrmNotificacoes(QWidget* AOwner) : TfrmFila("Notificacoes", A
 TfrmNotificacoes::~TfrmNotificacoes() = default;
 
 void TfrmNotificacoes::CriarFiltro() {
-    FfiltroNotificacoes = new TGavetaFiltro(layClient(), 273, flMenuBar());
-    FfiltroNotificacoes->setObjectName("filtroNotificacoes");
+    FfiltroNotificacoes = new TGavetaFiltro(layClient(), "filtroNotificacoes", MainLayout(), 273);
+    FfiltroNotificacoes->SetOnVisibleChange([this](bool aberta) {
+        if (QWidget* botao = flMenuBar()->findChild<QWidget*>("btFiltrar"))
+            botao->setVisible(!aberta);
+        flMenuBar()->Realign();
+    });
 
     FcbSituacao = NovoCampo("Situação", {"Todos", "Recebidos", "Com Falha"});
     FcbSituacao->setObjectName("cbSituacao");
@@ -66,7 +71,9 @@ void TfrmNotificacoes::CriarFiltro() {
     FedtDataInicio->setObjectName("edtDataInicio");
     FedtDataFim = NovaData("ate");
     FedtDataFim->setObjectName("edtDataFim");
-    FfiltroNotificacoes->AdicionarBotoes("bt", [this] { btLimparClick(); }, [this] { btPesquisarClick(); });
+    FfiltroNotificacoes->btLimpar()->SetOnClick([this](QObject*) { Ui::GuardEvent([this] { btLimparClick(); }); });
+    FfiltroNotificacoes->btPesquisar()->SetOnClick(
+        [this](QObject*) { Ui::GuardEvent([this] { btPesquisarClick(); }); });
 
     FcbSituacao->setItemIndex(2);
     FcbLido->setItemIndex(2);
@@ -76,24 +83,24 @@ void TfrmNotificacoes::CriarFiltro() {
 
 TCampoEscolha* TfrmNotificacoes::NovoCampo(const QString& titulo, const QStringList& itens) {
     auto* campo = new TCampoEscolha(titulo, itens);
-    FfiltroNotificacoes->AdicionarCampo(titulo, campo);
+    FfiltroNotificacoes->Campo(titulo, campo);
     campo->setHost(MainLayout());
     return campo;
 }
 
 TCampoData* TfrmNotificacoes::NovaData(const QString& nome) {
     auto* campo = new TCampoData();
-    FfiltroNotificacoes->AdicionarCampo(nome, campo);
+    FfiltroNotificacoes->Campo(nome, campo);
     campo->setHost(MainLayout());
     return campo;
 }
 
 bool TfrmNotificacoes::FiltroAberto() const {
-    return FfiltroNotificacoes->Aberta();
+    return FfiltroNotificacoes->Aberto();
 }
 
 void TfrmNotificacoes::AbrirFiltro(bool Value) {
-    FfiltroNotificacoes->Abrir(Value);
+    FfiltroNotificacoes->Mostrar(Value);
 }
 
 void TfrmNotificacoes::setFiltro(const TFiltroNotificacoes& filtro) {

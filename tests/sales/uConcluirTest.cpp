@@ -249,7 +249,7 @@ TEST_F(ConcluirTest, PicturesWithCommissionsShownAndHidden) {
         FTela->resize(largura, altura);
         QApplication::processEvents();
         for (const qreal escala : {1.0, 2.0})
-            KeepShot(RenderAt(*FTela, escala), QString("concluir-comissoes-%1-%2x").arg(nome).arg(escala));
+            EXPECT_TRUE(KeepShot(RenderAt(*FTela, escala), QString("concluir-comissoes-%1@%2.png").arg(nome).arg(escala)));
     }
     Configurar("PEDVENDA", "OCULTAR_COMISSAO_REPRES", "S");
     Mostrar();
@@ -260,7 +260,7 @@ TEST_F(ConcluirTest, PicturesWithCommissionsShownAndHidden) {
         FTela->resize(largura, altura);
         QApplication::processEvents();
         for (const qreal escala : {1.0, 2.0})
-            KeepShot(RenderAt(*FTela, escala), QString("concluir-sem-comissoes-%1-%2x").arg(nome).arg(escala));
+            EXPECT_TRUE(KeepShot(RenderAt(*FTela, escala), QString("concluir-sem-comissoes-%1@%2.png").arg(nome).arg(escala)));
     }
     FTela->ExibirComissaoClick();
     EXPECT_TRUE(FTela->edtComissFatRep->ParentControl()->Visible());

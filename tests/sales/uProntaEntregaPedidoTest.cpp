@@ -145,14 +145,14 @@ TEST_F(ProntaEntregaPedidoTest, OpeningAsksForEverythingAndShowsEverySellablePos
         QApplication::processEvents();
         FTela->ProntaEntregaItens()[0]->setSelected(true);
         for (const qreal escala : {1.0, 2.0})
-            KeepShot(RenderAt(*FTela, escala), QString("prontaentrega-cartoes-%1-%2x").arg(nome).arg(escala));
+            EXPECT_TRUE(KeepShot(RenderAt(*FTela, escala), QString("prontaentrega-cartoes-%1@%2.png").arg(nome).arg(escala)));
         FTela->acFiltrarExecute();
         QApplication::processEvents();
         EXPECT_FALSE(FTela->btFiltrar->isVisible());
         for (const qreal escala : {1.0, 2.0})
-            KeepShot(RenderAt(*FTela, escala), QString("prontaentrega-gaveta-%1-%2x").arg(nome).arg(escala));
+            EXPECT_TRUE(KeepShot(RenderAt(*FTela, escala), QString("prontaentrega-gaveta-%1@%2.png").arg(nome).arg(escala)));
         FTela->acVoltarExecute();
-        EXPECT_FALSE(FTela->filtroProntaEntrega->Aberta());
+        EXPECT_FALSE(FTela->filtroProntaEntrega->Aberto());
     }
 }
 
