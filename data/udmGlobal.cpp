@@ -9,6 +9,8 @@
 #include "platform/sys/Exception.h"
 
 #include <QDir>
+#include <memory>
+#include <utility>
 
 TdmGlobal* dmGlobal = nullptr;
 
@@ -38,8 +40,26 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
     DefinirConsultasTelas();
     DefinirConsultasPesquisa();
     FGerenciador->BeforeConnect = [this] { sqlGerenciadorBeforeConnect(); };
-    FGerenciador->BeforeDisconnect = [this] { LigarConsultas(ConsultasGerenciador(), nullptr); };
-    FGerenciador->AfterConnect = [this](TConnection& db) { sqlGerenciadorAfterConnect(db); };
+    // The manager queries that were open when the manager connection closed open again with it,
+    // so that a download or a file transfer, which close it, leave the company list as it was.
+    auto abertas = std::make_shared<std::vector<TQuery*>>();
+    FGerenciador->BeforeDisconnect = [this, abertas] {
+        abertas->clear();
+        for (TQuery* consulta : ConsultasGerenciador())
+            if (consulta->Active())
+                abertas->push_back(consulta);
+        LigarConsultas(ConsultasGerenciador(), nullptr);
+    };
+    FGerenciador->AfterConnect = [this, abertas](TConnection& db) {
+        sqlGerenciadorAfterConnect(db);
+        for (TQuery* consulta : std::exchange(*abertas, {})) {
+            try {
+                consulta->Open();
+            } catch (const Exception&) {
+                // A database made anew may lack what the query read: it stays closed, as on a first start.
+            }
+        }
+    };
     FConn->BeforeConnect = [this] { sqlConnBeforeConnect(); };
     FConn->AfterConnect = [this](TConnection& db) { sqlConnAfterConnect(db); };
     FConn->BeforeDisconnect = [this] {

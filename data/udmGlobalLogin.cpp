@@ -131,7 +131,9 @@ bool TdmGlobal::SelecionarFabrica(QWidget* progressParent, const QString& id) {
     const quint32 corIcone = CorFabrica(f.FieldByName("cor_icone").AsString(), DefaultCalloutColor, false);
     const quint32 corTexto = CorFabrica(f.FieldByName("cor_texto").AsString(), DefaultTextColor, true);
     const quint32 corMenu = CorFabrica(f.FieldByName("cor_menu").AsString(), DefaultMenuColor, true);
-    ReloadImageList(corIcone);
+    // A company's "#FFFFFF" is white icons, never the list's own colours back.
+    FCorIcone = corIcone;
+    imgPrincipal->Tingir(QColor::fromRgba(corIcone));
     Servicos().AplicarCores(corTexto, corMenu, corIcone);
 
     FSelectedDB = id;

@@ -60,13 +60,6 @@ bool Numero(const TQuery& q, const char* campo, double& valor) {
     return ok && std::isfinite(valor);
 }
 
-template <class Passo> void Ignorar(Passo&& passo) {
-    try {
-        passo();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 TfrmDetalhes::TfrmDetalhes(QWidget* AOwner) : TfrmVisorMidia(AOwner) {
@@ -105,9 +98,7 @@ TfrmDetalhes::~TfrmDetalhes() {
 // ---- Strip
 
 void TfrmDetalhes::CarregarRef(const QString& Ref, const QString& Pad) {
-    layDetalhe()->BeginUpdate();
-    LimparRef();
-    try {
+    RefazerFaixa([&] {
         TQuery& variante = dmGlobal->sqlImagemPad;
         variante.ParamByName("produto", Ref).ParamByName("padron", Pad).Open();
         if (!variante.IsEmpty()) {
@@ -119,34 +110,24 @@ void TfrmDetalhes::CarregarRef(const QString& Ref, const QString& Pad) {
         TQuery& detalhes = dmGlobal->sqlDetalhes;
         detalhes.ParamByName("REFERENCIA", Ref).ParamByName("PADRON", Pad).Open();
         for (detalhes.First(); !detalhes.Eof(); detalhes.Next()) {
-            TMidiaItem* item = NovoItem();
-            item->FIndex = detalhes.FieldByName("DESCRICAO").AsString();
-            item->FExtensao = detalhes.FieldByName("EXTENSAO").AsString();
-            item->FID = detalhes.FieldByName("CODIGO").AsString();
-            item->FTipo = detalhes.FieldByName("TIPO").AsString();
-            if (item->FTipo == "I") {
-                item->SetOnItemClick([this](QObject* s) { DetalheClick(static_cast<TMidiaItem*>(s)); });
+            const QString tipo = detalhes.FieldByName("TIPO").AsString();
+            if (tipo == "I") {
+                TMidiaItem* item = NovoItem(detalhes, [this](TMidiaItem* i) { DetalheClick(i); });
                 const QByteArray thumb = detalhes.FieldByName("THUMB").AsBytes();
                 if (dmGlobal->DetalheInformacoes(item->FID.toInt()) >= 1)
                     item->setThumb(MiniaturaComMarcadores(thumb));
                 else
                     item->setThumb(thumb);
-            } else if (item->FTipo == "V") {
-                item->SetOnItemClick([this](QObject* s) { MovieClick(static_cast<TMidiaItem*>(s)); });
-                item->setThumb(dmGlobal->imgDiversos->Pixmap("movie", 96, 1).toImage());
-            } else if (item->FTipo == "3") {
-                item->SetOnItemClick([this](QObject* s) { GiroClick(static_cast<TMidiaItem*>(s)); });
-                item->setThumb(dmGlobal->imgDiversos->Pixmap("rotate", 96, 1).toImage());
+            } else if (tipo == "V") {
+                NovoItem(detalhes, [this](TMidiaItem* i) { MovieClick(i); })->setThumb(Icone96("movie"));
+            } else if (tipo == "3") {
+                NovoItem(detalhes, [this](TMidiaItem* i) { GiroClick(i); })->setThumb(Icone96("rotate"));
             } else {
                 // A kind the viewer does not know: an empty tile that does nothing.
-                item->Image()->Clear();
+                NovoItem(detalhes, {});
             }
         }
-    } catch (...) {
-        layDetalhe()->EndUpdate();
-        throw;
-    }
-    layDetalhe()->EndUpdate();
+    });
 }
 
 void TfrmDetalhes::LimparRef() {
@@ -157,12 +138,7 @@ void TfrmDetalhes::LimparRef() {
 
 void TfrmDetalhes::FormShow(QObject* Sender) {
     TfrmVisorMidia::FormShow(Sender);
-    bool compartilhar = false;
-    Ignorar([&] {
-        compartilhar = dmGlobal->getConfiguracao("SARVELINKO", "EXPORTAR_IMAGENS_CATALOGO", "N") == "S";
-    });
-    FbtCompartilhar->SetVisible(compartilhar);
-    flMenuBar()->Realign();
+    MostrarPorChave("EXPORTAR_IMAGENS_CATALOGO", {FbtCompartilhar});
     LimparInformativos();
     Player(false);
     if (!FListaRef.isEmpty())

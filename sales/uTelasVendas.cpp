@@ -1,13 +1,17 @@
 #include "sales/uTelasVendas.h"
 
 #include "data/uPedido.h"
+#include "library/fmx/Image.h"
 #include "library/uPadrao.h"
 #include "platform/ui/LocationService.h"
 #include "sales/uCadCliente.h"
 #include "sales/uDesistir.h"
 #include "sales/uDetalhes.h"
+#include "sales/uExportacaoImagens.h"
 #include "sales/uGaleria.h"
+#include "sales/uGaleriaItens.h"
 #include "sales/uLocalizacao.h"
+#include "sales/uMarketing.h"
 #include "sales/uPedidoVendas.h"
 #include "sales/uVisitaDialog.h"
 #include "sales/uVisitas2.h"
@@ -25,5 +29,12 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
                                       const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
     TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };
+    TelasGaleria().AbrirExportacao = [](TfrmGaleria& galeria) {
+        TfrmExportacaoImagens* exportacao = CriarExportacao("R");
+        for (const TRefItem* ref : galeria.ListaRef())
+            exportacao->AddItem(ref->FIndex, ref->FNome, ref->FIndex, ref->Image()->Bitmap());
+        MostrarExportacao();
+    };
+    telas.AbrirMarketing = [] { AbrirMarketing(); };
     LigarPedidoVendas();
 }

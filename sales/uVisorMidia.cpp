@@ -6,6 +6,7 @@
 #include "library/fmx/Image.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uFuncoesTela.h"
+#include "platform/db/Query.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Brush.h"
@@ -204,6 +205,18 @@ void TfrmVisorMidia::CriarTela() {
 
 // ---- Strip
 
+void TfrmVisorMidia::MostrarPorChave(const QString& chave, std::initializer_list<TQKSpeedButton*> botoes) {
+    bool ligado = false;
+    Ignorar([&] { ligado = dmGlobal->getConfiguracao("SARVELINKO", chave, "N") == "S"; });
+    for (TQKSpeedButton* botao : botoes)
+        botao->SetVisible(ligado);
+    flMenuBar()->Realign();
+}
+
+QImage TfrmVisorMidia::Icone96(const QString& nome) {
+    return dmGlobal ? dmGlobal->imgDiversos->Pixmap(nome, 96, 1).toImage() : QImage();
+}
+
 TMidiaItem* TfrmVisorMidia::NovoItem() {
     auto* item = new TMidiaItem(FlayDetalhe);
     const float lado = FlayDetalhe->Height();
@@ -213,6 +226,31 @@ TMidiaItem* TfrmVisorMidia::NovoItem() {
     item->SetBounds(x, 0, lado, lado);
     FListaRef.append(item);
     return item;
+}
+
+TMidiaItem* TfrmVisorMidia::NovoItem(const TQuery& linha, std::function<void(TMidiaItem*)> clique) {
+    TMidiaItem* item = NovoItem();
+    item->FIndex = linha.FieldByName("descricao").AsString();
+    item->FExtensao = linha.FieldByName("extensao").AsString();
+    item->FID = linha.FieldByName("codigo").AsString();
+    item->FTipo = linha.FieldByName("tipo").AsString();
+    if (clique)
+        item->SetOnItemClick([clique = std::move(clique)](QObject* s) { clique(static_cast<TMidiaItem*>(s)); });
+    else
+        item->Image()->Clear();
+    return item;
+}
+
+void TfrmVisorMidia::RefazerFaixa(const std::function<void()>& preencher) {
+    FlayDetalhe->BeginUpdate();
+    try {
+        LimparItens();
+        preencher();
+    } catch (...) {
+        FlayDetalhe->EndUpdate();
+        throw;
+    }
+    FlayDetalhe->EndUpdate();
 }
 
 void TfrmVisorMidia::LimparItens() {

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QTimer;
@@ -17,6 +18,7 @@ class TAction;
 class TLabel;
 class TLayout;
 class TPlayerVideo;
+class TQuery;
 class TQKHorzScrollBox;
 class TQKImage;
 class TQKSpeedButton;
@@ -102,6 +104,11 @@ protected:
                       TQKSpeedButton** botao);
     // A thumbnail appended to the strip, after the ones there.
     TMidiaItem* NovoItem();
+    // The thumbnail of a row of details or marketing material (descricao, extensao, codigo, tipo): a tap
+    // on it runs `clique`; without one it is an empty tile that does nothing.
+    TMidiaItem* NovoItem(const TQuery& linha, std::function<void(TMidiaItem*)> clique);
+    // Rebuilds the strip as one change: the thumbnails are freed, then `preencher` adds the new ones.
+    void RefazerFaixa(const std::function<void()>& preencher);
     // Frees the thumbnails.
     void LimparItens();
     void SetIcone(TQKSpeedButton* botao, const QString& icone);
@@ -122,6 +129,17 @@ protected:
     virtual void PlayerErro();
     // The back action.
     virtual void acVoltarExecute() = 0;
+    // Shows the buttons exactly when the switch SARVELINKO/`chave` (default "N") is "S".
+    void MostrarPorChave(const QString& chave, std::initializer_list<TQKSpeedButton*> botoes);
+    // The picture of a sundry icon, as a thumbnail.
+    static QImage Icone96(const QString& nome);
+    // Runs a step whose failure does not matter (going back, closing).
+    template <class Passo> static void Ignorar(Passo&& passo) {
+        try {
+            passo();
+        } catch (...) {
+        }
+    }
 
     void FormKeyUp(int& Key);
 

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QRegularExpression>
 
-QString ArquivoVideo::Pasta(const QString& chave) {
+bool ArquivoVideo::ChaveValida(const QString& chave) {
     static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]{0,99}$"));
-    if (!nome.match(chave).hasMatch())
+    return nome.match(chave).hasMatch();
+}
+
+QString ArquivoVideo::Pasta(const QString& chave) {
+    if (!ChaveValida(chave))
         return {};
     const QString pasta = DataFolder::Videos() + chave + "/";
     return QDir().mkpath(pasta) ? pasta : QString();

@@ -8,6 +8,10 @@
 
 namespace ArquivoVideo {
 
+// Whether the company key is a plain name (letters, digits, "_", "-" and "." after the first
+// character), fit to name a folder.
+bool ChaveValida(const QString& chave);
+
 // The company's videos folder with a trailing "/", created with its parents when missing; empty when
 // the key is not a plain name (letters, digits, "_", "-" and "." after the first character) or the
 // folder cannot be created.

@@ -24,17 +24,23 @@ bool TdmServices::AlterarSenha(const QString& cnpj, const QString& SenhaAtual, c
                             {{"pid", token}, {"cnpj", cnpj}, {"senha", SenhaAtual}, {"novasenha", NovaSenha}})
                        .ContentAsString();
     } catch (const std::exception&) {
+        MessageBoxSys("Não foi possível alterar a senha. Verifique sua conexão com a internet.",
+                      TMsgDlgType::mtError, mbOK);
         return false;
     }
+    const QString semConfirmacao = "O servidor não confirmou a alteração da senha. A senha não foi alterada.";
     bool sucesso = false;
     QString mensagem;
     try {
         const TJSONObject json(resposta);
-        if (TextoDoValor(json, "success").isEmpty())
+        if (TextoDoValor(json, "success").isEmpty()) {
+            MessageBoxSys(semConfirmacao, TMsgDlgType::mtError, mbOK);
             return false;
+        }
         sucesso = json.getBoolean("success");
         mensagem = TextoDoValor(json, "message");
     } catch (const std::exception&) {
+        MessageBoxSys(semConfirmacao, TMsgDlgType::mtError, mbOK);
         return false;
     }
     if (!sucesso) {

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     ImageSize = QPoint(1200, 900);
     TAplicacao app(argc, argv);
     QApplication::setApplicationName("Sarvelinko");
+    CarregarTraducoesQt();
     RegisterPathShapes();
     InstalarTratamentoErros();
 

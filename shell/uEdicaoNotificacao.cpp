@@ -30,11 +30,12 @@ std::optional<TRecusaEdicao> RecusaEdicaoPedido(const TPedido& pedido, TdmSincro
     const bool permitido = (preposto && prepostoPedido != 0) ||
                            (!preposto && pedido.FRepresentante->Codigo() == config.FRepresentante.FCodigo) ||
                            feira;
-    if (!permitido)
-        return TRecusaEdicao{
-            "Não foi possível alterar o pedido. Este pedido foi cadastrado pelo representante " +
-            pedido.FRepresentante->FNome};
-    return std::nullopt;
+    if (permitido)
+        return std::nullopt;
+    if (pedido.FRepresentante->FNome.isEmpty())
+        return TRecusaEdicao{"Não foi possível alterar o pedido. Este pedido pertence a outro representante."};
+    return TRecusaEdicao{"Não foi possível alterar o pedido. Este pedido foi cadastrado pelo representante " +
+                         pedido.FRepresentante->FNome};
 }
 
 std::optional<TRecusaEdicao> RecusaEdicaoCliente(const TCliente& cliente, TdmSincronia& modulo) {

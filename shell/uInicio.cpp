@@ -10,6 +10,12 @@
 #include "platform/ui/EventGuard.h"
 #include "server/uDmServices.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
 void ConfiguraRegiaoBR() {
     TFormatSettings settings = TFormatSettings::Brazilian();
     settings.DecimalSeparator = ',';
@@ -25,6 +31,20 @@ void ConfiguraRegiaoBR() {
     settings.ShortTimeFormat = "hh:nn";
     settings.LongTimeFormat = "hh:nn:ss";
     FormatSettings() = settings;
+}
+
+bool CarregarTraducoesQt() {
+    // One translator for the life of the application: Qt keeps only a pointer to it.
+    static QTranslator* traducao = nullptr;
+    if (traducao)
+        return true;
+    auto carregada = std::make_unique<QTranslator>();
+    if (!carregada->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    traducao = carregada.release();
+    traducao->setParent(QCoreApplication::instance());
+    return QCoreApplication::installTranslator(traducao);
 }
 
 std::optional<TArgumentoProxy> LerArgumentoProxy(const QStringList& argumentos) {

@@ -10,6 +10,11 @@
 // The process-wide number, date and money formats of Brazil.
 void ConfiguraRegiaoBR();
 
+// Installs Qt's own Brazilian Portuguese texts, so that the dialogs and buttons Qt draws itself
+// (file dialogs, standard buttons) speak the user's language. False when Qt's translation file
+// is not installed; the program then goes on with Qt's English texts.
+bool CarregarTraducoesQt();
+
 struct TArgumentoProxy {
     QString Servidor;
     int Porta = 0;

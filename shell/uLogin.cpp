@@ -1,6 +1,7 @@
 #include "shell/uLogin.h"
 
 #include "data/uListaImagens.h"
+#include "data/uPendentesEnvio.h"
 #include "data/uSenhaProtegida.h"
 #include "data/udmGlobal.h"
 #include "library/MaterialIcons.h"
@@ -13,6 +14,7 @@
 #include "library/uPopup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Rectangle.h"
@@ -25,6 +27,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 
 TfrmLogin* frmLogin = nullptr;
 
@@ -312,10 +316,46 @@ void TfrmLogin::ExibirIdDispositivo() {
     FpopInfo->Popup();
 }
 
+namespace {
+
+QString Quantidade(int n, const char* singular, const char* plural) {
+    return QString::number(n) + ' ' + QString::fromUtf8(n == 1 ? singular : plural);
+}
+
+// The question of "Limpar dados", naming what would be lost that the companies never received.
+QString PerguntaLimparDados(const TPendentesEnvio& pendentes) {
+    const QString pergunta =
+        "Esta operação irá excluir todas as bases de dados e o banco gerenciador. Deseja continuar?";
+    if (pendentes.Total() == 0)
+        return pergunta;
+    QStringList partes;
+    if (pendentes.Pedidos > 0)
+        partes << Quantidade(pendentes.Pedidos, "pedido", "pedidos");
+    if (pendentes.Clientes > 0)
+        partes << Quantidade(pendentes.Clientes, "cliente", "clientes");
+    if (pendentes.Visitas > 0)
+        partes << Quantidade(pendentes.Visitas, "visita", "visitas");
+    const QString lista = partes.size() == 1 ? partes.first()
+                                             : QStringList(partes.mid(0, partes.size() - 1)).join(", ") +
+                                                   " e " + partes.last();
+    return QString("Esta operação irá excluir todas as bases de dados e o banco gerenciador. ") +
+           (pendentes.Total() == 1 ? "Existe " : "Existem ") + lista +
+           (pendentes.Total() == 1 ? " ainda não enviado à fábrica, que será perdido."
+                                   : " ainda não enviados à fábrica, que serão perdidos.") +
+           " Deseja continuar?";
+}
+
+} // namespace
+
 void TfrmLogin::btnLimparDadosClick() {
+    TPendentesEnvio pendentes;
+    try {
+        pendentes = ContarPendentesEnvio(*dmGlobal);
+    } catch (const Exception&) {
+        // Without the manager database there is nothing to count; the question still stands.
+    }
     MessageBoxSys(
-        "Esta operação irá excluir todas as bases de dados e o banco gerenciador. Deseja continuar?",
-        TMsgDlgType::mtConfirmation, mbYes | mbNo, [this](TModalResult resultado) {
+        PerguntaLimparDados(pendentes), TMsgDlgType::mtConfirmation, mbYes | mbNo, [this](TModalResult resultado) {
             if (resultado != mrYes)
                 return;
             dmGlobal->sqlConn().Close();
@@ -334,6 +374,11 @@ void TfrmLogin::btnLimparDadosClick() {
             dmGlobal->sqlGerenciador().Open();
             LoadLoginHist();
         });
+    // "Não" answers Enter: a slip of the key must never delete what the companies never received.
+    if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        for (QAbstractButton* botao : caixa->buttons())
+            if (caixa->buttonRole(botao) == QMessageBox::NoRole)
+                caixa->setDefaultButton(qobject_cast<QPushButton*>(botao));
 }
 
 void TfrmLogin::FormVirtualKeyboardShown(QObject* Sender, bool KeyboardVisible, const QRectF& Bounds) {

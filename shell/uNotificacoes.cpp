@@ -226,11 +226,12 @@ void TfrmNotificacoes::MostrarPopup(TNotificacaoItem* item) {
         bool pronto = false;
         try {
             if (item->Tipo() == "P") {
+                // A record deleted since its notification loads empty, with code 0.
                 FPedido = dmSincronia->CarregarPedido(item->Chave(), false);
-                pronto = FPedido->FSituacao == "A";
+                pronto = FPedido->FCodigo != 0 && FPedido->FSituacao == "A";
             } else if (item->Tipo() == "C") {
                 FCliente = dmSincronia->CarregarCliente(item->Chave());
-                pronto = FCliente->FSituacao == "A";
+                pronto = FCliente->FCodigo != 0 && FCliente->FSituacao == "A";
             }
         } catch (const Exception&) {
             // A record that is gone cannot be edited; the message is still shown.

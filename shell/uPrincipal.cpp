@@ -387,7 +387,7 @@ void TfrmPrincipal::FormShow(QObject* Sender) {
     // The offer to restore waits until the window has settled on the screen.
     QTimer::singleShot(PausaRestauracao, this, [this] {
         Ui::GuardEvent([this] {
-            if (isVisible())
+            if (isVisible() && !AvisarCatalogoIncompleto())
                 VerificarCachePedido(false);
         });
     });
@@ -639,13 +639,31 @@ void TfrmPrincipal::layConsultasClick() {
 void TfrmPrincipal::acAtualizacoesAtualizarExecute() {
     MessageBoxSys("Deseja baixar as atualizações do catálogo?", TMsgDlgType::mtConfirmation, mbYes | mbNo,
                   [this](TModalResult resposta) {
-                      if (resposta != mrYes)
-                          return;
-                      // Only a run under way at the answer is waited for.
-                      const bool sincronizando = dmGlobal->getSincronizando();
-                      ShowInterminatedDialog(MainLayout(), "Aguardando sincronia.");
-                      EsperarSincronia(sincronizando);
+                      if (resposta == mrYes)
+                          IniciarAtualizacao();
                   });
+}
+
+void TfrmPrincipal::IniciarAtualizacao() {
+    // Only a run under way at the answer is waited for.
+    const bool sincronizando = dmGlobal->getSincronizando();
+    ShowInterminatedDialog(MainLayout(), "Aguardando sincronia.");
+    EsperarSincronia(sincronizando);
+}
+
+bool TfrmPrincipal::AvisarCatalogoIncompleto() {
+    if (!EmpresaAberta() || (dmServices && (dmServices->Atualizando() || dmServices->Progress())))
+        return false;
+    LerBancoAtualizado();
+    if (FBancoAtualizado)
+        return false;
+    MessageBoxSys("O catálogo desta fábrica está incompleto: a última atualização não terminou. Deseja atualizar "
+                  "agora?",
+                  TMsgDlgType::mtConfirmation, mbYes | mbNo, [this](TModalResult resposta) {
+                      if (resposta == mrYes)
+                          IniciarAtualizacao();
+                  });
+    return true;
 }
 
 void TfrmPrincipal::EsperarSincronia(bool sincronizando) {

@@ -150,6 +150,10 @@ private:
     void CriarBanners();
     void CriarLayouts();
     void EsperarSincronia(bool sincronizando);
+    // Waits for a synchronisation under way, then downloads the catalogue's updates.
+    void IniciarAtualizacao();
+    // An update that did not finish left the catalogue incomplete: says so and offers to update. True when it did.
+    bool AvisarCatalogoIncompleto();
     void AtualizarNotificacoes();
     void timerUpdateTimer();
     void AbrirNotificacoesSituacao(const QString& situacao, int filtroSituacao);

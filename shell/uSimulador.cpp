@@ -116,6 +116,16 @@ void TfrmSimulador::SetTelaCheia(bool value) {
     AtualizarRelogio();
 }
 
+// Changing a window flag makes the native window anew, hidden; a host window on the screen stays there.
+void TfrmSimulador::SetFicarNoTopo(bool value) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == value)
+        return;
+    const bool visivel = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, value);
+    if (visivel)
+        show();
+}
+
 void TfrmSimulador::cbDispositivoChange() {
     const QSize desktop = Desktop();
     if (FTelaCheia) {
@@ -125,12 +135,12 @@ void TfrmSimulador::cbDispositivoChange() {
         FpanelNotificacoes->show();
         FpanelNotificacoes->raise();
         FtimerHora->start();
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        SetFicarNoTopo(true);
         resize(g.Cliente);
         move(0, 0);
         FpanelForm->setGeometry(g.PainelForm);
     } else {
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        SetFicarNoTopo(false);
         FpanelNotificacoes->hide();
         FtimerHora->stop();
         const TGeometriaHost g = GeometriaPerfil(FResolucao, FOrientacao, BotaoImagem);

@@ -60,6 +60,7 @@ private:
     void Screenshot();
     void TimerFocusTimer();
     void AtualizarRelogio();
+    void SetFicarNoTopo(bool value);
 
     QLabel* FimgDispositivo;
     QLabel* FimgBotao;

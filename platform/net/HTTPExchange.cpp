@@ -302,9 +302,17 @@ private:
 // may serve another exchange.
 THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeRequest& request,
                        const THTTPExchangeSettings& settings, const TPeer& peer, bool& keep) {
-    socket.write(RequestHead(request, settings));
-    if (!request.Body.isEmpty())
+    // Small segments leave at once instead of waiting for the peer's delayed acknowledgement of
+    // the one before: that wait costs a form post about 20 ms on any network. A small body goes
+    // out with the head; a large one is not copied for it.
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    constexpr qsizetype CorpoJunto = 64 * 1024;
+    if (request.Body.size() <= CorpoJunto) {
+        socket.write(RequestHead(request, settings) + request.Body);
+    } else {
+        socket.write(RequestHead(request, settings));
         socket.write(request.Body);
+    }
 
     THTTPBodyTarget body(settings.ContentStream, settings.MaxMemoryLength, settings.MaxStreamLength);
     THTTPResponseParser parser(request.Method == "HEAD", [&](QByteArrayView piece) {

@@ -109,6 +109,22 @@ TEST_F(Login, ResultFollowsTheServiceAnswerAndTheStoredRow) {
     EXPECT_EQ(FGlobal->sqlFabricas.RecordCount(), 4);
 }
 
+TEST_F(Login, TheCompanyListIsOpenAgainWhenTheManagerConnectionReopens) {
+    ASSERT_EQ(Entrar(""), 1);
+    ASSERT_TRUE(FGlobal->sqlFabricas.Locate("codigo", 12));
+    // What a download or a file transfer does around its work.
+    FGlobal->sqlGerenciador().Close();
+    EXPECT_FALSE(FGlobal->sqlFabricas.Active());
+    FGlobal->sqlGerenciador().Open();
+    EXPECT_TRUE(FGlobal->sqlFabricas.Active());
+    EXPECT_EQ(FGlobal->sqlFabricas.RecordCount(), 4);
+    // A query that was closed stays closed.
+    FGlobal->sqlLimparFabricas.Close();
+    FGlobal->sqlGerenciador().Close();
+    FGlobal->sqlGerenciador().Open();
+    EXPECT_FALSE(FGlobal->sqlLimparFabricas.Active());
+}
+
 TEST_F(Login, ManagerDatabaseKeepsOnlyASaltedVerifierAndAnEncryptedPassword) {
     ASSERT_EQ(Entrar(""), 1);
     const QString armazenado = Gerenciador().ExecSQLScalar("select senha from representante").toString();
@@ -164,6 +180,11 @@ TEST_F(Login, SelectingACompanyAppliesItsSettingsAndLogsTheAccess) {
     FGlobal->PreencherRepres(7, "R", nullptr);
     EXPECT_EQ(FDM->FConfig.FRepresentante.FNome, "Ana");
     EXPECT_EQ(FDM->FConfig.FRepresentante.FComissFat, 5);
+    // White icons for a dark company colour: white is a colour like any other.
+    Gerenciador().ExecSQL("update fabrica set cor_icone = '#FFFFFF' where codigo = 10");
+    FGlobal->sqlFabricas.Open();
+    EXPECT_TRUE(FGlobal->SelecionarFabrica(nullptr, "10"));
+    EXPECT_EQ(FGlobal->imgPrincipal->Tinta(), QColor(Qt::white));
 }
 
 TEST_F(Login, BlockedUnknownOrMissingCompaniesAreNotSelected) {

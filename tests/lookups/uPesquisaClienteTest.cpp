@@ -111,10 +111,10 @@ TEST_F(PesquisaClienteTest, FiltersNarrowTheListAndTypedTextNeverChangesTheState
         {"company code", {.Codigo = "140"}, todos, {"BETA D'ÁGUA"}},
         {"group", {.Grupo = "G1"}, todos, {"ALFA CALÇADOS", "GAMA"}},
         {"city of the main address", {.Cidade = "Franca / SP"}, todos, {"ALFA CALÇADOS"}},
-        {"blocked (imports store -1) and active",
+        {"active, blocked (imports store -1) included",
          {},
          {.ListarBloqueados = true, .RepresentanteFeira = true},
-         {"BETA D'ÁGUA"}},
+         {"ALFA CALÇADOS", "BETA D'ÁGUA", "DELTA SEM REPRES"}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Nomes(c.filtros, c.escopo), c.nomes) << c.caso;

@@ -26,6 +26,8 @@ void PrincipalFixture::SetUp() {
     LigarConexaoEmpresa(hooks, *FDM);
     FGlobal = std::make_unique<TdmGlobal>(hooks);
     AbrirBanco("empresa.db");
+    // A catalogue whose last update finished, as the main window usually finds it.
+    FGlobal->setConfiguracao("DATABASE", "ATUALIZADO", "S");
     TTelasPrincipal& telas = TelasPrincipal();
     telas = TTelasPrincipal();
     telas.AbrirGaleria = [this](TTipoGaleria tipo, std::unique_ptr<TPedido> pedido) {

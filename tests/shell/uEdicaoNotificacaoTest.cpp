@@ -48,6 +48,8 @@ TEST_F(EdicaoNotificacaoTest, AFailedOrderIsEditedOnlyByWhoeverMayTakeIt) {
         {"P", 21, "A", 7, 22, "",
          "Não foi possível alterar o pedido. Este pedido foi cadastrado pelo preposto PREPOSTO VINTE E DOIS"},
         {"P", 21, "A", 8, 0, "", porRepresentante},
+        // A representative the company database does not know is not named as an empty name.
+        {"R", 0, "A", 99, 0, "", "Não foi possível alterar o pedido. Este pedido pertence a outro representante."},
     };
     for (const auto& caso : casos) {
         Logar(caso.tipo, caso.logado);

@@ -7,6 +7,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/text/FormatSettings.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 TEST(Inicio, TheProxyArgumentIsReadWhateverTheCaseOfItsPrefix) {
@@ -55,4 +56,10 @@ TEST(Inicio, BrazilianFormats) {
     EXPECT_EQ(FormatSettings().LongDateFormat, "dd/mm/yyyy");
     EXPECT_EQ(FormatSettings().ShortTimeFormat, "hh:nn");
     EXPECT_EQ(FormatSettings().CurrencyString, "R$");
+}
+
+TEST(Inicio, QtOwnDialogsSpeakPortuguese) {
+    ASSERT_TRUE(CarregarTraducoesQt());
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8("Procurar em:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QString::fromUtf8("Salvar"));
 }

@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -383,6 +384,36 @@ TEST_F(LoginTest, ClearingTheDataWithoutCompaniesStillMakesANewManagerDatabase) 
     EXPECT_EQ(LinhasHistorico(), 0);
     EXPECT_EQ(Gerenciador().ExecSQLScalar("select count(*) from config").toInt(), 1);
     EXPECT_TRUE(FLogin->edtCNPJ()->Items().isEmpty());
+}
+
+TEST_F(LoginTest, ClearingTheDataSaysWhatWasNeverSentAndEnterKeepsEverything) {
+    InserirFabrica(1, false, "#FF0000");
+    const QString banco = FGlobal->DBPath("kq1f1.db");
+    {
+        TConnection empresa(banco);
+        empresa.ExecScript("create table pedido (codigo integer, situacao text);"
+                           "create table cliente (codigo integer, situacao text);"
+                           "create table visita (codigo integer, situacao text);"
+                           "insert into pedido values (1, 'A'), (2, 'A'), (3, 'E'), (4, 'E'), (5, 'R');"
+                           "insert into cliente values (1, 'A'), (2, 'R'), (3, 'R');");
+    }
+    FLogin->btnLimparDadosClick();
+    QMessageBox* caixa = nullptr;
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (auto* aberta = qobject_cast<QMessageBox*>(janela); aberta && aberta->isVisible())
+            caixa = aberta;
+    ASSERT_NE(caixa, nullptr);
+    EXPECT_EQ(caixa->text(), QString::fromUtf8(
+                                 "Esta operação irá excluir todas as bases de dados e o banco gerenciador. "
+                                 "Existem 4 pedidos e 1 cliente ainda não enviados à fábrica, que serão "
+                                 "perdidos. Deseja continuar?"));
+    ASSERT_NE(caixa->defaultButton(), nullptr);
+    EXPECT_EQ(caixa->defaultButton()->text(), QString::fromUtf8("Não"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(caixa, &enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(banco));
+    EXPECT_EQ(Gerenciador().ExecSQLScalar("select count(*) from fabrica").toInt(), 1);
 }
 
 TEST_F(LoginTest, MaintenanceCodeAndDeviceIdentifierPopUps) {

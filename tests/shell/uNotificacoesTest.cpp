@@ -199,6 +199,8 @@ TEST_F(NotificacoesTest, EditIsOfferedOnlyForAFailedOrderOrCustomerWaitingToBeCo
         {"P", aguardando, "F", true, true},  {"P", sincronizado, "F", true, false},
         {"E", aguardando, "F", true, false}, {"C", cliente, "F", true, true},
         {"P", aguardando, "R", false, true},
+        // Records deleted since their notification: nothing left to edit.
+        {"P", aguardando + 100, "F", true, false}, {"C", cliente + 100, "F", true, false},
     };
     for (const auto& caso : casos) {
         Empresa().ExecSQL("DELETE FROM protocolo");

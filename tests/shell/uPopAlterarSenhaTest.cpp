@@ -98,14 +98,15 @@ TEST_F(AlterarSenhaTest, ARefusalOrABrokenAnswerLeavesThePasswordAndThePopUpAsTh
     Preencher("velha", "nova", "nova");
     FPop->ButtonOKAlterarSenhaClick();
     EXPECT_EQ(Mensagens(), QStringList{"Senha atual incorreta."});
+    // Never silent: the user learns that nothing was changed.
     for (const QByteArray& resposta : {QByteArray("<html>erro</html>"), QByteArray(R"({"message":"?"})")}) {
         FCentral.Answer("gerencia/alterarsenharepres", resposta);
         FPop->ButtonOKAlterarSenhaClick();
-        EXPECT_TRUE(Mensagens().isEmpty());
+        EXPECT_EQ(Mensagens(), QStringList{"O servidor não confirmou a alteração da senha. A senha não foi alterada."});
     }
     FCentral.Refuse("gerencia/alterarsenharepres");
     FPop->ButtonOKAlterarSenhaClick();
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_EQ(Mensagens(), QStringList{"Não foi possível alterar a senha. Verifique sua conexão com a internet."});
     EXPECT_EQ(SenhaGuardada(), antes);
     EXPECT_TRUE(FPop->isOpen());
     // Opening it again starts from empty fields.

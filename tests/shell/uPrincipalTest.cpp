@@ -7,8 +7,10 @@
 #include "platform/ui/Text.h"
 #include "shell/uSincronizacao.h"
 #include "tests/shell/PrincipalFixture.h"
+#include "tests/support/Esperas.h"
 #include "tests/support/Shots.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -230,4 +232,20 @@ TEST_F(PrincipalFixture, PicturesInBothOrientationsWithBannersAndAnOpenMenu) {
         FPrincipal->SetDisplayScale(1);
         FPrincipal->FecharMenus();
     }
+}
+
+TEST_F(PrincipalFixture, ACatalogueLeftIncompleteByAnInterruptedUpdateIsToldAsTheWindowOpens) {
+    const QString aviso = "O catálogo desta fábrica está incompleto";
+    const auto avisado = [this, &aviso] {
+        QApplication::processEvents();
+        return Responder(aviso, "Não");
+    };
+    Configurar("DATABASE", "ATUALIZADO", "N");
+    FPrincipal->show();
+    EXPECT_TRUE(EsperarAte(avisado));
+    // A complete catalogue opens without a word.
+    FPrincipal->hide();
+    Configurar("DATABASE", "ATUALIZADO", "S");
+    FPrincipal->show();
+    EXPECT_FALSE(EsperarAte(avisado, 300));
 }

@@ -91,3 +91,16 @@ TEST(Simulador, AnErrorInAnEventHandlerIsShownAndLogged) {
     EXPECT_EQ(global.sqlGerenciador().Connection().ExecSQLScalar("select count(*) from log_erros").toInt(),
               1);
 }
+
+TEST(Simulador, FullScreenAndBackKeepTheWindowShownWithTheClockRunningInFullScreen) {
+    TfrmSimulador host;
+    host.show();
+    host.SetTelaCheia(true);
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_TRUE(host.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(host.panelForm()->y(), 20);
+    host.SetTelaCheia(false);
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_FALSE(host.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(host.panelForm()->geometry(), QRect(143, 55, 1281, 721));
+}

@@ -46,7 +46,8 @@ protected:
 
 TEST_F(DemoClientTest, TheDemoLogInIsAcceptedAndAWrongPasswordRefused) {
     const TDemoAccount& agencia = SmallDemoWorld().Contas().first();
-    EXPECT_EQ(FServices->CheckLogin(agencia.CNPJ, DemoPassword), "20250115093000");
+    // The company list's stamp: the world's date and, after it, the gateway's port of this run.
+    EXPECT_TRUE(FServices->CheckLogin(agencia.CNPJ, DemoPassword).startsWith("20250115093000-"));
     EXPECT_EQ(FServices->CheckLogin(agencia.CNPJ, "demo124"), "-1");
     EXPECT_FALSE(FServices->Sessao().isEmpty());
 }

@@ -257,6 +257,46 @@ TEST_F(DemoServersTest, TheDemoAccountLogsInAndListsTheThreeCompaniesWithTheirGa
     EXPECT_EQ(fabricas->getJSONObject(1)->getInt("download"), 0);
 }
 
+TEST_F(DemoServersTest, TheCompanyListsStampChangesWithTheGatewaysAddress) {
+    const TDemoAccount& conta = SmallDemoWorld().Contas().first();
+    const auto stamp = [&](const TDemoServers& demo) {
+        return TJSONObject(QString::fromUtf8(Send(demo.CentralURL() + "login/validateuser", {},
+                                                  {{"cnpj", conta.CNPJ}, {"senha", MD5(DemoPassword)}})
+                                                 .Body))
+            .getString("UPDATE_RE");
+    };
+    const QString primeira = stamp(*FDemo);
+    EXPECT_EQ(stamp(*FDemo), primeira); // the same servers: no new list
+    // A second run of the servers comes up on other ports.
+    TSimulatedServer central(TSimulatedServer::TService::CentralService);
+    TSimulatedServer gateway(TSimulatedServer::TService::Gateway);
+    const TDemoServers outra(SmallDemoWorld(), central, gateway);
+    EXPECT_NE(stamp(outra), primeira);
+}
+
+TEST_F(DemoServersTest, ThePasswordChangeChecksTheCurrentPasswordAndTheNewOneLogsIn) {
+    TSimulatedServer central(TSimulatedServer::TService::CentralService);
+    TSimulatedServer gateway(TSimulatedServer::TService::Gateway);
+    const TDemoServers demo(SmallDemoWorld(), central, gateway);
+    const TDemoAccount& conta = SmallDemoWorld().Contas().first();
+    const auto entrar = [&](const QString& senha) {
+        return Token(Send(demo.CentralURL() + "login/validateuser", {}, {{"cnpj", conta.CNPJ}, {"senha", MD5(senha)}})
+                         .Body);
+    };
+    const auto alterar = [&](const QString& atual, const QString& nova) {
+        return TJSONObject(Send(demo.CentralURL() + "gerencia/alterarsenharepres",
+                                {{"pid", conta.Token}, {"cnpj", conta.CNPJ}, {"senha", atual}, {"novasenha", nova}})
+                               .ContentAsString());
+    };
+    EXPECT_FALSE(alterar("errada", "nova&senha").getBoolean("success"));
+    const TJSONObject aceita = alterar(DemoPassword, "nova&senha");
+    EXPECT_TRUE(aceita.getBoolean("success"));
+    EXPECT_FALSE(aceita.getString("message").isEmpty());
+    EXPECT_FALSE(entrar("nova&senha").isEmpty());
+    EXPECT_TRUE(entrar(DemoPassword).isEmpty());
+    EXPECT_EQ(Refusal(demo.CentralURL() + "gerencia/alterarsenharepres", {{"pid", "desconhecido"}}), 403);
+}
+
 TEST_F(DemoServersTest, AWrongPasswordIsRefusedAndAnUnknownTokenListsNothing) {
     const TDemoAccount& conta = SmallDemoWorld().Contas().first();
     EXPECT_TRUE(Token(Send(FDemo->CentralURL() + "login/validateuser",

@@ -110,9 +110,9 @@ TEST(DemoWorldTest, LogInAcceptsTheDemoPasswordOnly) {
     EXPECT_EQ(world.Conta(agencia.CNPJ, MD5("demo124")), nullptr);
     EXPECT_EQ(world.Conta("00000000000000", MD5(DemoPassword)), nullptr);
 
-    TJSONObject refused(QString::fromUtf8(DemoLoginAnswer(world, nullptr)));
+    TJSONObject refused(QString::fromUtf8(DemoLoginAnswer(nullptr, "v1")));
     EXPECT_TRUE(refused.getString("TOKEN").isEmpty());
-    TJSONObject accepted(QString::fromUtf8(DemoLoginAnswer(world, &agencia)));
+    TJSONObject accepted(QString::fromUtf8(DemoLoginAnswer(&agencia, "v1")));
     EXPECT_EQ(accepted.getString("TOKEN"), agencia.Token);
     EXPECT_EQ(accepted.getString("CNPJ_RE"), agencia.CNPJ);
     EXPECT_EQ(world.ContaPorToken(agencia.Token), &agencia);

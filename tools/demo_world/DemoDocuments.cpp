@@ -28,13 +28,27 @@ QImage Logo(const TDemoCompany& empresa) {
     return image;
 }
 
+// The main window's backdrop at the size it shows: a pattern in the company's colours under its name as a
+// wordmark, as a real company would send its own artwork.
 QImage Background(const TDemoCompany& empresa) {
-    QImage image(320, 240, QImage::Format_RGB32);
+    const QColor cor(empresa.Cor);
+    QImage image(1280, 800, QImage::Format_RGB32);
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 320, 240);
-    gradient.setColorAt(0, QColor(empresa.Cor).lighter(190));
-    gradient.setColorAt(1, QColor(empresa.Cor).lighter(140));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 1280, 800);
+    gradient.setColorAt(0, cor.lighter(185));
+    gradient.setColorAt(1, cor.lighter(150));
     painter.fillRect(image.rect(), gradient);
+    QColor faixa = cor.lighter(120);
+    faixa.setAlpha(28);
+    painter.setPen(QPen(faixa, 22));
+    for (int x = -800; x < 1280; x += 64)
+        painter.drawLine(QPointF(x, 800), QPointF(x + 800, 0));
+    QColor marca = cor.darker(110);
+    marca.setAlpha(90);
+    DrawDemoText(painter, empresa.Marca.toUpper(), QRectF(60, 500, 1160, 160), 110, marca,
+                 Qt::AlignRight | Qt::AlignVCenter);
+    DrawDemoText(painter, empresa.Nome, QRectF(60, 650, 1160, 60), 34, marca, Qt::AlignRight | Qt::AlignVCenter);
     return image;
 }
 
@@ -44,14 +58,14 @@ QString DemoDateText(const QDateTime& moment) {
     return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
-QByteArray DemoLoginAnswer(const TDemoWorld& world, const TDemoAccount* conta) {
+QByteArray DemoLoginAnswer(const TDemoAccount* conta, const QString& versaoLista) {
     TJSONObject answer;
     if (conta == nullptr) {
         answer.put("TOKEN", "").put("MENSAGEM", QStringLiteral("CNPJ ou senha inválidos."));
         return answer.toString().toUtf8();
     }
     answer.put("TOKEN", conta->Token)
-        .put("UPDATE_RE", world.DataSincronia().toString(QStringLiteral("yyyyMMddHHmmss")))
+        .put("UPDATE_RE", versaoLista)
         .put("CNPJ_RE", conta->CNPJ)
         .put("COD_RE", QString::number(conta->Codigo))
         .put("NOME_RE", conta->Nome)

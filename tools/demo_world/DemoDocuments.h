@@ -7,7 +7,9 @@
 #include <QByteArray>
 
 // "login/validateuser": the account's data and token, or an empty token when the log-in is refused.
-QByteArray DemoLoginAnswer(const TDemoWorld& world, const TDemoAccount* conta);
+// `versaoLista` is the version stamp of the company list ("UPDATE_RE"): a device whose stored
+// stamp differs fetches the list again.
+QByteArray DemoLoginAnswer(const TDemoAccount* conta, const QString& versaoLista);
 // "fabricas/listar_mobile": the companies of the account, each with the gateway address that
 // `gateway` gives for its key.
 QByteArray DemoCompanyList(const TDemoWorld& world, const TDemoAccount& conta,

@@ -2,6 +2,7 @@
 #include "tools/demo_world/DemoLocalizacao.h"
 
 #include "library/fmx/JSON.h"
+#include "library/uFuncoes.h"
 #include "platform/sys/Checksum.h"
 #include "tools/demo_world/DemoConsultas.h"
 #include "tools/demo_world/DemoDatabase.h"
@@ -116,6 +117,7 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
     };
     route(central, "login/validateuser", &TDemoServers::Login);
     route(central, "fabricas/listar_mobile", &TDemoServers::Fabricas);
+    route(central, "gerencia/alterarsenharepres", &TDemoServers::AlterarSenha);
     central.Handle("sistema/retornaimagem", [](const TReceivedRequest&) {
         return Bytes(DemoJpeg(DrawDemoPicture({}, DemoThumbSize)));
     });
@@ -164,6 +166,13 @@ QString TDemoServers::GatewayURL(const TDemoCompany& empresa) const {
     return FGateway.URL("ws/chaveconfig/" + empresa.Chave + "/");
 }
 
+QString TDemoServers::VersaoListaFabricas() const {
+    // The list holds the gateway addresses, which change with the servers' ports from run to run:
+    // so does its stamp, or a device would keep calling the gateway of an earlier run.
+    return FWorld.DataSincronia().toString(QStringLiteral("yyyyMMddHHmmss")) + '-' +
+           QString::number(FGateway.Port());
+}
+
 QString TDemoServers::CentralURL() const {
     return FCentral.URL("services/index.php/");
 }
@@ -177,7 +186,38 @@ QString TDemoServers::GeocodificacaoURL() const {
 }
 
 TRouteAnswer TDemoServers::Login(const TReceivedRequest& request) {
-    return Json(DemoLoginAnswer(FWorld, FWorld.Conta(Value(request, "cnpj"), Value(request, "senha"))));
+    return Json(DemoLoginAnswer(Conta(Value(request, "cnpj"), Value(request, "senha")), VersaoListaFabricas()));
+}
+
+const TDemoAccount* TDemoServers::Conta(const QString& cnpj, const QString& senhaMD5) const {
+    QMutexLocker lock(&FLock);
+    const auto alterada = FSenhas.constFind(cnpj);
+    if (alterada == FSenhas.constEnd())
+        return FWorld.Conta(cnpj, senhaMD5);
+    for (const TDemoAccount& conta : FWorld.Contas())
+        if (conta.CNPJ == cnpj && MD5(*alterada) == senhaMD5.toLower())
+            return &conta;
+    return nullptr;
+}
+
+TRouteAnswer TDemoServers::AlterarSenha(const TReceivedRequest& request) {
+    const TDemoAccount* conta = FWorld.ContaPorToken(Value(request, "pid"));
+    if (conta == nullptr)
+        return Json("{\"erro\":\"Acesso negado.\"}", 403);
+    const QString cnpj = Value(request, "cnpj");
+    const QString nova = Value(request, "novasenha");
+    TJSONObject answer;
+    // The passwords come as typed.
+    if (cnpj != conta->CNPJ || Conta(cnpj, MD5(Value(request, "senha"))) != conta)
+        answer.put("success", false).put("message", QStringLiteral("Senha atual incorreta."));
+    else if (nova.size() < 4)
+        answer.put("success", false).put("message", QStringLiteral("A nova senha deve ter no mínimo 4 caracteres."));
+    else {
+        QMutexLocker lock(&FLock);
+        FSenhas.insert(cnpj, nova);
+        answer.put("success", true).put("message", QStringLiteral("Senha alterada com sucesso."));
+    }
+    return Json(answer.toString().toUtf8());
 }
 
 TRouteAnswer TDemoServers::Fabricas(const TReceivedRequest& request) {

@@ -30,6 +30,8 @@ public:
     QString GatewayURL(const TDemoCompany& empresa) const;
     // The central service's base address, ending with "/".
     QString CentralURL() const;
+    // The version stamp of the company list the log-in answers with; it changes with the gateway's port.
+    QString VersaoListaFabricas() const;
     // The maker's file service, which takes the copies sent for analysis ("Enviar cópia").
     QString ArquivosURL() const;
     // The geocoder of customer addresses (SARVELINKO_GEOCODIFICACAO_URL), ending with "/".
@@ -48,6 +50,9 @@ private:
     struct TBuild;
 
     TRouteAnswer Login(const TReceivedRequest& request);
+    TRouteAnswer AlterarSenha(const TReceivedRequest& request);
+    // The account of the tax number and password digest, with the passwords changed in this run.
+    const TDemoAccount* Conta(const QString& cnpj, const QString& senhaMD5) const;
     TRouteAnswer Fabricas(const TReceivedRequest& request);
     TRouteAnswer Sessao(const TReceivedRequest& request);
     TRouteAnswer Consulta(const TReceivedRequest& request, const QString& tabela, bool contar);
@@ -75,6 +80,7 @@ private:
     QHash<QString, QString> FSessoes; // session -> company key
     QHash<QString, std::shared_ptr<TBuild>> FBuilds;
     int FNextSession = 0;
+    QHash<QString, QString> FSenhas; // tax number -> password changed in this run
     TFalhaVideo FFalhaVideo;
     std::unique_ptr<TSimulatedProtocols> FProtocolos;
 };

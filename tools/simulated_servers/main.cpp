@@ -9,9 +9,45 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTextStream>
 #include <csignal>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A stop signal only writes a byte here; the event loop reads it and quits, since nothing else
+// may safely run inside a signal handler.
+int sinalParada[2] = {-1, -1};
+
+void AoSinalParada(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t escrito = ::write(sinalParada[0], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop; the caller then stops the servers in order.
+std::unique_ptr<QSocketNotifier> PararAoSinal() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sinalParada) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(sinalParada[1], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t lido = ::read(sinalParada[1], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction acao = {};
+    acao.sa_handler = AoSinalParada;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &acao, nullptr);
+    sigaction(SIGTERM, &acao, nullptr);
+    return notifier;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The pictures are drawn with fonts, which need a GUI application but no screen.
@@ -38,10 +74,11 @@ int main(int argc, char** argv) {
     // The world the application is shown in has films that play.
     options.Filmes = true;
     const TDemoWorld world(options);
-    TSimulatedServer central(TSimulatedServer::TService::CentralService,
-                             parser.value(centralPort).toUShort());
-    TSimulatedServer gateway(TSimulatedServer::TService::Gateway, parser.value(gatewayPort).toUShort());
-    const TDemoServers demo(world, central, gateway);
+    auto central = std::make_unique<TSimulatedServer>(TSimulatedServer::TService::CentralService,
+                                                      parser.value(centralPort).toUShort());
+    auto gateway = std::make_unique<TSimulatedServer>(TSimulatedServer::TService::Gateway,
+                                                      parser.value(gatewayPort).toUShort());
+    const TDemoServers demo(world, *central, *gateway);
     if (parser.isSet(nmea)) {
         QFile arquivo(parser.value(nmea));
         if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -59,8 +96,8 @@ int main(int argc, char** argv) {
                                 << names.join(',') << Qt::endl;
         };
     };
-    central.OnRequest(log("central"));
-    gateway.OnRequest(log("gateway"));
+    central->OnRequest(log("central"));
+    gateway->OnRequest(log("gateway"));
     QTextStream out(stdout);
     out << "Central service: " << demo.CentralURL() << "\n";
     out << "File service: " << demo.ArquivosURL() << "\n";
@@ -71,7 +108,11 @@ int main(int argc, char** argv) {
         out << "Log-in: " << conta.CNPJ << " / " << conta.Senha << " (" << conta.Nome << ")\n";
     out << "Ctrl+C stops.\n";
     out.flush();
-    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
-    return app.exec();
+    const auto parada = PararAoSinal();
+    const int result = app.exec();
+    // The servers stop before the demo routes they call go away: a request still being answered
+    // finishes first.
+    gateway.reset();
+    central.reset();
+    return result;
 }
