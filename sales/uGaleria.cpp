@@ -168,9 +168,12 @@ void TfrmGaleria::setPedido(std::unique_ptr<TPedido> Value) {
     if (!FPedido || FPedido->FListaCompra->Count() == 0)
         return;
     CreateFrmResumo();
-    if (TResumoPedido* resumo = ResumoPedido())
+    if (TResumoPedido* resumo = ResumoPedido()) {
+        QList<TListaCompraItem*> itens;
         for (const auto& item : *FPedido->FListaCompra)
-            resumo->AddItem(item.get());
+            itens << item.get();
+        resumo->AddItens(itens);
+    }
 }
 
 void TfrmGaleria::CreateFrmResumo() {

@@ -116,9 +116,10 @@ void TPopTabelaPrecos::Vincular(std::function<void()> TabelaPreco, std::function
 
 void TPopTabelaPrecos::MostrarParcelas(bool Visivel, float Y) {
     FitemParcelas->SetVisible(Visivel);
-    // The design's place of the fourth entry counts from the menu's top edge, title included.
+    // The design's place of the fourth entry counts in the entries' list, under the title; it
+    // never rises over the third entry.
     if (Visivel)
-        FitemParcelas->SetBounds(0, std::max(0.0f, Y - AlturaTitulo), Largura, AlturaItem);
+        FitemParcelas->SetBounds(0, std::max(Y, FitemOutrosPrazos->Y() + AlturaItem), Largura, AlturaItem);
     const float conteudo = Visivel ? FitemParcelas->Y() + AlturaItem : 2 + 3 * AlturaItem;
     auto* moldura = findChild<TCalloutRectangle*>("rectTabelaPrecos");
     SetSize(Largura, AlturaTitulo + conteudo + 6 + (moldura ? moldura->CalloutLength() : 0));

@@ -7,6 +7,7 @@
 // and registers its window through RegistrarResumoPedido in LigarTelasVendas (sales/uTelasVendas).
 // Tests register a recording fake instead. User-interface thread only.
 
+#include <QList>
 #include <functional>
 
 class QWidget;
@@ -20,6 +21,12 @@ public:
 
     // Appends a card for an item that is already the last one of the order's list.
     virtual void AddItem(TListaCompraItem* Item) = 0;
+    // Cards for several items at once (an order handed over): the footer and the restore copy
+    // are refreshed once, after the last. By default one AddItem per item.
+    virtual void AddItens(const QList<TListaCompraItem*>& Itens) {
+        for (TListaCompraItem* item : Itens)
+            AddItem(item);
+    }
     // Removes the card at Index (not the list item: the caller removes that itself), then
     // refreshes the footer and the layout.
     virtual void RemoveItem(int Index) = 0;

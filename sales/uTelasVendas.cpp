@@ -5,6 +5,7 @@
 #include "library/uPadrao.h"
 #include "platform/ui/LocationService.h"
 #include "sales/uCadCliente.h"
+#include "sales/uConcluir.h"
 #include "sales/uDesistir.h"
 #include "sales/uDetalhes.h"
 #include "sales/uExportacaoImagens.h"
@@ -13,6 +14,8 @@
 #include "sales/uLocalizacao.h"
 #include "sales/uMarketing.h"
 #include "sales/uPedidoVendas.h"
+#include "sales/uProntaEntregaPedido.h"
+#include "sales/uResumo.h"
 #include "sales/uVisitaDialog.h"
 #include "sales/uVisitas2.h"
 #include "shell/uTelasPrincipal.h"
@@ -26,6 +29,10 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     telas.AbrirVisitas = AbrirVisitas;
     DeviceServices::SetLocation(std::make_unique<TLocalizacaoQt>());
     RegisterDie(TSharedDialog::PedidoVisita, &TPedidoVisita::Die);
+    RegistrarResumo();
+    // The summary's advance and its ready-stock action.
+    TfrmResumo::AbrirConcluir() = [] { ::AbrirConcluir(); };
+    TfrmResumo::AbrirProntaEntrega() = [] { AbrirProntaEntregaPedido(); };
     TelasGaleria().AbrirDetalhes = [](const QString& ref, const QString& pad, const QString& refDesc,
                                       const QString& padDesc) { AbrirDetalhes({ref, refDesc, pad, padDesc}); };
     TelasGaleria().LiberarDetalhes = [] { LiberarDetalhes(); };

@@ -97,6 +97,9 @@ void GerarCadastros(TDemoBuilder& b) {
         for (const char* chave :
              {"VISUALIZAR_PERSONALIZACOES", "HABILITAR_DESCONTO_ITEM", "EDITAR_UNITARIO_LIQUIDO", "ALTERAR_MARCA"})
             b.FTabelas["config"].Records << Configuracao("PEDVENDA", QString::fromLatin1(chave), "S");
+    // The same company lets the representative change the brand of every item of the summary.
+    if (b.Empresa.Sigla == DemoSiglaEditorCompleto)
+        b.FTabelas["config"].Records << Configuracao("PEDVENDA", "ALTERAR_MARCA_TODOS_ITENS", "S");
     // One company shows the gallery's extras: picture export and share (catalogue and marketing),
     // suggested prices and the colour ranking badge.
     if (b.Empresa.Chave == "AURORA")

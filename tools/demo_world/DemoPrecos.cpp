@@ -12,6 +12,8 @@ struct TPrazo {
     int PrazoMedio;
     double DescontoMax;
     double Acrescimo; // percent on the price
+    // The representative sets the instalments; their average may not pass the mean.
+    bool ParcelasPelaMedia = false;
 };
 
 const TPrazo Prazos[] = {
@@ -21,6 +23,7 @@ const TPrazo Prazos[] = {
     {"30/60/90 dias", 3, 60, 3, 2},
     {"28/56/84/112 dias", 4, 70, 2, 3.5},
     {"30/60/90/120/150 dias", 5, 90, 0, 5},
+    {"Parcelado livre (média 60 dias)", 3, 60, 3, 0, true},
 };
 
 double Cents(int cents) {
@@ -43,7 +46,7 @@ void GerarPrecos(TDemoBuilder& b) {
                       .Real("VALOR_MIN_PP", "valormin", prazo.Parcelas * 300.0)
                       .Real("VALOR_MIN_PARCELA_PP", "valorminparc", 250)
                       .Int("QTDPARCELAS", "qtdparcelas", prazo.Parcelas)
-                      .Text("VALIDACAO_PARCELAS_PP", "validacaoparcelas", "N")
+                      .Text("VALIDACAO_PARCELAS_PP", "validacaoparcelas", prazo.ParcelasPelaMedia ? "M" : "N")
                       .Text("PRAZOMEDIO", "prazomedio", QString::number(prazo.PrazoMedio));
     }
     b.Tabela("prazos_pagamento", "prazopagamento", prazos);
