@@ -253,12 +253,8 @@ void TfrmConsulta::CriarAbas() {
 }
 
 void TfrmConsulta::CriarOutrosFiltros() {
-    FfiltroProntaEntrega = new TFiltroConsulta(FTabProntaEntrega->Controls().first(), "filtroProntaEntrega",
-                                               MainLayout());
-    FfiltroPendencias =
-        new TFiltroConsulta(FTabPendencias->Controls().first(), "filtroPendencias", MainLayout());
-    FfiltroContaCorrente =
-        new TFiltroConsulta(FtabContaCorrente->Controls().first(), "filtroContaCorrente", MainLayout());
+    CriarFiltroProntaEntrega();
+    CriarAbasFinanceiras();
 }
 
 void TfrmConsulta::CriarLegenda() {
@@ -361,15 +357,22 @@ void TfrmConsulta::FormShow(QObject* Sender) {
     PreencheTiposRelatorio();
     btPedidosLimparClick();
     btRankingLimparClick();
+    btProntaEntregaLimparClick();
+    btPendenciasLimparClick();
     FgridPedidos->Clear();
     FgridRankingVendas->Clear();
+    FgridPosicaoFinanceira->ClearData();
+    FgridPendencias->Clear();
+    FgridFinanceiro->Clear();
+    FgridContaCorrente->Clear();
+    FPosicaoFinanceira.reset();
     PedidosAjustarCliente();
     PedidosFieldsVisible();
     RankingFieldsVisible();
-    FlblFinanceiroNenhum->SetVisible(true);
-    FlblProntaEntregaNenhum->SetVisible(true);
-    FlblPendenciasNenhum->SetVisible(true);
-    FlblContaCorrenteNenhum->SetVisible(true);
+    FinanceiroFieldsVisible();
+    ProntaEntregaFieldsVisible();
+    PendenciaFieldVisible();
+    ContaCorrenteFieldVisible();
     FlblPrevEntrega->SetText(dmGlobal && dmGlobal->getConfiguracao("PEDVENDA", "USAR_DTFATURAMENTO_DTENTREGA", "N") == "S"
                                  ? "Data de prev. faturamento"
                                  : "Data de entrega");
@@ -388,8 +391,13 @@ void TfrmConsulta::FormClose(QObject* Sender, TCloseAction& Action) {
     EsconderFiltros();
     RankingVendasExecute(QString());
     PedidosExecute(QString());
-    FlblFinanceiroNenhum->SetVisible(true);
-    FlayInfoSuperior->SetVisible(false);
+    LimparProntaEntrega();
+    ProntaEntregaFieldsVisible();
+    PendenciasExecute(QString());
+    ContaCorrenteExecute(QString());
+    FPosicaoFinanceira.reset();
+    FgridFinanceiro->Clear();
+    FinanceiroFieldsVisible();
     TfrmPadrao::FormClose(Sender, Action);
 }
 
@@ -430,6 +438,10 @@ void TfrmConsulta::EsconderFiltros() {
 
 void TfrmConsulta::acFiltrarExecute() {
     EsconderFiltros();
+    if (FPaginas->ActiveTab() == FTabFinanceira) {
+        PesquisaFinanceiro();
+        return;
+    }
     if (TFiltroConsulta* filtro = FiltroAtivo())
         filtro->Mostrar(true);
 }
@@ -471,7 +483,7 @@ void TfrmConsulta::PaginasChange() {
             PreencheTiposPedido(FcbRankingTipoPedido);
     }
     // Only the shown tab keeps the pictures of its grids.
-    for (TQKPageGrid* grade : {FgridPedidos, FgridRankingVendas}) {
+    for (TQKPageGrid* grade : {FgridPedidos, FgridRankingVendas, FgridFinanceiro, FgridPendencias, FgridContaCorrente}) {
         const bool mostrada = grade->isAncestorOf(ativa) || ativa->isAncestorOf(grade);
         if (mostrada)
             grade->UpdateCache();
@@ -480,6 +492,8 @@ void TfrmConsulta::PaginasChange() {
     }
     if (ativa == FtabRankingVendas && !FCacheRank)
         CarregarCacheRankingVendas();
+    if (ativa == FTabPendencias && !FCachePendencias)
+        CarregarCachePendencias();
     AtualizarBotaoFiltrar();
 }
 

@@ -4,11 +4,13 @@
 // window's own and showing the JSON answer in paged grids, tiles and charts; filter drawers slide in
 // from the right. One instance is kept for the session. User-interface thread only.
 
+#include "data/uPedidoRegistros.h"
 #include "library/uPadrao.h"
 #include "shell/uTelasPrincipal.h"
 
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -25,7 +27,12 @@ class TQKImage;
 class TJSONArray;
 class TJSONObject;
 class TLabel;
+class TPesquisa;
 class TPopDialog;
+namespace Consulta {
+class TProntaEntregaItem;
+}
+class TQKPageItems;
 class TQKDotz;
 class TQKPageGrid;
 class TQKSpeedButton;
@@ -87,6 +94,75 @@ public:
     void RankingRegiaoSeriesClick(int indice, const QPointF& posicao);
     // Lists the report types, "Representante" only for the fair representative.
     void PreencheTiposRelatorio();
+
+    // Ready stock.
+    void btProntaEntregaPesquisarClick();
+    void btProntaEntregaLimparClick();
+    void ProntaEntregaExecute(const QString& resposta);
+    // Adds the tile of a record; false when the record is skipped.
+    bool AddProntaEntregaList(const TJSONObject& registro);
+    // Whether the representative may sell the reference today (the reference list of the last query).
+    bool ReferenciaValida(const QString& referencia);
+    // The sizes and quantities of a record, split at blanks; a size without quantity has 0. False
+    // when a quantity is not a whole number.
+    static bool GradeItem(const QString& numeracao, const QString& grade, TNumeracao& saida);
+    void LimparProntaEntrega();
+    void ProntaEntregaFieldsVisible();
+    void EscolherReferenciaPronta(const QString& referencia);
+    void EscolherPadronizPronta(const QString& codigo, const QString& texto);
+    const QList<QPointer<Consulta::TProntaEntregaItem>>& ProntaEntregaItens() const { return FProntaEntregaItens; }
+    TQKPageItems* pgProntaEntregaItems() const { return FpgProntaEntregaItems; }
+    TQKDotz* dotProntaEntrega() const { return FdotProntaEntrega; }
+    TEditBusca* edtReferencia() const { return FedtReferencia; }
+    TEditBusca* edtPadronizacao() const { return FedtPadronizacao; }
+    TEditBusca* edtMarca() const { return FedtMarca; }
+    TEditBusca* edtLinha() const { return FedtLinha; }
+
+    // Financial position, pending titles, current account.
+    void PesquisaFinanceiro();
+    // The customer picker's choice: on the financial tab the customer whose position is asked,
+    // elsewhere the orders filter's customer.
+    void OKPesquisarCliente(const QString& codigo);
+    void FinanceiroExecute(const QString& resposta);
+    void FinanceiroFieldsVisible();
+    void AddValue(const QString& informacao, const QString& valor);
+    void btPendenciasPesquisarClick();
+    void btPendenciasLimparClick();
+    void PendenciasExecute(const QString& resposta);
+    void PendenciaFieldVisible();
+    void CarregarCachePendencias();
+    void btContaCorrentePesquisarClick();
+    void btContaCorrenteLimparClick();
+    void ContaCorrenteExecute(const QString& resposta);
+    void ContaCorrenteFieldVisible();
+    void ExibeObs(const QString& texto);
+    const QString& Cliente() const { return FCliente; }
+    const TJSONObject* DadosCliente() const { return FDadosCliente.get(); }
+    TQKPageGrid* gridFinanceiro() const { return FgridFinanceiro; }
+    TQKTableView* gridPosicaoFinanceira() const { return FgridPosicaoFinanceira; }
+    TQKPageGrid* gridPendencias() const { return FgridPendencias; }
+    TQKPageGrid* gridContaCorrente() const { return FgridContaCorrente; }
+    TControl* layInfoSuperior() const { return FlayInfoSuperior; }
+    TRectangle* layPendenciasResumo() const { return FlayPendenciasResumo; }
+    TRectangle* layContaCorrenteResumo() const { return FlayContaCorrenteResumo; }
+    TLabel* lblNome() const { return FlblNome; }
+    TLabel* lblCNPJ() const { return FlblCNPJ; }
+    TLabel* lblEndereco() const { return FlblEndereco; }
+    TLabel* lblPendenciasDuplicatas() const { return FlblPendenciasDuplicatas; }
+    TLabel* lblPendenciasData() const { return FlblPendenciasData; }
+    TLabel* lblPendenciasTotal() const { return FlblPendenciasTotal; }
+    TLabel* lblContaCorrente(int indice) const {
+        return indice == 0 ? FlblContaCorrenteSaldoIni
+               : indice == 1 ? FlblContaCorrenteCredito
+               : indice == 2 ? FlblContaCorrenteDebito
+                             : FlblContaCorrenteSaldoFim;
+    }
+    TCampoData* edtPendenciasVencimentoInicio() const { return FedtPendenciasVencimentoInicio; }
+    TCampoData* edtPendenciasVencimentoFim() const { return FedtPendenciasVencimentoFim; }
+    TCampoEscolha* cbOrdemPendencias() const { return FcbOrdemPendencias; }
+    TCampoData* edtContaCorrenteInicio() const { return FedtContaCorrenteInicio; }
+    TCampoData* edtContaCorrenteFim() const { return FedtContaCorrenteFim; }
+    TPopDialog* popObservacao() const { return FpopObservacao; }
 
     // Failures of the worker.
     void OnConsultaErro();
@@ -185,6 +261,16 @@ private:
     void CriarFiltroPedidos();
     void CriarFiltroRanking();
     void CriarOutrosFiltros();
+    void CriarFiltroProntaEntrega();
+    void CriarAbasFinanceiras();
+    // The summary table's two columns share the grid's width.
+    void AjustarColunasFinanceiro();
+    void ListarReferenciasProntaEntrega();
+    // The logged-in code the pickers and lists are for: the agent's own for an agent, else the
+    // representative's.
+    static int CodigoLogado();
+    // Takes the focus out of a picker, closes it and resets it.
+    static void FecharPesquisa(TPesquisa* pesquisa);
     void CriarLegenda();
     void CriarPopImagem();
     TAction* NovaAcao(const QString& nome, const QString& icone, TQKSpeedButton*& botao,
@@ -249,6 +335,45 @@ private:
     TControl* FlayInfoSuperior = nullptr;
     TPopDialog* FpopImagem = nullptr;
     TQKImage* FimgReferencia = nullptr;
+    TQKPageGrid* FgridFinanceiro = nullptr;
+    TQKTableView* FgridPosicaoFinanceira = nullptr;
+    TQKDotz* FdotFinanceiro = nullptr;
+    TLabel* FlblNome = nullptr;
+    TLabel* FlblCNPJ = nullptr;
+    TLabel* FlblUF = nullptr;
+    TLabel* FlblCidade = nullptr;
+    TLabel* FlblEndereco = nullptr;
+    TLabel* FlblFone = nullptr;
+    std::unique_ptr<TJSONObject> FDadosCliente;
+    std::unique_ptr<TJSONArray> FPosicaoFinanceira;
+    TQKPageGrid* FgridPendencias = nullptr;
+    TQKDotz* FdotPendencias = nullptr;
+    TRectangle* FlayPendenciasResumo = nullptr;
+    TLabel* FlblPendenciasDuplicatas = nullptr;
+    TLabel* FlblPendenciasData = nullptr;
+    TLabel* FlblPendenciasTotal = nullptr;
+    TCampoData* FedtPendenciasVencimentoInicio = nullptr;
+    TCampoData* FedtPendenciasVencimentoFim = nullptr;
+    TCampoEscolha* FcbOrdemPendencias = nullptr;
+    TQKPageGrid* FgridContaCorrente = nullptr;
+    TQKDotz* FdotContaCorrente = nullptr;
+    TRectangle* FlayContaCorrenteResumo = nullptr;
+    TLabel* FlblContaCorrenteSaldoIni = nullptr;
+    TLabel* FlblContaCorrenteCredito = nullptr;
+    TLabel* FlblContaCorrenteDebito = nullptr;
+    TLabel* FlblContaCorrenteSaldoFim = nullptr;
+    TCampoData* FedtContaCorrenteInicio = nullptr;
+    TCampoData* FedtContaCorrenteFim = nullptr;
+    TPopDialog* FpopObservacao = nullptr;
+    TQKPageItems* FpgProntaEntregaItems = nullptr;
+    TQKDotz* FdotProntaEntrega = nullptr;
+    QList<QPointer<Consulta::TProntaEntregaItem>> FProntaEntregaItens;
+    TEditBusca* FedtReferencia = nullptr;
+    TEditBusca* FedtPadronizacao = nullptr;
+    TEditBusca* FedtMarca = nullptr;
+    TEditBusca* FedtLinha = nullptr;
+    QSet<QString> FReferenciasValidas;
+    bool FReferenciasListadas = false;
 
     TEdit* FedtPedidosNumero = nullptr;
     TEdit* FedtPedidosNumeroCliente = nullptr;

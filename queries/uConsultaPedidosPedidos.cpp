@@ -33,23 +33,6 @@
 
 namespace {
 
-// Takes the focus out of a picker before it closes, so no field of it keeps the keyboard.
-void FecharPesquisa(TPesquisa* pesquisa) {
-    if (!pesquisa)
-        return;
-    if (QWidget* foco = QApplication::focusWidget(); foco && pesquisa->isAncestorOf(foco))
-        foco->clearFocus();
-    pesquisa->setIsOpen(false);
-    pesquisa->Limpar();
-}
-
-// The logged-in code the reference pickers list for: the agent's own for an agent, else the
-// representative's.
-int CodigoLogado() {
-    const TConfig& config = dmSincronia->FConfig;
-    return config.FTipoRepres == "P" ? config.FPreposto.FCodigo : config.FRepresentante.FCodigo;
-}
-
 QString NomeDe(TQuery& query, const QString& parametro, const QString& codigo) {
     query.Close();
     query.ParamByName(parametro, codigo.toInt()).Open();
@@ -58,6 +41,21 @@ QString NomeDe(TQuery& query, const QString& parametro, const QString& codigo) {
 }
 
 } // namespace
+
+// Takes the focus out of a picker before it closes, so no field of it keeps the keyboard.
+void TfrmConsulta::FecharPesquisa(TPesquisa* pesquisa) {
+    if (!pesquisa)
+        return;
+    if (QWidget* foco = QApplication::focusWidget(); foco && pesquisa->isAncestorOf(foco))
+        foco->clearFocus();
+    pesquisa->setIsOpen(false);
+    pesquisa->Limpar();
+}
+
+int TfrmConsulta::CodigoLogado() {
+    const TConfig& config = dmSincronia->FConfig;
+    return config.FTipoRepres == "P" ? config.FPreposto.FCodigo : config.FRepresentante.FCodigo;
+}
 
 void TfrmConsulta::CriarFiltroPedidos() {
     FfiltroPedidos = new TFiltroConsulta(FTabPedidos->Controls().first(), "filtroPedidos", MainLayout());

@@ -155,7 +155,15 @@ void TTabControl::PaintBar(QPainter& canvas, const QRectF& area) const {
     canvas.fillRect(area, FInactive);
     QFont base = font();
     base.setBold(true);
-    const TTextFont fonte(base, FFontSize);
+    // Captions too long for their tab share one smaller size, down to 8, and are cut beyond that.
+    qreal size = FFontSize;
+    for (int i = 0; i < FTabs.size(); ++i) {
+        const qreal room = TabRect(i).width() - 4;
+        const qreal advance = TTextFont(base, FFontSize).HorizontalAdvance(FTabs[i]->Text());
+        if (room > 0 && advance > room)
+            size = std::max<qreal>(8, std::min(size, FFontSize * room / advance));
+    }
+    const TTextFont fonte(base, size);
     bool first = true;
     for (int i = 0; i < FTabs.size(); ++i) {
         const QRectF tab = TabRect(i);
@@ -172,7 +180,7 @@ void TTabControl::PaintBar(QPainter& canvas, const QRectF& area) const {
         const QPixmap& icon = FTabs[i]->FIcon;
         if (icon.isNull()) {
             canvas.setPen(active ? FActiveText : FInactiveText);
-            fonte.Draw(canvas, r, Qt::AlignCenter, FTabs[i]->Text());
+            fonte.Draw(canvas, r, Qt::AlignCenter, fonte.Elided(FTabs[i]->Text(), Qt::ElideRight, r.width() - 4));
         } else {
             canvas.save();
             if (!active)
@@ -181,7 +189,8 @@ void TTabControl::PaintBar(QPainter& canvas, const QRectF& area) const {
             canvas.restore();
             canvas.setPen(active ? FActiveText : FInactiveText);
             const QRectF text(r.left() + 2, r.top() + 30, r.width() - 4, r.height() - 31);
-            fonte.Draw(canvas, text, Qt::AlignHCenter | Qt::AlignTop, FTabs[i]->Text());
+            fonte.Draw(canvas, text, Qt::AlignHCenter | Qt::AlignTop,
+                       fonte.Elided(FTabs[i]->Text(), Qt::ElideRight, text.width()));
         }
         if (!first) {
             canvas.setPen(QPen(FInactiveText, 0));

@@ -276,7 +276,7 @@ void GerarCatalogo(TDemoBuilder& b) {
                              .Real("CAIXA_ALTURA_IF", "caixa_altura", 90)
                              .Real("TAMANHO_IF", "tamanho", 24)
                              .Int("DETALHE_IF", "detalhe", detalhe)
-                             // In pixels of the 1200 x 900 picture: on the insole.
+                             // In pixels of the 1200 x 900 picture: on the upper, just above the sole.
                              .Real("POSX_IF", "posx", 420)
                              .Real("POSY_IF", "posy", 540)
                              .Text("TEXTO_IF", "texto", "Palmilha anatômica com amortecimento em gel.")

@@ -6,6 +6,7 @@
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
@@ -252,6 +253,196 @@ TRouteAnswer Ranking(const TReceivedRequest& request, const TDemoCompany& empres
     return Json(resposta.toString().toUtf8());
 }
 
+// Titles of the agency's customers, due around today; the same for the same company.
+struct TTituloDemo {
+    QString Numero, Ordem, Nome, Obs;
+    QDate Vencimento;
+    double Valor = 0;
+};
+
+QList<TTituloDemo> Titulos(const TDemoCompany& empresa) {
+    TDemoRandom random(Semente(empresa, "titulos"));
+    const QList<TDemoRecord>& clientes = empresa.Tabela("clientes").Records;
+    QList<TTituloDemo> titulos;
+    if (clientes.isEmpty())
+        return titulos;
+    const QDate hoje = QDate::currentDate();
+    for (int i = 0; i < 60; ++i) {
+        TTituloDemo titulo;
+        titulo.Numero = QString::number(70000 + i * 3);
+        titulo.Ordem = QString::number(random.Range(1, 4)) + "/4";
+        titulo.Nome = clientes.at(random.Range(0, int(clientes.size()) - 1)).Str("NOME_CL");
+        titulo.Vencimento = hoje.addDays(random.Range(-90, 90));
+        titulo.Valor = random.Range(15000, 480000) / 100.0;
+        titulo.Obs = random.Chance(30) ? QStringLiteral("Cliente pediu prorrogação de 15 dias.") : QString();
+        titulos << titulo;
+    }
+    return titulos;
+}
+
+TRouteAnswer Pendencias(const TReceivedRequest& request, const TDemoCompany& empresa) {
+    const QDate de = QDate::fromString(Valor(request, "vencimentoInicio"), "dd.MM.yyyy");
+    const QDate ate = QDate::fromString(Valor(request, "vencimentoFim"), "dd.MM.yyyy");
+    QList<TTituloDemo> titulos;
+    for (const TTituloDemo& titulo : Titulos(empresa))
+        if ((!de.isValid() || titulo.Vencimento >= de) && (!ate.isValid() || titulo.Vencimento <= ate))
+            titulos << titulo;
+    const bool porCliente = Valor(request, "ordem") == "1";
+    std::stable_sort(titulos.begin(), titulos.end(), [porCliente](const TTituloDemo& a, const TTituloDemo& b) {
+        return porCliente ? a.Nome < b.Nome : a.Vencimento < b.Vencimento;
+    });
+    auto resultados = std::make_unique<TJSONArray>();
+    for (const TTituloDemo& titulo : titulos) {
+        auto linha = std::make_unique<TJSONObject>();
+        linha->put("NUMERO", titulo.Numero)
+            .put("ORDEM", titulo.Ordem)
+            .put("NOME", titulo.Nome)
+            .put("VENCIMENTO", titulo.Vencimento.toString("dd/MM/yyyy"))
+            .put("VALOR", titulo.Valor)
+            .put("OBS", titulo.Obs);
+        resultados->put(std::move(linha));
+    }
+    TJSONObject resposta;
+    resposta.put("data", QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm"))
+        .put("resultados", std::move(resultados));
+    return Json(resposta.toString().toUtf8());
+}
+
+QString Dinheiro(double valor) {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+TRouteAnswer ContaCorrente(const TReceivedRequest& request, const TDemoCompany& empresa) {
+    const QDate de = QDate::fromString(Valor(request, "periodoInicio"), "dd.MM.yyyy");
+    const QDate ate = QDate::fromString(Valor(request, "periodoFim"), "dd.MM.yyyy");
+    TDemoRandom random(Semente(empresa, "contacorrente"));
+    const QStringList descricoes{"Comissão", "Adiantamento", "Estorno", "Prêmio"};
+    const QDate hoje = QDate::currentDate();
+    double saldo = 1250.40;
+    const double inicial = saldo;
+    double credito = 0, debito = 0;
+    auto resultados = std::make_unique<TJSONArray>();
+    for (int i = 0; i < 40; ++i) {
+        const QDate data = hoje.addDays(-180 + i * 4 + random.Range(0, 3));
+        if ((de.isValid() && data < de) || (ate.isValid() && data > ate))
+            continue;
+        const int tipo = random.Range(0, 3);
+        const double valor = random.Range(5000, 250000) / 100.0;
+        const bool entra = tipo != 1 && tipo != 2;
+        (entra ? credito : debito) += valor;
+        saldo += entra ? valor : -valor;
+        auto linha = std::make_unique<TJSONObject>();
+        linha->put("DATA", data.toString("dd/MM/yyyy"))
+            .put("DOCTO", QString::number(5000 + i))
+            .put("DESC", descricoes.at(tipo))
+            .put("CREDITO", entra ? valor : 0.0)
+            .put("DEBITO", entra ? 0.0 : valor)
+            .put("SALDO", saldo);
+        resultados->put(std::move(linha));
+    }
+    TJSONObject resposta;
+    resposta.put("saldo_ini", Dinheiro(inicial))
+        .put("saldo_fim", Dinheiro(saldo))
+        .put("credito", Dinheiro(credito))
+        .put("debito", Dinheiro(debito))
+        .put("resultados", std::move(resultados));
+    return Json(resposta.toString().toUtf8());
+}
+
+const TDemoRecord* ClienteDemo(const TDemoCompany& empresa, const QString& codigo) {
+    for (const TDemoRecord& cliente : empresa.Tabela("clientes").Records)
+        if (cliente.Str("COD_CL") == codigo)
+            return &cliente;
+    return nullptr;
+}
+
+const QList<TDemoRecord>* Filhos(const TDemoRecord& registro, const QString& membro) {
+    for (const TDemoChildren& filhos : registro.Children)
+        if (filhos.Member == membro)
+            return &filhos.Records;
+    return nullptr;
+}
+
+// The customer's credit figures, open titles and registration, with addresses and contacts.
+TRouteAnswer SituacaoCompleta(const TReceivedRequest& request, const TDemoCompany& empresa) {
+    const TDemoRecord* cliente = ClienteDemo(empresa, Valor(request, "cliente"));
+    if (!cliente)
+        return Json("{\"duplicatas\":[]}");
+    TDemoRandom random(Semente(empresa, "situacao" + cliente->Str("COD_CL")));
+    const QDate hoje = QDate::currentDate();
+    auto dados = std::make_unique<TJSONObject>();
+    const double limite = random.Range(10, 80) * 1000.0;
+    const double debito = random.Range(0, 400000) / 100.0;
+    dados->put("NUMCOMP", QString::number(random.Range(3, 90)))
+        .put("MAIORCOMP", random.Range(100000, 2500000) / 100.0)
+        .put("DTMAIORCOMP", hoje.addDays(-random.Range(30, 700)).toString("yyyy-MM-dd"))
+        .put("DTULTNF", hoje.addDays(-random.Range(3, 120)).toString("yyyy-MM-dd"))
+        .put("NUMATRASOS", QString::number(random.Range(0, 6)))
+        .put("MAIORATRASO", QString::number(random.Range(0, 40)) + " dias")
+        .put("MAIACUMU_CL", random.Range(100000, 3000000) / 100.0)
+        .put("NUM_PAGCART", 0.0)
+        .put("NUM_PROT", "0")
+        .put("NUM_CARTAREP", QString::number(random.Range(0, 2)))
+        .put("PED_CANC", random.Range(0, 3))
+        .put("INDENIZACOES", "0")
+        .put("DEVOLUCOES", QString::number(random.Range(0, 2)))
+        .put("LCRED", limite)
+        .put("CHEQUES", 0.0)
+        .put("CHEQUES_DEV", 0.0)
+        .put("DUP_AVENC", debito * 0.7)
+        .put("DUP_VENCIDAS", debito * 0.3)
+        .put("PEDIDOS", random.Range(0, 900000) / 100.0)
+        .put("TOTDEBITO", debito)
+        .put("LCRED_DISP", std::max(0.0, limite - debito));
+    auto duplicatas = std::make_unique<TJSONArray>();
+    for (int i = 0, n = random.Range(2, 12); i < n; ++i) {
+        auto titulo = std::make_unique<TJSONObject>();
+        titulo->put("NUMERO", QString::number(80000 + i * 11))
+            .put("ORDEM", QString::number(i % 4 + 1) + "/4")
+            .put("NOME", cliente->Str("NOME_CL"))
+            .put("VENCIMENTO", hoje.addDays(random.Range(-30, 90)).toString("dd/MM/yyyy"))
+            .put("VALOR", random.Range(20000, 600000) / 100.0)
+            .put("OBS", random.Chance(30) ? QStringLiteral("Boleto reenviado por e-mail.") : QString());
+        duplicatas->put(std::move(titulo));
+    }
+    auto ficha = std::make_unique<TJSONObject>();
+    for (const char* chave : {"NOME_CL", "FANTAS_CL", "CGC_CL", "INSC_CL", "FONE_CL", "FAX_CL", "HPAGE_CL",
+                              "EMAIL_CL"})
+        ficha->put(chave, cliente->Str(chave));
+    for (const char* chave : {"DTCADAST_CL", "DTFUND_CL"})
+        ficha->put(chave, cliente->Value(chave).toDate().toString("yyyy-MM-dd"));
+    ficha->put("GRUPO_DESC_CL", "Grupo " + cliente->Str("GRUPO_CL"));
+    auto enderecos = std::make_unique<TJSONArray>();
+    if (const QList<TDemoRecord>* lista = Filhos(*cliente, "ENDERECOS"))
+        for (const TDemoRecord& endereco : *lista) {
+            auto linha = std::make_unique<TJSONObject>();
+            for (const char* chave : {"TIPO_EN", "CEP_EN", "RUA_EN", "NUMERO_EN", "COMPL_EN", "BAIRRO_EN",
+                                      "CIDADE_EN", "UF_EN"})
+                linha->put(chave, endereco.Str(chave));
+            linha->put("PAIS_NOME_EN", "Brasil");
+            enderecos->put(std::move(linha));
+        }
+    const QStringList departamentos{"Compras", "Financeiro", "Fiscal", "Diretoria"};
+    const QStringList redes{"Instagram", "Facebook", "LinkedIn", "X", "TikTok"};
+    auto contatos = std::make_unique<TJSONArray>();
+    if (const QList<TDemoRecord>* lista = Filhos(*cliente, "CONTATOS"))
+        for (const TDemoRecord& contato : *lista) {
+            auto linha = std::make_unique<TJSONObject>();
+            linha->put("DEPARTAMENTO_DESC", departamentos.value(contato.Str("DEPARTAMENTO").toInt() - 1))
+                .put("CONTATO", contato.Str("CONTATO"))
+                .put("TELEFONE", contato.Str("TELEFONE"))
+                .put("EMAIL", contato.Str("EMAIL"))
+                .put("ENVIARNF_DESC", contato.Str("ENVIARNF") == "1" ? "Sim" : "Não")
+                .put("REDESOCIAL_DESC", redes.value(contato.Str("REDESOCIAL").toInt() - 1))
+                .put("PERFIL", contato.Str("PERFIL"));
+            contatos->put(std::move(linha));
+        }
+    ficha->put("ENDERECOS", std::move(enderecos)).put("CONTATOS", std::move(contatos));
+    TJSONObject resposta;
+    resposta.put("dados", std::move(dados)).put("duplicatas", std::move(duplicatas)).put("dados_cliente", std::move(ficha));
+    return Json(resposta.toString().toUtf8());
+}
+
 } // namespace
 
 void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa) {
@@ -267,4 +458,15 @@ void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa
             return dona ? Ranking(request, *dona, nome) : Recusada();
         });
     }
+    const struct {
+        const char* rota;
+        TRouteAnswer (*resposta)(const TReceivedRequest&, const TDemoCompany&);
+    } rotas[] = {{"clientes/situacao_completa", SituacaoCompleta},
+                 {"representante/pendencias", Pendencias},
+                 {"representante/contacorrente", ContaCorrente}};
+    for (const auto& rota : rotas)
+        gateway.Handle(rota.rota, [empresa, resposta = rota.resposta](const TReceivedRequest& request) {
+            const TDemoCompany* dona = empresa(request);
+            return dona ? resposta(request, *dona) : Recusada();
+        });
 }

@@ -12,5 +12,6 @@ struct TReceivedRequest;
 // The company of a request's session; nullptr when the session is unknown.
 using TDemoEmpresaSessao = std::function<const TDemoCompany*(const TReceivedRequest&)>;
 
-// Installs "pedidos/consultarmobile" and "rankingvendas/<report>" on the gateway.
+// Installs "pedidos/consultarmobile", "rankingvendas/<report>", "clientes/situacao_completa",
+// "representante/pendencias" and "representante/contacorrente" on the gateway.
 void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa);
