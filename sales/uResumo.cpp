@@ -751,7 +751,9 @@ void TfrmResumo::acTabelaPrecoExecute() {
     menu->MostrarParcelas(ValidacaoParcelas() == "M", 152);
     const float topo = MainLayout()->Y() + rectTit()->Height();
     TQKSpeedButton* botao = Botao("btTabelaPreco");
-    const float esquerda = float(botao->LocalToAbsolute({0, 0}).x()) - menu->Width() + topo;
+    // Form coordinates: the form may be hosted away from the screen's corner.
+    const float esquerda =
+        float(botao->LocalToAbsolute({0, 0}).x() - LocalToAbsolute({0, 0}).x()) - menu->Width() + topo;
     menu->Abrir(this, QPointF(esquerda, topo));
 }
 

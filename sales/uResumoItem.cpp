@@ -105,20 +105,20 @@ TLayout* MontarResumoItem(QWidget* parent) {
         {"TOTAL:", "lblTotal", 600, 6, 54, 190, true},
         {"QTDE:", "lblPares", 600, 29, 46, 50, false},
         {"MULT:", "lblMult", 700, 29, 46, 40, false},
-        {"UNIT:", "lblUnitario", 600, 51, 46, 100, false},
-        {"DESC.:", "lblPDescto", 700, 51, 0, 90, false},
+        {"UNIT:", "lblUnitario", 600, 51, 46, 96, false},
+        {"DESC.:", "lblPDescto", 744, 51, 0, 60, false},
     };
     for (const auto& d : direita) {
         if (d.WLegenda > 0) {
             Legenda(raiz, d.Legenda, d.X, d.Y, d.WLegenda);
             Direita(raiz->Controls().last());
         }
-        TText* valor = Texto(raiz, d.Valor, d.X + (d.WLegenda > 0 ? d.WLegenda : 50), d.Y, d.WValor, 22,
+        TText* valor = Texto(raiz, d.Valor, d.X + (d.WLegenda > 0 ? d.WLegenda : 44), d.Y, d.WValor, 22,
                              d.Negrito ? 17 : 14, {}, d.Negrito);
         Direita(valor);
     }
     // The item discount's caption is its own part: it hides with the value.
-    TText* txt = Texto(raiz, "txtPDescto", 700, 51, 50, 22, 13, "DESC.:");
+    TText* txt = Texto(raiz, "txtPDescto", 744, 51, 44, 22, 13, "DESC.:");
     txt->SetFontColor(QColor(0x70, 0x70, 0x70));
     Direita(txt);
     return raiz;

@@ -42,7 +42,7 @@ void GerarPrecos(TDemoBuilder& b) {
                       .Real("DESCTO_MAX_PP", "descontomax", prazo.DescontoMax)
                       .Text("DESC_PP", "descricao", QString::fromUtf8(prazo.Descricao))
                       .Int("QTDE_MIN_PP", "qtdemin", prazo.Parcelas > 3 ? 24 : 0)
-                      .Text("STATUS_PP", "status", "A")
+                      .Text("STATUS_PP", "status", "L")
                       .Real("VALOR_MIN_PP", "valormin", prazo.Parcelas * 300.0)
                       .Real("VALOR_MIN_PARCELA_PP", "valorminparc", 250)
                       .Int("QTDPARCELAS", "qtdparcelas", prazo.Parcelas)
