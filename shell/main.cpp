@@ -10,6 +10,7 @@
 #include "library/uLoading.h"
 #include "library/uSystem.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/LocationService.h"
 #include "printing/uDMImpressao.h"
 #include "queries/uConsultaPedidos.h"
 #include "sales/uPlayerVideo.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     AplicarArgumentoProxy(app.arguments().mid(1));
     host.show();
     const int result = app.exec();
+    // The location sensor goes while the application object still exists.
+    DeviceServices::SetLocation(nullptr);
     RegisterDisplayResolution({});
     DesligarServicosShell();
     global.reset();

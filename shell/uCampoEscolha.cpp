@@ -30,6 +30,13 @@ void TCampoEscolha::setItemIndex(int Value) {
     update();
 }
 
+void TCampoEscolha::EscolherItem(int Value) {
+    const int anterior = FItemIndex;
+    setItemIndex(Value);
+    if (FOnChange && FItemIndex != anterior)
+        FOnChange(this);
+}
+
 void TCampoEscolha::setItens(const QStringList& Value) {
     FItens = Value;
     FItemIndex = 0;
@@ -55,11 +62,8 @@ void TCampoEscolha::Escolher() {
         for (int i = 0; i < FItens.size(); ++i)
             FDialogo->AddItem(FItens[i], QString::number(i));
         FDialogo->ButtonOK()->SetOnClick([this](QObject*) {
-            const int anterior = FItemIndex;
-            setItemIndex(FDialogo->CheckedIndex());
             FDialogo->setIsOpen(false);
-            if (FOnChange && FItemIndex != anterior)
-                FOnChange(this);
+            EscolherItem(FDialogo->CheckedIndex());
         });
         FDialogo->ButtonCancel()->SetOnClick([this](QObject*) { FDialogo->setIsOpen(false); });
     }

@@ -25,6 +25,8 @@ public:
     void setItens(const QStringList& Value);
     // Fires when the user makes a choice in the pop-up, not when the code sets one.
     void SetOnChange(TNotifyEvent h) { FOnChange = std::move(h); }
+    // Makes the choice as the pop-up's "Feito" does: OnChange fires when the choice changed.
+    void EscolherItem(int Value);
     // The control the pop-up covers (the screen's main layout).
     void setHost(TControl* Value) { FHost = Value; }
     // Opens the list with the current choice ticked.

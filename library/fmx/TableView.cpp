@@ -411,7 +411,8 @@ void TQKTableView::CalculateCols() {
     FHeader->SetVisible(FConfig->HeaderVisible());
     const float width = FillHeader(*FHeader, *FColumns, FConfig->HeaderVisible());
     FPainter->SetWidth(std::max(width, FScroll->Width()));
-    UpdateBuffer(false);
+    // The rows drawn so far stand on the old columns.
+    UpdateBuffer(true);
 }
 
 void TQKTableView::SelectRowXY(float X, float Y) {

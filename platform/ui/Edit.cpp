@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 TEdit::TEdit(QWidget* parent) : TControl(parent), FEditor(new QLineEdit(this)) {
@@ -15,6 +16,8 @@ TEdit::TEdit(QWidget* parent) : TControl(parent), FEditor(new QLineEdit(this)) {
         if (FOnChange)
             Ui::GuardEvent([this] { FOnChange(this); });
     });
+    // Typing is filtered in KeyDown; a paste, a drop or the context menu's edits arrive here.
+    connect(FEditor, &QLineEdit::textEdited, this, [this] { Ui::GuardEvent([this] { SanitizeEdited(); }); });
     SetSize(100, 32);
     ApplyFont();
 }
@@ -106,8 +109,27 @@ void TEdit::KeyDown(int& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift) {
     if (Key == 8 || Key == Qt::Key_Backspace)
         FEditor->backspace();
     else if (!KeyChar.isNull() && KeyChar.isPrint() &&
-             (FFilterChar.isEmpty() || FFilterChar.contains(KeyChar)))
+             (FFilterChar.isEmpty() || FFilterChar.contains(KeyChar)) &&
+             (FMaxLength <= 0 || FEditor->text().size() - FEditor->selectedText().size() < FMaxLength))
         FEditor->insert(QString(KeyChar));
+}
+
+void TEdit::SanitizeEdited() {
+    const QString text = FEditor->text();
+    QString kept;
+    int caret = FEditor->cursorPosition();
+    for (int i = 0; i < text.size(); ++i) {
+        if (FFilterChar.isEmpty() || FFilterChar.contains(text[i]))
+            kept += text[i];
+        else if (i < FEditor->cursorPosition())
+            --caret;
+    }
+    if (FMaxLength > 0 && kept.size() > FMaxLength)
+        kept.truncate(FMaxLength);
+    if (kept == text)
+        return;
+    FEditor->setText(kept);
+    FEditor->setCursorPosition(std::min(caret, int(kept.size())));
 }
 
 void TEdit::DoEnter() {

@@ -25,9 +25,14 @@ public:
     // A password box shows a mark in place of each character.
     bool Password() const;
     void SetPassword(bool Value);
-    // The characters typing may enter; empty accepts all.
+    // The characters typing may enter; empty accepts all. Pasted or dropped text keeps only
+    // these characters too.
     const QString& FilterChar() const { return FFilterChar; }
     void SetFilterChar(const QString& Value) { FFilterChar = Value; }
+    // The most characters typing or pasting may leave in the edit; 0 is no limit. Pasted text
+    // is filtered first, then cut.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value) { FMaxLength = Value; }
     TTextAlign TextAlign() const { return FTextAlign; }
     void SetTextAlign(TTextAlign Value);
     float FontSize() const { return FFontSize; }
@@ -71,7 +76,11 @@ private:
 
     QLineEdit* FEditor;
     bool FReadOnly = false;
+    // Applies the filter and the length to text the user put in other than by typing.
+    void SanitizeEdited();
+
     QString FFilterChar;
+    int FMaxLength = 0;
     TTextAlign FTextAlign = TTextAlign::Leading;
     float FFontSize = 14;
     TNotifyEvent FOnChange, FOnEnter, FOnExit;

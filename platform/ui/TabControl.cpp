@@ -13,8 +13,14 @@ protected:
     void Paint(QPainter& canvas) override { FOwner->PaintBar(canvas, LocalRect()); }
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) override {
         TControl::MouseUp(button, shift, x, y);
-        if (IsTapRelease(button, x, y))
-            FOwner->SetTabIndex(FOwner->TabAt(x));
+        if (!IsTapRelease(button, x, y))
+            return;
+        TTabItem* tab = FOwner->Tab(FOwner->TabAt(x));
+        if (!tab)
+            return;
+        FOwner->SetActiveTab(tab);
+        if (tab->OnClick())
+            tab->OnClick()(tab);
     }
 
 private:

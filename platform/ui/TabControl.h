@@ -1,6 +1,7 @@
 #pragma once
 // A page control: pages stacked in one area, one shown at a time, and a bar of tabs (one per
-// shown page, sharing the bar's width equally) at the top or the bottom that switches between them.
+// shown page, sharing the bar's width equally) at the top or the bottom that switches between them;
+// a tap on a tab shows its page, fires OnChange when the page changed, then the page's OnClick.
 // A tab may carry an icon, drawn above its text, and may be left out of the bar with its page.
 // User-interface thread only.
 
@@ -11,7 +12,8 @@
 
 class TTabControl;
 
-// One page: a plain container for the page's controls, with the text its tab shows.
+// One page: a plain container for the page's controls, with the text its tab shows. Its OnClick
+// fires when its tab is tapped (after the page became the active one), not for taps on the page.
 class TTabItem final : public TControl {
     Q_OBJECT
 
@@ -26,6 +28,9 @@ public:
     int Index() const;
     // Whether the tab is offered in the bar (a left-out tab is never shown).
     bool TabVisible() const { return FTabVisible; }
+
+protected:
+    void Click() override {}
 
 private:
     friend class TTabControl;

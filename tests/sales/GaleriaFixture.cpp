@@ -7,11 +7,9 @@
 #include "platform/db/DBConnection.h"
 #include "tests/support/Mensagens.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
-#include <QMessageBox>
 
 // ---- The recording summary
 
@@ -71,14 +69,6 @@ INSERT INTO tabelapreco (id, codigo, descricao, bloqueada, vigenciainicio, vigen
 INSERT INTO prazopagamento (id, codigo, descricao, status, validacaoparcelas) VALUES (3, '30', '30/60 dias', 'A', 'N');
 INSERT INTO tabelaprazo (codigo, tabelapreco, prazopagamento, percacrescimo) VALUES (1, 1, 3, 10);
 )";
-
-QList<QMessageBox*> Caixas() {
-    QList<QMessageBox*> caixas;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* caixa = qobject_cast<QMessageBox*>(w); caixa && caixa->isVisible())
-            caixas << caixa;
-    return caixas;
-}
 
 } // namespace
 
@@ -211,15 +201,5 @@ QStringList GaleriaFixture::Mensagens() {
 }
 
 bool GaleriaFixture::Responder(const QString& inicio, const QString& botao) {
-    for (QMessageBox* caixa : Caixas()) {
-        if (!caixa->text().startsWith(inicio))
-            continue;
-        for (QAbstractButton* b : caixa->buttons())
-            if (b->text() == botao) {
-                b->click();
-                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return true;
-            }
-    }
-    return false;
+    return ResponderMensagem(inicio, botao);
 }

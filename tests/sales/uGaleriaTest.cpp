@@ -6,10 +6,15 @@
 #include "library/fmx/CheckImage.h"
 #include "library/fmx/SpeedButton.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Text.h"
+#include "sales/uDesistir.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uPopTabelaPrecos.h"
+#include "shell/uCampoEscolha.h"
 #include "tests/support/Esperas.h"
+#include "tests/support/Mensagens.h"
 
 #include <QApplication>
 
@@ -200,6 +205,42 @@ TEST_F(Galeria, TheOrderEndsOnceAndOnlyAfterASavedVisit) {
     EXPECT_FALSE(galeria->isVisible());
     EXPECT_TRUE(EsperarAte([&] { return FGaleria.isNull(); }));
     EXPECT_EQ(Copia(), "<nenhuma>");
+}
+
+// The give-up opens the no-sale visit on the order's customer; going back leaves the order alone,
+// saving the visit ends it once.
+TEST_F(Galeria, GivingUpRecordsAVisitForTheOrdersCustomerAndEndsTheOrder) {
+    TfrmDesistir::PausaConfirmacao = 0;
+    LigarDesistir(TelasGaleria());
+    Exec("INSERT INTO tipovisita (codigo, descricao) VALUES (3, 'Cliente fechado')");
+    Configurar("PEDVENDA", "RESTAURACAO_PEDIDO", "S");
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
+    galeria->imgSelecao()->SetChecked(true);
+    ASSERT_NE(Copia(), "<nenhuma>");
+
+    galeria->DesistirClickExecute();
+    ASSERT_TRUE(frmDesistir);
+    EXPECT_EQ(frmDesistir->edtCliente()->Text(), "Calçados Aurora");
+    EXPECT_FALSE(frmDesistir->btPesquisarCliente()->Visible());
+    frmDesistir->acVoltarExecute();
+    EXPECT_FALSE(FGaleria.isNull());
+    EXPECT_NE(Copia(), "<nenhuma>");
+
+    galeria->DesistirClickExecute();
+    ASSERT_TRUE(frmDesistir);
+    frmDesistir->edtMotivo()->SetText("Loja em reforma");
+    frmDesistir->cbTipo()->EscolherItem(1);
+    frmDesistir->acConfirmarExecute();
+    EXPECT_TRUE(FecharMensagens().isEmpty());
+    EXPECT_TRUE(EsperarAte([&] { return FGaleria.isNull(); }));
+    EXPECT_EQ(Copia(), "<nenhuma>");
+    EXPECT_EQ(Banco()
+                  .ExecSQLScalar("SELECT COUNT(*) FROM visita WHERE cliente = 1 AND tipo = 3 AND "
+                                 "motivo = 'Loja em reforma' AND representante = 7")
+                  .toInt(),
+              1);
+    EXPECT_EQ(Banco().ExecSQLScalar("SELECT COUNT(*) FROM visita").toInt(), 1);
+    delete frmDesistir.data();
 }
 
 TEST_F(Galeria, BackKeyClosesTheOpenPopupFirst) {

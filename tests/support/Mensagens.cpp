@@ -1,7 +1,7 @@
 #include "tests/support/Mensagens.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 
 QStringList FecharMensagens() {
@@ -21,7 +21,7 @@ bool ResponderMensagem(const QString& inicio, const QString& botao) {
         if (!box || !box->isVisible() || !box->text().startsWith(inicio))
             continue;
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == botao) {
+            if (b->text().remove('&') == botao) {
                 b->click();
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return true;

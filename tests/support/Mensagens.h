@@ -6,6 +6,6 @@
 // The texts of the message boxes open now, and closes them.
 QStringList FecharMensagens();
 
-// Presses the button with that text on the open message box whose text starts with `inicio`;
-// false when there is no such box or button.
+// Answers the open message box whose text starts with `inicio` by clicking its button of that
+// caption (accelerator marks ignored); false when there is no such box or button.
 bool ResponderMensagem(const QString& inicio, const QString& botao);

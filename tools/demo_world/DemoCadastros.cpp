@@ -155,7 +155,7 @@ void GerarCadastros(TDemoBuilder& b) {
     b.Tabela("subregiao", "subregiao", subregioes);
     b.Tabela("regioes", "regiao", regioes);
     b.Tabela("paises", "pais",
-             {Codigo("COD_PA", "NOME_PA", "BR", "Brasil", "nome"),
+             {Codigo("COD_PA", "NOME_PA", "030", "Brasil", "nome"),
               Codigo("COD_PA", "NOME_PA", "AR", "Argentina", "nome"),
               Codigo("COD_PA", "NOME_PA", "PY", "Paraguai", "nome"),
               Codigo("COD_PA", "NOME_PA", "UY", "Uruguai", "nome")});

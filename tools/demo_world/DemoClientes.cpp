@@ -27,7 +27,7 @@ TDemoRecord Endereco(TDemoBuilder& b, const TDemoCity& city, const QString& tipo
         .Text("COMPL_EN", "complemento",
               b.Random.Chance(25) ? QStringLiteral("Loja %1").arg(b.Random.Range(1, 40)) : "")
         .Text("UF_EN", "uf", city.UF)
-        .Text("PAIS_EN", "pais", "BR")
+        .Text("PAIS_EN", "pais", "030")
         .Int({}, "cliente", cliente);
 }
 

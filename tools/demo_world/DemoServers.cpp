@@ -1,4 +1,5 @@
 #include "tools/demo_world/DemoServers.h"
+#include "tools/demo_world/DemoLocalizacao.h"
 
 #include "library/fmx/JSON.h"
 #include "library/uFuncoes.h"
@@ -151,6 +152,7 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
         answer.put("UPDATE_TIME", DemoDateText(FWorld.DataSincronia()));
         return Json(answer.toString().toUtf8());
     });
+    InstalarRotasLocalizacao(central, gateway, [this](const TReceivedRequest& request) { return Empresa(request); });
 }
 
 TDemoServers::~TDemoServers() {
@@ -178,6 +180,10 @@ QString TDemoServers::CentralURL() const {
 }
 
 QString TDemoServers::ArquivosURL() const {
+    return FCentral.URL();
+}
+
+QString TDemoServers::GeocodificacaoURL() const {
     return FCentral.URL();
 }
 

@@ -34,6 +34,8 @@ public:
     QString VersaoListaFabricas() const;
     // The maker's file service, which takes the copies sent for analysis ("Enviar cópia").
     QString ArquivosURL() const;
+    // The geocoder of customer addresses (SARVELINKO_GEOCODIFICACAO_URL), ending with "/".
+    QString GeocodificacaoURL() const;
 
     // How the gateway spoils a video chunk, so that tests can watch the client's checks.
     enum class TFalhaPedaco { Nenhuma, CRCErrado, SemDados };

@@ -2,10 +2,12 @@
 // demo world, for runs of the application against them. Routes the demo world does not serve answer
 // from the fixture folders.
 
+#include "tools/demo_world/DemoLocalizacao.h"
 #include "tools/demo_world/DemoServers.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
                                          "port", "0");
     const QCommandLineOption seed("seed", "Seed of the demo world.", "number",
                                   QString::number(TDemoWorldOptions().Seed));
-    parser.addOptions({centralPort, gatewayPort, seed});
+    const QCommandLineOption nmea("nmea", "Writes a file of NMEA sentences placing a location sensor at the "
+                                          "agency's city.", "file");
+    parser.addOptions({centralPort, gatewayPort, seed, nmea});
     parser.process(app);
 
     TDemoWorldOptions options;
@@ -75,6 +79,11 @@ int main(int argc, char** argv) {
     auto gateway = std::make_unique<TSimulatedServer>(TSimulatedServer::TService::Gateway,
                                                       parser.value(gatewayPort).toUShort());
     const TDemoServers demo(world, *central, *gateway);
+    if (parser.isSet(nmea)) {
+        QFile arquivo(parser.value(nmea));
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            arquivo.write(DemoNMEA(DemoPosicaoAgencia(world)).toLatin1());
+    }
     // Names of the fields only: values may be passwords or their digests.
     const auto log = [](const char* service) {
         return [service](const TReceivedRequest& request) {
@@ -92,6 +101,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     out << "Central service: " << demo.CentralURL() << "\n";
     out << "File service: " << demo.ArquivosURL() << "\n";
+    out << "Geocoder: " << demo.GeocodificacaoURL() << "\n";
     for (const TDemoCompany& empresa : world.Empresas())
         out << "Company gateway: " << demo.GatewayURL(empresa) << " (" << empresa.Nome << ")\n";
     for (const TDemoAccount& conta : world.Contas())

@@ -177,6 +177,34 @@ TEST(QKTableView, ColumnsExpandAndFollowTheirWidestText) {
     EXPECT_GT(sized.Columns()->GetItem(0)->Width(), 100);
 }
 
+// Rows already drawn are drawn again on new columns, like the header: a grid that sets its columns
+// for its width after a resize shows every column's texts under their captions.
+TEST(QKTableView, RowsFollowColumnsChangedAfterTheyWereDrawn) {
+    TForm form;
+    form.SetDisplayScale(1);
+    form.SetClientSize(400, 200);
+    auto* table = new TQKTableView(&form);
+    table->SetAlign(TAlignLayout::Client);
+    AddColumn(*table, "Nome", "NOME", 300);
+    AddColumn(*table, "Valor", "VALOR", 100);
+    qreal valorLeft = -1;
+    table->SetOnCellDraw([&](QObject*, QPainter&, int Col, int, QRectF& Area, const QString&, bool&) {
+        if (Col == 1)
+            valorLeft = Area.left();
+    });
+    table->LoadFromJson(*Clients(2));
+    form.show();
+    RenderAt(form, 1);
+    EXPECT_EQ(valorLeft, 300 + table->Config()->CellPadding());
+    table->Columns()->Clear();
+    AddColumn(*table, "Nome", "NOME", 150);
+    AddColumn(*table, "Valor", "VALOR", 100);
+    valorLeft = -1;
+    RenderAt(form, 1);
+    EXPECT_EQ(valorLeft, 150 + table->Config()->CellPadding());
+    EXPECT_FLOAT_EQ(table->Header()->getItem(0)->Width(), 150);
+}
+
 TEST(QKTableView, AColumnForgetsAHeaderCellThatWentAway) {
     TQKTableView table;
     AddColumn(table, "Nome", "NOME", 100);

@@ -1,5 +1,6 @@
 #include "platform/ui/TabControl.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 // Pages share the area left by the bar; a tap on the bar shows its page and reports the change.
@@ -35,6 +36,27 @@ TEST(TabControl, ShowsOnePageAtATimeAndSwitchesOnATapOfTheBar) {
     EXPECT_EQ(personalizacao->BoundsRect(), QRectF(0, 0, 400, 300));
     abas.SetTabPosition(TTabPosition::Top);
     EXPECT_EQ(personalizacao->BoundsRect(), QRectF(0, 49, 400, 251));
+}
+
+// A tap on a tab runs its page's OnClick after the page shows, also when it was already shown
+// (a page reloads on a tap of its own tab); a tap on the page itself does not.
+TEST(TabControl, ATapOnATabRunsItsPagesOnClickAndATapOnThePageDoesNot) {
+    TTabControl abas;
+    abas.SetSize(400, 300);
+    abas.SetTabPosition(TTabPosition::Bottom);
+    abas.AddTab("Dados");
+    TTabItem* mapa = abas.AddTab("Mapa");
+    QStringList ordem;
+    abas.SetOnChange([&](QObject*) { ordem << "change"; });
+    mapa->SetOnClick([&](QObject*) { ordem << QString("click %1").arg(abas.TabIndex()); });
+    const auto tocar = [](TControl* c, float x, float y) {
+        c->MouseDown(Qt::LeftButton, {}, x, y);
+        c->MouseUp(Qt::LeftButton, {}, x, y);
+    };
+    tocar(abas.TabBar(), 300, 20);
+    tocar(abas.TabBar(), 300, 20);
+    tocar(mapa, 100, 100);
+    EXPECT_EQ(ordem, QStringList({"change", "click 1", "click 1"}));
 }
 
 // A left-out tab gives its place in the bar away, cannot be chosen, and leaving out the shown
