@@ -345,6 +345,9 @@ void TfrmConcluir::CriarTela() {
     scrDados->SetOnResize([ajustar](QObject*) { ajustar(); });
     FEspacoTeclado->SetOnResize([ajustar](QObject*) { ajustar(); });
     ajustar();
+    // The choice lists open over the whole window, not inside their row.
+    for (TCampoEscolha* campo : {cbTpPedido, cbTpFrete, cbPrioridade})
+        campo->setHost(MainLayout());
 
     for (int i = 0; i < LayoutManager()->Layouts()->Count(); ++i) {
         TQKLayoutStyleItem* layout = LayoutManager()->Layouts()->Items(i);
