@@ -652,7 +652,9 @@ void TfrmPrincipal::IniciarAtualizacao() {
 }
 
 bool TfrmPrincipal::AvisarCatalogoIncompleto() {
-    if (!EmpresaAberta() || (dmServices && (dmServices->Atualizando() || dmServices->Progress())))
+    // Not while a download is on its way: its own question or progress is then open over the window.
+    if (!EmpresaAberta() || QApplication::activeModalWidget() ||
+        (dmServices && (dmServices->Atualizando() || dmServices->Progress())))
         return false;
     LerBancoAtualizado();
     if (FBancoAtualizado)

@@ -1,5 +1,6 @@
 #include "library/fmx/Image.h"
 #include "library/fmx/Popup.h"
+#include "library/uFuncoesTela.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/CalloutRectangle.h"
 #include "platform/ui/Rectangle.h"
@@ -243,6 +244,12 @@ TEST_F(PrincipalFixture, ACatalogueLeftIncompleteByAnInterruptedUpdateIsToldAsTh
     Configurar("DATABASE", "ATUALIZADO", "N");
     FPrincipal->show();
     EXPECT_TRUE(EsperarAte(avisado));
+    // Nor while another question is open, as when a first download is about to start.
+    FPrincipal->hide();
+    MessageBoxSys("As informações do catálogo serão importadas.", TMsgDlgType::mtInformation, mbOK);
+    FPrincipal->show();
+    EXPECT_FALSE(EsperarAte(avisado, 300));
+    EXPECT_TRUE(Responder("As informações do catálogo serão importadas.", "OK"));
     // A complete catalogue opens without a word.
     FPrincipal->hide();
     Configurar("DATABASE", "ATUALIZADO", "S");
