@@ -184,6 +184,8 @@ TResumoItem::TResumoItem(QWidget* AOwner) : TLayout(AOwner) {
     const bool desconto = Ligado("PEDVENDA", "HABILITAR_DESCONTO_ITEM");
     FPDesconto->SetVisible(desconto);
     FTxtPDesconto->SetVisible(desconto);
+    // A layout lets taps through by default; the card is what the representative taps.
+    SetHitTest(true);
     SetInteractiveGestures(Ui::igPressAndTap | Ui::igLongTap | Ui::igDoubleTap);
     FBackground->SetOnPaint([this](QObject*, QPainter& canvas, const QRectF&) { PintarGrade(canvas); });
     setTotal(0);

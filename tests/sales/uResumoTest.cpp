@@ -12,6 +12,7 @@
 #include "sales/uPopupResumoItem.h"
 #include "sales/uResumoItem.h"
 #include "tests/sales/ResumoFixture.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/Mensagens.h"
 #include "tests/support/Shots.h"
 
@@ -346,7 +347,12 @@ TEST_F(ResumoTest, TheItemEditorChangesCardItemAndFooterAndTheBackKeyCancelsIt) 
     Tabela(1, 4);
     TListaCompraItem* item = Item("R100", "34:2 35:4 36:6", 80);
     Item("R200", "35:1 36:1 37:1", 99.9);
-    Resumo->Item(0)->ItemClick(Qt::NoModifier);
+    // A tap on the card, as the windowing system delivers it, opens the editor.
+    Resumo->SetClientSize(1280, 727);
+    Resumo->show();
+    QApplication::processEvents();
+    TapWindow(*Resumo, Resumo->Item(0)->LocalToAbsolute({300, 20}) - Resumo->LocalToAbsolute({0, 0}));
+    QApplication::processEvents();
     TPopupResumoItem* editor = Resumo->PopupResumoItem();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isOpen());
