@@ -126,6 +126,8 @@ public:
     // The customer picker's choice: on the financial tab the customer whose position is asked,
     // elsewhere the orders filter's customer.
     void OKPesquisarCliente(const QString& codigo);
+    // The shared customer picker, single choice, over the window; `escolha` receives the chosen code.
+    void AbrirPesquisaCliente(const QString& selecionado, std::function<void(const QString&)> escolha);
     void FinanceiroExecute(const QString& resposta);
     void FinanceiroFieldsVisible();
     void AddValue(const QString& informacao, const QString& valor);

@@ -257,6 +257,10 @@ void TfrmConsulta::CriarAbasFinanceiras() {
 // ---- Financial position
 
 void TfrmConsulta::PesquisaFinanceiro() {
+    AbrirPesquisaCliente(FCliente, [this](const QString& cliente) { OKPesquisarCliente(cliente); });
+}
+
+void TfrmConsulta::AbrirPesquisaCliente(const QString& selecionado, std::function<void(const QString&)> escolha) {
     const TConfig& config = dmSincronia->FConfig;
     if (!PesquisaCliente)
         PesquisaCliente =
@@ -269,11 +273,11 @@ void TfrmConsulta::PesquisaFinanceiro() {
     pesquisa.setNFTriangular(false);
     pesquisa.setCheckList(false);
     pesquisa.setOnCancelClick({});
-    pesquisa.setSelecionado(FCliente);
-    pesquisa.setOnOKClick([this](QObject*, const QString& cliente) {
+    pesquisa.setSelecionado(selecionado);
+    pesquisa.setOnOKClick([this, escolha = std::move(escolha)](QObject*, const QString& cliente) {
         HideKeyboard();
         FecharPesquisa(PesquisaCliente);
-        OKPesquisarCliente(cliente);
+        escolha(cliente);
     });
     pesquisa.setSQLPesquisa(&dmGlobal->sqlClientePesquisa);
     pesquisa.setLayout(MainLayout());

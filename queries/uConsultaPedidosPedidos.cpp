@@ -92,27 +92,8 @@ void TfrmConsulta::CriarFiltroPedidos() {
     FedtPedidosCliente = f.Busca(
         "edtPedidosCliente", "Cliente",
         [this] {
-            const TConfig& config = dmSincronia->FConfig;
-            if (!PesquisaCliente)
-                PesquisaCliente = new TPesquisaCliente(MainLayout(), config.FRepresentante.FCodigo,
-                                                       config.FPreposto.FCodigo, 0, false, false);
-            TPesquisaCliente& pesquisa = *PesquisaCliente;
-            pesquisa.setRepres(config.FRepresentante.FCodigo);
-            pesquisa.setPreposto(config.FPreposto.FCodigo);
-            pesquisa.setTabPreco(0);
-            pesquisa.setListarBloqueados(false);
-            pesquisa.setNFTriangular(false);
-            pesquisa.setCheckList(false);
-            pesquisa.setOnCancelClick({});
-            pesquisa.setSelecionado(FClientePedido);
-            pesquisa.setOnOKClick([this](QObject*, const QString& cliente) {
-                HideKeyboard();
-                FecharPesquisa(PesquisaCliente);
-                EscolherClientePedido(cliente);
-            });
-            pesquisa.setSQLPesquisa(&dmGlobal->sqlClientePesquisa);
-            pesquisa.setLayout(MainLayout());
-            pesquisa.Popup();
+            AbrirPesquisaCliente(FClientePedido,
+                                 [this](const QString& cliente) { EscolherClientePedido(cliente); });
         },
         [this] {
             FedtPedidosCliente->SetText({});
