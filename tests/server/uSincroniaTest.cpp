@@ -195,7 +195,8 @@ TEST_F(SincroniaTest, AnAcceptanceWithoutAUsableNumberLeavesTheQueueAndIsNeverSe
 TEST_F(SincroniaTest, ARefusedSessionEndsTheCompanysTurnWithItsFlagLeftSet) {
     const std::function<void()> recusas[] = {
         [this] { FGateway.Refuse("sistema/login", 403, "{\"erro\":\"Chave inválida\"}"); },
-        [this] { FGateway.Drop("sistema/login"); },
+        // Cut inside the answer: a connection dropped before any answer is tried again once by the client.
+        [this] { FGateway.Drop("sistema/login", "\"3f2a9c1e"); },
         [this] { FGateway.Answer("sistema/login", "<html><body>Manutenção</body></html>"); },
     };
     const int cliente = NovoCliente("LOJA", 31);
@@ -206,8 +207,8 @@ TEST_F(SincroniaTest, ARefusedSessionEndsTheCompanysTurnWithItsFlagLeftSet) {
         Gerenciador().ExecSQL("UPDATE fabrica SET sincronizando = 0");
         recusar();
         FSinc->CheckDatabases();
-        EXPECT_EQ(FGateway.Requests("sistema/login").size(), 1);
-        EXPECT_TRUE(FGateway.Requests("protocolo/novoprotocolo").isEmpty());
+        EXPECT_EQ(FGateway.Requests("sistema/login").size(), 1) << &recusar - recusas;
+        EXPECT_TRUE(FGateway.Requests("protocolo/novoprotocolo").isEmpty()) << &recusar - recusas;
         EXPECT_EQ(Gerenciador().ExecSQLScalar("SELECT sincronizando FROM fabrica WHERE codigo = 1").toInt(),
                   -1);
     }
