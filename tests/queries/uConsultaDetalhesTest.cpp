@@ -131,10 +131,20 @@ TEST_F(ConsultaDetalhesTest, TheChosenOrderShowsItsHeaderAndOneCardPerItemWithIt
     const QImage foto = RenderAt(*cartoes[0], 1);
     EXPECT_TRUE(NearColor(foto.pixelColor(20, 110), QColor::fromRgba(0xFFA8CF45)));
 
-    // A second order takes the place of the first one's cards.
+    // The device turns while the details cover the list: the list is laid out for it again only
+    // once the details close.
+    ASSERT_EQ(tela.gridPedidos()->PageIndex(), 1);
+    tela.SetClientSize(727, 1280);
+    janela.SetClientSize(727, 1280);
+    Processar(60);
+    EXPECT_EQ(tela.gridPedidos()->PageIndex(), 1);
     janela.acVoltarExecute();
     Processar();
     EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(tela.gridPedidos()->PageIndex(), 0);
+
+    // A second order takes the place of the first one's cards.
+    Escolher(tela, 2);
     FGateway.Answer(Detalhes, R"({"NUM_PV":"104022","ITENS":[{"ITEM_IT":"9","GRADE":[]}]})");
     tela.acDetalharExecute();
     Esperar(Detalhes, 1);
