@@ -222,8 +222,12 @@ void TfrmDetalheConsulta::FormShow(QObject* Sender) {
 }
 
 void TfrmDetalheConsulta::FormClose(QObject* Sender, TCloseAction& Action) {
-    // The query window let its own arrangement wait while this one covered it.
+    // The query window let its own arrangement wait while this one covered it; it takes the turned
+    // device's once this one is gone.
     if (frmConsulta && Orientation() != FDetalheOrientation)
-        frmConsulta->CalculateResize();
+        QTimer::singleShot(0, frmConsulta, [] {
+            if (frmConsulta)
+                frmConsulta->CalculateResize();
+        });
     TfrmPadrao::FormClose(Sender, Action);
 }

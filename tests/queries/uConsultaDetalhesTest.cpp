@@ -131,10 +131,20 @@ TEST_F(ConsultaDetalhesTest, TheChosenOrderShowsItsHeaderAndOneCardPerItemWithIt
     const QImage foto = RenderAt(*cartoes[0], 1);
     EXPECT_TRUE(NearColor(foto.pixelColor(20, 110), QColor::fromRgba(0xFFA8CF45)));
 
-    // A second order takes the place of the first one's cards.
+    // The device turns while the details cover the list: the list is laid out for it again only
+    // once the details close.
+    ASSERT_EQ(tela.gridPedidos()->PageIndex(), 1);
+    tela.SetClientSize(727, 1280);
+    janela.SetClientSize(727, 1280);
+    Processar(60);
+    EXPECT_EQ(tela.gridPedidos()->PageIndex(), 1);
     janela.acVoltarExecute();
     Processar();
     EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(tela.gridPedidos()->PageIndex(), 0);
+
+    // A second order takes the place of the first one's cards.
+    Escolher(tela, 2);
     FGateway.Answer(Detalhes, R"({"NUM_PV":"104022","ITENS":[{"ITEM_IT":"9","GRADE":[]}]})");
     tela.acDetalharExecute();
     Esperar(Detalhes, 1);
@@ -271,9 +281,21 @@ TEST_F(ConsultaDetalhesTest, TheDemoOrdersAndCustomerDetailAgreeWithTheirListsAn
     }
     EXPECT_EQ(pares, int(NumeroJSON(*linha, "PARES")));
     Fotografar(janela, "consulta-detalhe-pedido");
+    EXPECT_EQ(CutTexts(janela), QStringList());
     janela.acVoltarExecute();
 
-    const TDemoRecord& cliente = Mundo().Empresas().first().Tabela("clientes").Records.first();
+    // A customer with a second address, to be pictured with both.
+    const QList<TDemoRecord>& clientes = Mundo().Empresas().first().Tabela("clientes").Records;
+    const auto enderecos = [](const TDemoRecord& registro) {
+        for (const TDemoChildren& filhos : registro.Children)
+            if (filhos.Member == "ENDERECOS")
+                return filhos.Records.size();
+        return qsizetype(0);
+    };
+    const auto achado = std::find_if(clientes.begin(), clientes.end(),
+                                     [&](const TDemoRecord& registro) { return enderecos(registro) >= 2; });
+    ASSERT_NE(achado, clientes.end());
+    const TDemoRecord& cliente = *achado;
     Empresa().ExecSQL("INSERT INTO cliente (codigo, codigofabrica, nome, cnpj, fone, lcred, datacadastro) "
                       "VALUES (7, :fabrica, 'CLIENTE', '1', '', 0, '2020-01-01')",
                       {{"fabrica", cliente.Str("COD_CL").toInt()}});
@@ -285,8 +307,9 @@ TEST_F(ConsultaDetalhesTest, TheDemoOrdersAndCustomerDetailAgreeWithTheirListsAn
     ASSERT_TRUE(frmConsultaClienteDetalhes);
     TfrmConsultaClienteDetalhes& ficha = *frmConsultaClienteDetalhes;
     EXPECT_EQ(Rotulo(ficha, "lblNomeCliente"), cliente.Str("NOME_CL"));
-    EXPECT_FALSE(TfrmDetalheConsulta::Cartoes(ficha.scrEnderecos()).isEmpty());
+    EXPECT_EQ(TfrmDetalheConsulta::Cartoes(ficha.scrEnderecos()).size(), enderecos(cliente));
     Fotografar(ficha, "consulta-detalhe-cliente");
+    EXPECT_EQ(CutTexts(ficha), QStringList());
     ficha.Paginas()->SetActiveTab(ficha.tabContatos());
     Fotografar(ficha, "consulta-detalhe-cliente-contatos");
 }

@@ -17,6 +17,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <memory>
 
 namespace {
@@ -207,8 +208,13 @@ QList<int> Distribuir(int pares, int tamanhos) {
         grade[t] = int(pares * pesos[t] / soma);
         dados += grade[t];
     }
-    for (int t = int(meio); dados < pares; t = (t + 1) % tamanhos, ++dados)
-        ++grade[t];
+    // What the rounding left goes to the middle sizes first, then outwards.
+    QList<int> ordem(tamanhos);
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [meio](int a, int b) { return std::abs(a - meio) < std::abs(b - meio); });
+    for (int i = 0; dados < pares; i = (i + 1) % tamanhos, ++dados)
+        ++grade[ordem[i]];
     return grade;
 }
 
