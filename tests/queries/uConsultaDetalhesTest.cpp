@@ -28,11 +28,6 @@ const QString Situacao = QStringLiteral("clientes/situacao_completa");
 
 class ConsultaDetalhesTest : public ConsultaFixture {
 protected:
-    void Esperar(const QString& rota, int antes) {
-        EXPECT_TRUE(EsperarPosts(rota, antes + 1));
-        EsperarAte([] { return !InterminatedDialog()->isVisible(); }, 15000);
-        Processar(60);
-    }
     // The window with the orders of the last year listed and the row chosen.
     TfrmConsulta& ComPedido(int linha = 0) {
         TfrmConsulta& tela = Abrir();
@@ -281,9 +276,21 @@ TEST_F(ConsultaDetalhesTest, TheDemoOrdersAndCustomerDetailAgreeWithTheirListsAn
     }
     EXPECT_EQ(pares, int(NumeroJSON(*linha, "PARES")));
     Fotografar(janela, "consulta-detalhe-pedido");
+    EXPECT_EQ(CutTexts(janela), QStringList());
     janela.acVoltarExecute();
 
-    const TDemoRecord& cliente = Mundo().Empresas().first().Tabela("clientes").Records.first();
+    // A customer with a second address, to be pictured with both.
+    const QList<TDemoRecord>& clientes = Mundo().Empresas().first().Tabela("clientes").Records;
+    const auto enderecos = [](const TDemoRecord& registro) {
+        for (const TDemoChildren& filhos : registro.Children)
+            if (filhos.Member == "ENDERECOS")
+                return filhos.Records.size();
+        return qsizetype(0);
+    };
+    const auto achado = std::find_if(clientes.begin(), clientes.end(),
+                                     [&](const TDemoRecord& registro) { return enderecos(registro) >= 2; });
+    ASSERT_NE(achado, clientes.end());
+    const TDemoRecord& cliente = *achado;
     Empresa().ExecSQL("INSERT INTO cliente (codigo, codigofabrica, nome, cnpj, fone, lcred, datacadastro) "
                       "VALUES (7, :fabrica, 'CLIENTE', '1', '', 0, '2020-01-01')",
                       {{"fabrica", cliente.Str("COD_CL").toInt()}});
@@ -295,8 +302,9 @@ TEST_F(ConsultaDetalhesTest, TheDemoOrdersAndCustomerDetailAgreeWithTheirListsAn
     ASSERT_TRUE(frmConsultaClienteDetalhes);
     TfrmConsultaClienteDetalhes& ficha = *frmConsultaClienteDetalhes;
     EXPECT_EQ(Rotulo(ficha, "lblNomeCliente"), cliente.Str("NOME_CL"));
-    EXPECT_FALSE(TfrmDetalheConsulta::Cartoes(ficha.scrEnderecos()).isEmpty());
+    EXPECT_EQ(TfrmDetalheConsulta::Cartoes(ficha.scrEnderecos()).size(), enderecos(cliente));
     Fotografar(ficha, "consulta-detalhe-cliente");
+    EXPECT_EQ(CutTexts(ficha), QStringList());
     ficha.Paginas()->SetActiveTab(ficha.tabContatos());
     Fotografar(ficha, "consulta-detalhe-cliente-contatos");
 }
