@@ -198,6 +198,7 @@ void TfrmGaleria::Concluir() {
     FConcluido = true;
     try {
         dmGlobal->removeCache("PEDIDO_RESTAURACAO");
+        FCache.clear();
     } catch (const Exception& e) {
         MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
     }
