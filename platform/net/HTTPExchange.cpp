@@ -298,6 +298,19 @@ private:
     qint64 FReported = -1;
 };
 
+[[noreturn]] void RaiseResponseTimeout(const TPeer& peer) {
+    Raise(TNetHTTPError::ResponseTimeout, "Tempo esgotado aguardando a resposta de %1.", peer.Server);
+}
+
+// The longest the next wait may last: the silence allowed, cut to what is left of the deadline.
+qint64 NextWait(int silence, const QDeadlineTimer& deadline) {
+    if (deadline.isForever())
+        return silence;
+    // Never 0, which would wait without limit.
+    const qint64 left = qMax<qint64>(deadline.remainingTime(), 1);
+    return silence > 0 ? qMin<qint64>(silence, left) : left;
+}
+
 // Sends the request on the connection and reads the whole answer. keep tells whether the connection
 // may serve another exchange.
 THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeRequest& request,
@@ -325,7 +338,12 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
     qint64 reported = 0;
     TSentBody sent(socket, request.Body.size(), settings.OnSendData);
     QByteArray buffer(ReadChunk, Qt::Uninitialized);
+    // A server that keeps sending a byte now and then never falls silent; this ends it all the same.
+    const QDeadlineTimer deadline = settings.AnswerDeadline > 0 ? QDeadlineTimer(settings.AnswerDeadline)
+                                                                : QDeadlineTimer(QDeadlineTimer::Forever);
     while (!parser.Done()) {
+        if (deadline.hasExpired())
+            RaiseResponseTimeout(peer);
         sent.Report();
         if (socket.bytesAvailable() > 0) {
             const qint64 count = socket.read(buffer.data(), ReadChunk);
@@ -354,8 +372,8 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
                 RaiseSocketFailure(socket, false, peer);
             break;
         }
-        if (!wait.Wait(settings.ResponseTimeout))
-            Raise(TNetHTTPError::ResponseTimeout, "Tempo esgotado aguardando a resposta de %1.", peer.Server);
+        if (!wait.Wait(NextWait(settings.ResponseTimeout, deadline)))
+            RaiseResponseTimeout(peer);
     }
     body.Finish();
     keep = parser.KeepAlive() && !leftover && socket.bytesAvailable() == 0 && socket.bytesToWrite() == 0 &&
