@@ -1,5 +1,6 @@
 #include "library/uDialogs.h"
 
+#include "library/LogCategory.h"
 #include "library/StandInPicture.h"
 #include "library/fmx/ListBox.h"
 #include "library/uFuncoesComponentes.h"
@@ -370,6 +371,7 @@ void ShowInterminatedDialog(TControl* Parent, const QString& Text) {
         overlay->Popup(true);
     } catch (...) {
         // The overlay is a courtesy: the work it announces goes on without it.
+        qCWarning(lcLibrary) << "Aviso de espera não exibido:" << CurrentExceptionMessage();
     }
 }
 

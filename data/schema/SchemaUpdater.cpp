@@ -1,5 +1,6 @@
 #include "data/schema/SchemaUpdater.h"
 
+#include "data/LogCategory.h"
 #include "library/util/UpdateList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -59,6 +60,8 @@ struct TForeignKeysGuard {
             db.ExecScript("PRAGMA foreign_keys = ON");
         } catch (...) {
             // The connection is unusable then, and its next statement reports why.
+            qCWarning(lcData) << "Chaves estrangeiras não religadas em" << db.Path() << ":"
+                              << CurrentExceptionMessage();
         }
     }
 };
