@@ -19,6 +19,8 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
 #include "queries/LogCategory.h"
+#include "queries/uConsultaPedidosDetalhe.h"
+#include "queries/uDetalheConsulta.h"
 #include "queries/uFiltroConsulta.h"
 #include "queries/uGrafico.h"
 #include "queries/uValoresConsulta.h"
@@ -55,10 +57,10 @@ const QString TfrmConsulta::FalhaConsulta =
 TfrmConsulta::TfrmConsulta(QWidget* AOwner) : TfrmPadrao(AOwner) {
     setObjectName("frmConsulta");
     SetCaption("Consulta On-Line");
-    FacFiltrar = NovaAcao("acFiltrar", "filter", FbtFiltrar, [this] { acFiltrarExecute(); });
-    FacDetalhar = NovaAcao("acDetalhar", "details", FbtDetalhar, [this] { acDetalharExecute(); });
-    FacImprimir = NovaAcao("acImprimir", "imprimir", FbtImprimir, [this] { acImprimirExecute(); });
-    FacVoltar = NovaAcao("acVoltar", "back", FbtVoltar, [this] { acVoltarExecute(); });
+    FacFiltrar = AcaoBarra(this, "acFiltrar", "filter", FbtFiltrar, [this] { acFiltrarExecute(); });
+    FacDetalhar = AcaoBarra(this, "acDetalhar", "details", FbtDetalhar, [this] { acDetalharExecute(); });
+    FacImprimir = AcaoBarra(this, "acImprimir", "imprimir", FbtImprimir, [this] { acImprimirExecute(); });
+    FacVoltar = AcaoBarra(this, "acVoltar", "back", FbtVoltar, [this] { acVoltarExecute(); });
     CriarAbas();
     CriarFiltroPedidos();
     CriarFiltroRanking();
@@ -90,20 +92,6 @@ TfrmConsulta::TfrmConsulta(QWidget* AOwner) : TfrmPadrao(AOwner) {
 TfrmConsulta::~TfrmConsulta() {
     if (FService)
         FService->Finalizar();
-}
-
-TAction* TfrmConsulta::NovaAcao(const QString& nome, const QString& icone, TQKSpeedButton*& botao,
-                                std::function<void()> executar) {
-    auto* acao = new TAction(aclMenuBar());
-    acao->setObjectName(nome);
-    acao->SetOnExecute([executar = std::move(executar)](QObject*) { Ui::GuardEvent(executar); });
-    botao = new TQKSpeedButton(flMenuBar());
-    botao->setObjectName("bt" + nome.mid(2));
-    botao->SetSize(45, 44);
-    if (dmGlobal)
-        botao->SetImage(dmGlobal->imgToolbar->Pixmap(icone, 32, 2).toImage());
-    botao->SetAction(acao);
-    return acao;
 }
 
 TRectangle* TfrmConsulta::NovaAba(TTabItem*& tab, const QString& nome, const QString& caption,
@@ -149,14 +137,7 @@ TQKPageGrid* TfrmConsulta::NovaGrade(TRectangle* area, const QString& nome, TQKD
 }
 
 void TfrmConsulta::CriarAbas() {
-    FPaginas = new TTabControl(MainLayout());
-    FPaginas->setObjectName("Paginas");
-    FPaginas->SetAlign(TAlignLayout::Client);
-    FPaginas->SetTabPosition(TTabPosition::Bottom);
-    FPaginas->SetTabHeight(49);
-    FPaginas->SetTabColors(QColor(0xF7, 0xF7, 0xF7), QColor(0xF7, 0xF7, 0xF7), QColor(0x15, 0x65, 0xC0),
-                           QColor(0x61, 0x61, 0x61));
-    FPaginas->SetTabFontSize(11);
+    FPaginas = PaginasConsulta(MainLayout());
 
     TRectangle* pedidos =
         NovaAba(FTabPedidos, "TabPedidos", "PEDIDOS", "Pedido", FlblPedidosNenhum, "lblPedidosNenhum");
@@ -397,6 +378,7 @@ void TfrmConsulta::FormClose(QObject* Sender, TCloseAction& Action) {
     PendenciasExecute(QString());
     ContaCorrenteExecute(QString());
     FPosicaoFinanceira.reset();
+    FDadosCliente.reset();
     FgridFinanceiro->Clear();
     FinanceiroFieldsVisible();
     TfrmPadrao::FormClose(Sender, Action);
@@ -463,10 +445,6 @@ void TfrmConsulta::acLimparExecute() {
         FCliente.clear();
 }
 
-void TfrmConsulta::acDetalharExecute() {
-    MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
-}
-
 
 void TfrmConsulta::PaginasChange() {
     AtualizarBotoes();
@@ -497,7 +475,8 @@ void TfrmConsulta::PaginasChange() {
 
 void TfrmConsulta::setOrientation(TFormOrientation Value) {
     TfrmPadrao::setOrientation(Value);
-    if (!FgridPedidos)
+    // Under the order details the grids wait; the details' close hands the orientation back.
+    if (!FgridPedidos || (frmConsultaPedidoDetalhes && frmConsultaPedidoDetalhes->isVisible()))
         return;
     PedidosAjustarCliente();
     TTabItem* ativa = FPaginas->ActiveTab();

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/DataFolder.h"
 #include "server/LogCategory.h"
+#include "server/uJSONValor.h"
 #include "server/uProtocolo.h"
 #include "server/uTempos.h"
 
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <vector>
 
 namespace {
@@ -216,9 +218,11 @@ void TSincronia::EnviarAcessos() {
         const TJSONArray enviados(resposta);
         for (int i = 0; i < enviados.length(); ++i) {
             const TJSONObject* enviado = enviados.getJSONObject(i);
-            DMSincronia->Gerenciador().ExecSQL(
-                "UPDATE log_acesso SET enviado = 'true' WHERE id = :id",
-                {{"id", enviado->optString(enviado->has("id") ? "id" : "ID")}});
+            // The service gives the id back as a number or as a text.
+            const std::optional<qint64> id = InteiroDoValor(*enviado, enviado->has("id") ? "id" : "ID");
+            if (id)
+                DMSincronia->Gerenciador().ExecSQL("UPDATE log_acesso SET enviado = 'true' WHERE id = :id",
+                                                   {{"id", *id}});
         }
     } catch (const std::exception& e) {
         // Unsent rows go again with the next sweep.
@@ -232,12 +236,24 @@ void TSincronia::VerificarBanco(TBancoInfo& info) {
     const QString gateway = DMSincronia->FConfig.getGatewayUtilizar();
     FIdadeSessao.invalidate();
     for (int passo = 0; passo < 2; ++passo) {
-        for (const TLinhaProtocolo& linha : LinhasDaFila(DMSincronia->sqlProtocolo)) {
+        const std::vector<TLinhaProtocolo> linhas = LinhasDaFila(DMSincronia->sqlProtocolo);
+        for (const TLinhaProtocolo& linha : linhas) {
             if (Pausa(0))
                 return;
-            try {
-                if (!FIdadeSessao.isValid() || FIdadeSessao.elapsed() > TemposServidor.ValidadeSessao)
+            // Without a session no row can go: the company's turn ends here, its flag left at -1, and
+            // every row waiting says why.
+            if (!FIdadeSessao.isValid() || FIdadeSessao.elapsed() > TemposServidor.ValidadeSessao) {
+                try {
                     ObterSessao(gateway);
+                } catch (...) {
+                    const QString mensagem = CurrentExceptionMessage();
+                    if (!Pausa(0))
+                        for (const TLinhaProtocolo& espera : linhas)
+                            RegistrarFalha(espera, mensagem);
+                    throw;
+                }
+            }
+            try {
                 if (linha.Situacao == "A")
                     Enviar(linha, gateway, info);
                 else
@@ -266,7 +282,10 @@ void TSincronia::RegistrarFalha(const TLinhaProtocolo& linha, const QString& men
 void TSincronia::ObterSessao(const QString& gateway) {
     const QString resposta =
         Executar([url = gateway + "sistema/login"](TNetHTTPRequest& request) { return request.Get(url); });
-    FSessao = resposta.size() >= 2 ? resposta.mid(1, resposta.size() - 2) : QString();
+    // A session is a text between double quotes; anything else (an error page, a JSON object) is none.
+    if (resposta.size() < 3 || !resposta.startsWith('"') || !resposta.endsWith('"'))
+        throw Exception("Falha ao obter sessão");
+    FSessao = resposta.mid(1, resposta.size() - 2);
     FIdadeSessao.start();
 }
 
@@ -331,7 +350,9 @@ void TSincronia::Enviar(const TLinhaProtocolo& linha, const QString& gateway, co
                                       {"versao", Versao()}};
     const QString texto =
         Post(gateway + "protocolo/novoprotocolo?sessao=" + UrlEncoding::Encode(FSessao), campos);
-    Pausa(TemposServidor.EsperaResposta);
+    // The answer is recorded before the pause: a process that ends within the pause must not leave a
+    // record the gateway took in the queue, to be sent again at the next start.
+    const auto pausa = qScopeGuard([this] { Pausa(TemposServidor.EsperaResposta); });
     const TRespostaProtocolo resposta = LerRespostaProtocolo(texto);
     if (resposta.CodErro == 0 || resposta.CodErro == 80)
         Protocolo::Aceitar(banco, linha, NumeroProtocolo(resposta), resposta.Erro);
@@ -341,12 +362,13 @@ void TSincronia::Enviar(const TLinhaProtocolo& linha, const QString& gateway, co
 
 void TSincronia::Consultar(const TLinhaProtocolo& linha, const QString& gateway, const TBancoInfo& info) {
     TConnection& banco = *DMSincronia->Conexao();
-    const UrlEncoding::TFields campos{{"repres", QString::number(info.RepresFabrica)},
-                                      {"protocolo", QString::number(linha.Protocolo)}};
+    const UrlEncoding::TFields campos{
+        {"repres", QString::number(info.RepresFabrica)},
+        {"protocolo", linha.Protocolo > 0 ? QString::number(linha.Protocolo) : QString()}};
     const QString texto = Post(gateway + Protocolo::TabelaRegistro(linha.Tipo) +
                                    "s/consultarprotocolo?sessao=" + UrlEncoding::Encode(FSessao),
                                campos);
-    Pausa(TemposServidor.EsperaResposta);
+    const auto pausa = qScopeGuard([this] { Pausa(TemposServidor.EsperaResposta); });
     const TRespostaProtocolo resposta = LerRespostaProtocolo(texto);
     if (resposta.CodErro < 0)
         return;

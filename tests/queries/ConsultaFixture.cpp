@@ -1,11 +1,14 @@
 #include "tests/queries/ConsultaFixture.h"
 
 #include "library/fmx/PageItems.h"
+#include "library/uDialogs.h"
 #include "library/uPadrao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/ui/Form.h"
+#include "queries/uConsultaClienteDetalhe.h"
 #include "queries/uConsultaPedidos.h"
+#include "queries/uConsultaPedidosDetalhe.h"
 #include "server/uTempos.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
@@ -47,6 +50,8 @@ void ConsultaFixture::SetUp() {
 
 void ConsultaFixture::TearDown() {
     FecharMensagens();
+    delete frmConsultaPedidoDetalhes.data();
+    delete frmConsultaClienteDetalhes.data();
     delete frmConsulta.data();
     Processar();
     // Lets the workers that were told to end finish and free themselves.
@@ -87,6 +92,12 @@ QList<QMap<QString, QString>> ConsultaFixture::Campos(const QString& rota) const
 
 bool ConsultaFixture::EsperarPosts(const QString& rota, int quantos) {
     return EsperarAte([&] { return FGateway.Requests(rota).size() >= quantos; }, 15000);
+}
+
+void ConsultaFixture::Esperar(const QString& rota, int antes) {
+    EXPECT_TRUE(EsperarPosts(rota, antes + 1));
+    EsperarAte([] { return !InterminatedDialog()->isVisible(); }, 15000);
+    Processar(60);
 }
 
 QStringList ConsultaFixture::MensagensAbertas() {
