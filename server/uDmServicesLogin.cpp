@@ -7,6 +7,7 @@
 #include "platform/net/NetHTTPException.h"
 #include "platform/sys/DataFolder.h"
 #include "server/DeviceInfo.h"
+#include "server/LogCategory.h"
 #include "server/uDmServices.h"
 #include "server/uJSONValor.h"
 #include "server/uTempos.h"
@@ -42,6 +43,7 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
         response = request.Post(ConfigAtual().FZundorGateway + "login/validateuser",
                                 {{"cnpj", usuario}, {"senha", MD5(senha)}});
     } catch (const ENetHTTPException& e) {
+        qCWarning(lcServer) << "Log-in não validado pelo serviço central:" << e.Message();
         switch (e.Kind()) {
         case TNetHTTPError::HttpStatus:
             // The service answered and refused: not a reason to let the stored password decide.
@@ -51,7 +53,8 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
         default:
             return {};
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Log-in não validado pelo serviço central:" << e.what();
         return {};
     }
     try {
@@ -67,7 +70,8 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
         if (!answer.optString("TOKEN").isEmpty())
             return answer.getString("UPDATE_RE");
         return QStringLiteral("-1");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Resposta do log-in ilegível:" << e.what();
         FBancosOferecidos.clear();
         return QStringLiteral("-3");
     }
@@ -117,7 +121,8 @@ void TdmServices::OnUpdateLogin(TWebservice* sender, const QString& data) {
         service.Cookie = FCookie;
         service.OnExecuted = [this](TWebservice* s, const QString& d) { OnFabricaUpdate(s, d); };
         service.post(ConfigAtual().FZundorGateway + "fabricas/listar_mobile");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Atualização do log-in interrompida:" << e.what();
         FSenhaEnviada.clear();
         FalhaUpdateLogin();
     }
@@ -135,7 +140,8 @@ void TdmServices::OnFabricaUpdate(TWebservice*, const QString& data) {
         FCompletedUpdateLogin = true;
         if (AfterUpdateLogin)
             AfterUpdateLogin(this);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Lista de fábricas não importada:" << e.what();
         FalhaUpdateLogin();
     }
 }
@@ -162,7 +168,8 @@ QString TdmServices::DevInfo(const QString& cnpj) {
         info.mac_address = DeviceInfo.diMacAddress;
         info.uid = "{{SIMULADOR}}";
         return info.toJson();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Informações do dispositivo não obtidas:" << e.what();
         return {};
     }
 }

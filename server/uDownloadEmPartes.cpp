@@ -2,6 +2,7 @@
 
 #include "library/util/NetHTTPRequest.h"
 #include "platform/sys/Checksum.h"
+#include "server/LogCategory.h"
 #include "server/uTempos.h"
 
 #include <QThread>
@@ -34,7 +35,8 @@ bool BaixarEmPartes(TQKNetHTTPRequest& request, const TDownloadEmPartes& downloa
         bool valida = false;
         try {
             valida = DadosDaParte(request.Get(download.URL, query).Body, dados);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Parte a partir de" << feito << "não obtida:" << e.what();
         }
         if (!valida) {
             if (++falhas >= download.Tentativas)

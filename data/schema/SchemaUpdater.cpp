@@ -173,8 +173,9 @@ void AplicarAtualizacoes(TConnection& db, const TQKUpdateCollection& list, int p
         try {
             if (lote && db.InTransaction())
                 lote->Commit();
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             // Undone with them then, records included, so the next walk applies them again.
+            qCWarning(lcData) << "Atualizações anteriores à que falhou não gravadas:" << e.Message();
         }
         throw;
     }
