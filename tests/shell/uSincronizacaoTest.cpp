@@ -180,7 +180,7 @@ TEST_F(SincronizacaoTest, TheMainWindowsEntriesOpenBothWindows) {
 }
 
 TEST_F(SincronizacaoTest, QueuedRecordsThatKeepFailingAreListedWithTheirReasonAndCannotBeQueuedAgain) {
-    const int cliente = NovoCliente("LOJA D'AVILA");
+    const int cliente = NovoCliente("LOJA D'AVILA", "R");
     const int pendente = NovoPedido(cliente);
     const int travado = NovoPedido(cliente, "E");
     const int linha = NovaLinha("P", travado, "A", "2026-12-17 20:00:00");
@@ -210,8 +210,9 @@ TEST_F(SincronizacaoTest, QueuedRecordsThatKeepFailingAreListedWithTheirReasonAn
     tela.acSincronizar()->Execute(nullptr);
     ASSERT_TRUE(Responder("Sim"));
     FecharMensagens();
-    EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE chave = :c", {{"c", travado}}).toInt(), 1);
-    EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE chave = :c", {{"c", pendente}}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE tipo = 'P' AND chave = :c", {{"c", travado}}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE tipo = 'P' AND chave = :c", {{"c", pendente}}).toInt(),
+              1);
     // Searched again: the one just queued has not failed yet, the failing one stays.
     EXPECT_TRUE(Titulos().isEmpty());
     ASSERT_EQ(tela.FalhasEnvio().size(), 1);
