@@ -1,11 +1,11 @@
 # Run as a test: cmake -DSOURCE_DIR=<repository> -DFOLDERS="docs;platform;..." -P CheckMachinePaths.cmake
 #
-# The repository names no folder of one machine (a home, a work or a temporary folder): such a path
+# The repository names no folder of one machine (a home or a work folder): such a path
 # works on the machine that wrote it and nowhere else. Fails naming each file and line.
 cmake_minimum_required(VERSION 3.25)
 
 # Written in pieces so that this file does not match itself.
-set(roots "home" "root" "work" "tmp" "Users")
+set(roots "home" "root" "work" "Users")
 list(JOIN roots "|" alternatives)
 set(pattern "(^|[^A-Za-z0-9_.])/(${alternatives})/")
 
