@@ -6,6 +6,7 @@
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiThread.h"
+#include "server/LogCategory.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
 #include "server/uDownloadEmPartes.h"
@@ -114,6 +115,8 @@ void TdmServices::MensagemErro(const QString& texto) {
 
 void TdmServices::MensagemErro(const std::exception& falha, const QString& padrao) {
     const auto* erro = dynamic_cast<const Exception*>(&falha);
+    if (!erro)
+        qCWarning(lcServer) << padrao << falha.what();
     MensagemErro(erro ? erro->Message() : padrao);
 }
 
@@ -178,7 +181,7 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
                 dmGlobal->sqlGerenciador().Connection().ExecSQL(
                     "UPDATE fabrica SET atualizando = 0 WHERE codigo = :codigo", {{"codigo", c.Fabrica}});
             } catch (const std::exception& e) {
-                qWarning("Marca de atualização não removida: %s", e.what());
+                qCWarning(lcServer) << "Marca de atualização não removida:" << e.what();
             }
             FLockProgress = false;
             FecharProgresso();
@@ -188,7 +191,7 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
         });
     } catch (const std::exception& e) {
         FAtualizando = false;
-        qWarning("Fim da atualização do catálogo: %s", e.what());
+        qCWarning(lcServer) << "Fim da atualização do catálogo:" << e.what();
     }
 }
 
@@ -208,7 +211,8 @@ bool TdmServices::ValidarConexao() {
     relogio.start();
     try {
         request.Get(central + "sistema/retornaimagem");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Teste de velocidade falhou:" << e.what();
         return false;
     }
     return relogio.elapsed() <= qint64(limite) * 1000;
@@ -269,7 +273,8 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
             NaTela([&] { TarefaAtualizar(total, executados, false); });
             pronto = total == executados;
             semResposta = 0;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Construção da atualização não verificada:" << e.what();
             ++semResposta;
         }
     }
@@ -321,7 +326,8 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         if (!documento.seek(0))
             throw Exception(SemDados);
         json = std::make_unique<TJSONObject>(TextoDaResposta(documento.readAll()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Documento da atualização ilegível:" << e.what();
         MensagemErro(SemDados);
         return false;
     }

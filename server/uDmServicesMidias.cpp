@@ -11,6 +11,7 @@
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiThread.h"
+#include "server/LogCategory.h"
 #include "server/uTempos.h"
 
 #include <QThread>
@@ -91,7 +92,7 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, const QString& sessao
                     resposta = Request.Get(endereco, campos).Body;
                     obtida = true;
                 } catch (const std::exception& e) {
-                    qWarning() << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
+                    qCWarning(lcServer) << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
                                << e.what();
                     if (midia.Pausa && tentativa < midia.Tentativas)
                         QThread::msleep(TemposServidor.EsperaImagem);
@@ -106,7 +107,7 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, const QString& sessao
                 try {
                     midia.Importar(item, resposta);
                 } catch (const Exception& e) {
-                    qWarning() << "Imagem ignorada:" << midia.Arquivo << campos[id].second << e.Message();
+                    qCWarning(lcServer) << "Imagem ignorada:" << midia.Arquivo << campos[id].second << e.Message();
                 }
         }
         MostrarContagem(++FImagensBaixadas, FTotalImagens);
@@ -143,7 +144,7 @@ bool TdmServices::DownloadPadronizacoes(const QString& sessao, const QString& ga
                 dmGlobal->sqlConn().Connection().ExecSQL(
                     "update padronizacao set semimagem = imagem is null");
             } catch (const std::exception& e) {
-                qWarning() << "Falha ao marcar as padronizações sem imagem:" << e.what();
+                qCWarning(lcServer) << "Falha ao marcar as padronizações sem imagem:" << e.what();
             }
         }
     } semImagem;

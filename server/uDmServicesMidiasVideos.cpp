@@ -9,6 +9,7 @@
 #include "platform/sys/Checksum.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiThread.h"
+#include "server/LogCategory.h"
 #include "server/uArquivoVideo.h"
 #include "server/uDownloadEmPartes.h"
 
@@ -49,7 +50,7 @@ qint64 TdmServices::TamanhoVideo(const QString& endereco, const UrlEncoding::TFi
             if (ok && tamanho >= 0)
                 return tamanho;
         } catch (const std::exception& e) {
-            qWarning() << "Falha ao obter o tamanho do vídeo" << e.what();
+            qCWarning(lcServer) << "Falha ao obter o tamanho do vídeo" << e.what();
         }
     }
     return 0;
