@@ -4,14 +4,14 @@
 
 TProxyConfig ProxyConfig;
 
+TProxySettings ProxyAtual() {
+    if (!ProxyConfig.Active)
+        return {};
+    return {"http://" + ProxyConfig.ProxyServer, ProxyConfig.ProxyPort, ProxyConfig.ProxyUsername,
+            ProxyConfig.ProxyPassword};
+}
+
 void ApplyProxyConfig(TNetHTTPRequest& request) {
-    TNetHTTPClient* client = request.Client();
-    if (client == nullptr)
-        return;
-    if (!ProxyConfig.Active) {
-        client->SetProxy({});
-        return;
-    }
-    client->SetProxy({"http://" + ProxyConfig.ProxyServer, ProxyConfig.ProxyPort, ProxyConfig.ProxyUsername,
-                      ProxyConfig.ProxyPassword});
+    if (TNetHTTPClient* client = request.Client())
+        client->SetProxy(ProxyAtual());
 }

@@ -6,6 +6,7 @@
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiThread.h"
+#include "server/uConfigManutencao.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
 #include "server/uDownloadEmPartes.h"
@@ -112,15 +113,21 @@ void TdmServices::ImportarCatalogo(QWidget* progressParent) {
         FChave = c.Chave;
         TConnection& empresa = dmGlobal->sqlConn().Connection();
         c.CaminhoBanco = dmGlobal->Database();
+        c.Gerenciador = dmGlobal->sqlGerenciador().Database();
         c.DB = QFileInfo(c.CaminhoBanco).completeBaseName();
         c.Fabrica = dmGlobal->SelectedDB();
+        c.Usuario = dmGlobal->Usuario();
+        c.ChaveRelatorio = ConfigManutencao().ChaveRelatorio;
         c.Sarvelinko = dmGlobal->sqlGerenciador()
                            .Connection()
                            .ExecSQLScalar("select sarvelinko from fabrica where codigo = :codigo",
                                           {{"codigo", c.Fabrica}})
                            .toString();
         c.CidadesAtendidas = dmGlobal->getConfiguracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N");
+        c.SegundosAtualizacao = dmGlobal->getConfiguracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10").toInt();
         c.Resolucao = DispRes();
+        // The proxy as it stands now goes with the task, which must not read the global setting.
+        dmGlobal->ConfigProxy(c.Request);
         c.BancoInteiro =
             dmGlobal->DownloadMode() == TDownloadMode::dmDB &&
             empresa.ExecSQLScalar("select count(*) as registros from configuracoes;").toInt() <= 1;
@@ -133,16 +140,22 @@ void TdmServices::ImportarCatalogo(QWidget* progressParent) {
     FCatalogo = QtConcurrent::run([this, contexto] { TarefaCatalogo(*contexto); });
 }
 
+// The task works on connections it opens itself: the screens' connections stay with the
+// user-interface thread, which may read them meanwhile (the main window's counters do).
 void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
     bool sucesso = false;
+    std::unique_ptr<TConnection> gerenciador;
+    const auto marcar = [&](int atualizando) {
+        if (!gerenciador)
+            gerenciador = std::make_unique<TConnection>(c.Gerenciador);
+        gerenciador->ExecSQL("UPDATE fabrica SET atualizando = :atualizando WHERE codigo = :codigo",
+                             {{"atualizando", atualizando}, {"codigo", c.Fabrica}});
+    };
     try {
-        if (!ValidarConexao()) {
+        if (!ValidarConexao(c)) {
             MensagemErro("Falha na atualização. A velocidade de conexão da internet está insuficiente.");
         } else {
-            NaTela([&] {
-                dmGlobal->sqlGerenciador().Connection().ExecSQL(
-                    "UPDATE fabrica SET atualizando = 1 WHERE codigo = :codigo", {{"codigo", c.Fabrica}});
-            });
+            marcar(1);
             sucesso = c.BancoInteiro ? BaixarCatalogo(c) : AtualizarCatalogo(c);
         }
     } catch (const std::exception& e) {
@@ -150,12 +163,19 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
     }
     // Every way out clears the mark, or the background thread would leave the company out for good.
     try {
+        marcar(0);
+    } catch (const std::exception& e) {
+        qWarning("Marca de atualização não removida: %s", e.what());
+    }
+    gerenciador.reset();
+    try {
         NaTela([&] {
+            // What the screens keep of the tables the task wrote, read on their own connection.
             try {
-                dmGlobal->sqlGerenciador().Connection().ExecSQL(
-                    "UPDATE fabrica SET atualizando = 0 WHERE codigo = :codigo", {{"codigo", c.Fabrica}});
+                if (dmGlobal != nullptr && dmGlobal->sqlConn().Connected())
+                    dmGlobal->LerEstadoEmpresa();
             } catch (const std::exception& e) {
-                qWarning("Marca de atualização não removida: %s", e.what());
+                qWarning("Estado da empresa não relido: %s", e.what());
             }
             FLockProgress = false;
             FecharProgresso();
@@ -169,26 +189,17 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
     }
 }
 
-bool TdmServices::ValidarConexao() {
-    QString central;
-    int limite = 0;
-    NaTela([&] {
-        central = ConfigAtual().FZundorGateway;
-        limite = dmGlobal->getConfiguracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10").toInt();
-    });
-    if (limite <= 0)
+bool TdmServices::ValidarConexao(TContextoCatalogo& tarefa) {
+    if (tarefa.SegundosAtualizacao <= 0)
         return true;
-    TNetHTTPClient cliente;
-    TQKNetHTTPRequest request(&cliente);
-    dmGlobal->ConfigProxy(request);
     QElapsedTimer relogio;
     relogio.start();
     try {
-        request.Get(central + "sistema/retornaimagem");
+        tarefa.Request.Get(tarefa.Config.FZundorGateway + "sistema/retornaimagem");
     } catch (const std::exception&) {
         return false;
     }
-    return relogio.elapsed() <= qint64(limite) * 1000;
+    return relogio.elapsed() <= qint64(tarefa.SegundosAtualizacao) * 1000;
 }
 
 bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
@@ -203,8 +214,8 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         MensagemErro(FalhaSessao);
         return false;
     }
-    UrlEncoding::TFields campos;
-    NaTela([&] { campos = CamposAtualizacao(*this, c); });
+    TdmGlobal::TConexaoTarefa banco(*dmGlobal, c.CaminhoBanco);
+    const UrlEncoding::TFields campos = CamposAtualizacao(*this, c);
 
     FTemposAtualizacao = {};
     QElapsedTimer etapa;
@@ -304,7 +315,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
             "internet e tente novamente.");
     }
     json.reset();
-    EnviarFalhas(c.Chave);
+    EnviarFalhas(c);
     return completa;
 }
 

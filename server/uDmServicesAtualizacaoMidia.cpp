@@ -1,6 +1,5 @@
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
-#include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/Exception.h"
 #include "server/uContextoCatalogo.h"
@@ -17,7 +16,7 @@ const TJSONArray& VetorOuVazio(const TJSONObject* objeto, const QString& chave) 
 // The videos a downloaded database names, as the update document lists them.
 std::unique_ptr<TJSONArray> VideosDoBanco(const QString& sql, const QString& id, const QString& extensao,
                                           const QString& crc) {
-    TQuery query(&dmGlobal->sqlConn().Connection(), sql);
+    TQuery query(&dmGlobal->Empresa(), sql);
     query.Open();
     auto videos = std::make_unique<TJSONArray>();
     for (; !query.Eof(); query.Next()) {
@@ -46,10 +45,10 @@ bool TdmServices::BaixarMidias(TContextoCatalogo& c, const TJSONObject& document
     try {
         FTotalImagens = imagens;
         FImagensBaixadas = 0;
-        if (!DownloadMarketing(c.Sessao, c.Base, c.Chave, VetorOuVazio(marketing, "imagens")) ||
-            !DownloadPadronizacoes(c.Sessao, c.Base, c.Chave, VetorOuVazio(&documento, "padronizacoes")) ||
-            !DownloadDetalhes(c.Sessao, c.Base, c.Chave, VetorOuVazio(&documento, "detalhes")) ||
-            !DownloadDetalhes360(c.Sessao, c.Base, c.Chave, VetorOuVazio(&documento, "detalhes360")))
+        if (!DownloadMarketing(c, VetorOuVazio(marketing, "imagens")) ||
+            !DownloadPadronizacoes(c, VetorOuVazio(&documento, "padronizacoes")) ||
+            !DownloadDetalhes(c, VetorOuVazio(&documento, "detalhes")) ||
+            !DownloadDetalhes360(c, VetorOuVazio(&documento, "detalhes360")))
             return false;
         const TJSONArray& videos = VetorOuVazio(&documento, "videos");
         const TJSONArray& videosMarketing = VetorOuVazio(marketing, "videos");
@@ -70,8 +69,7 @@ bool TdmServices::BaixarVideos(TContextoCatalogo& c, const TJSONArray& videos, c
         TarefaAtualizar(FTotalVideos, 0, false);
         FLockProgress = true;
     });
-    return DownloadVideos(c.Sessao, c.Base, c.Chave, videos) &&
-           DownloadMarketingVideos(c.Sessao, c.Base, c.Chave, marketing);
+    return DownloadVideos(c, videos) && DownloadMarketingVideos(c, marketing);
 }
 
 // The videos the downloaded database names, fetched into the company's videos folder.
