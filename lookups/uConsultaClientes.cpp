@@ -69,10 +69,6 @@ TConsultaPesquisa ConsultaClientes(const TFiltrosCliente& filtros, const TEscopo
         condicoes.Adicionar("cliente.grupo = :grupo", {{"grupo", filtros.Grupo}});
     if (!filtros.Cidade.isEmpty())
         CondicaoCidade(filtros.Cidade, condicoes);
-    // Editing customers lists every active one, the blocked among them: keeping only the blocked ones
-    // left a representative with nobody to edit.
-    if (escopo.ListarBloqueados)
-        condicoes.Adicionar("cliente.situacao = 'A'");
     CondicaoEscopo(escopo, condicoes);
     CondicaoTabela(escopo, condicoes);
 

@@ -19,6 +19,9 @@ struct TFiltrosCliente {
 
 // Whose customers are listed: the picker's settings and the company's switches.
 struct TEscopoCliente {
+    // The edit-a-customer picker's setting. It once narrowed the list to blocked customers still
+    // waiting to be sent; a representative edits any customer of the scope, blocked or not, and
+    // `situacao` is only the record's sending state, so it narrows nothing now.
     bool ListarBloqueados = false;
     int Repres = 0;
     int Preposto = 0;

@@ -18,6 +18,8 @@
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "queries/uConsultaPedidosDetalhe.h"
+#include "queries/uDetalheConsulta.h"
 #include "queries/uFiltroConsulta.h"
 #include "queries/uGrafico.h"
 #include "queries/uValoresConsulta.h"
@@ -54,10 +56,10 @@ const QString TfrmConsulta::FalhaConsulta =
 TfrmConsulta::TfrmConsulta(QWidget* AOwner) : TfrmPadrao(AOwner) {
     setObjectName("frmConsulta");
     SetCaption("Consulta On-Line");
-    FacFiltrar = NovaAcao("acFiltrar", "filter", FbtFiltrar, [this] { acFiltrarExecute(); });
-    FacDetalhar = NovaAcao("acDetalhar", "details", FbtDetalhar, [this] { acDetalharExecute(); });
-    FacImprimir = NovaAcao("acImprimir", "imprimir", FbtImprimir, [this] { acImprimirExecute(); });
-    FacVoltar = NovaAcao("acVoltar", "back", FbtVoltar, [this] { acVoltarExecute(); });
+    FacFiltrar = AcaoBarra(this, "acFiltrar", "filter", FbtFiltrar, [this] { acFiltrarExecute(); });
+    FacDetalhar = AcaoBarra(this, "acDetalhar", "details", FbtDetalhar, [this] { acDetalharExecute(); });
+    FacImprimir = AcaoBarra(this, "acImprimir", "imprimir", FbtImprimir, [this] { acImprimirExecute(); });
+    FacVoltar = AcaoBarra(this, "acVoltar", "back", FbtVoltar, [this] { acVoltarExecute(); });
     CriarAbas();
     CriarFiltroPedidos();
     CriarFiltroRanking();
@@ -89,20 +91,6 @@ TfrmConsulta::TfrmConsulta(QWidget* AOwner) : TfrmPadrao(AOwner) {
 TfrmConsulta::~TfrmConsulta() {
     if (FService)
         FService->Finalizar();
-}
-
-TAction* TfrmConsulta::NovaAcao(const QString& nome, const QString& icone, TQKSpeedButton*& botao,
-                                std::function<void()> executar) {
-    auto* acao = new TAction(aclMenuBar());
-    acao->setObjectName(nome);
-    acao->SetOnExecute([executar = std::move(executar)](QObject*) { Ui::GuardEvent(executar); });
-    botao = new TQKSpeedButton(flMenuBar());
-    botao->setObjectName("bt" + nome.mid(2));
-    botao->SetSize(45, 44);
-    if (dmGlobal)
-        botao->SetImage(dmGlobal->imgToolbar->Pixmap(icone, 32, 2).toImage());
-    botao->SetAction(acao);
-    return acao;
 }
 
 TRectangle* TfrmConsulta::NovaAba(TTabItem*& tab, const QString& nome, const QString& caption,
@@ -396,6 +384,7 @@ void TfrmConsulta::FormClose(QObject* Sender, TCloseAction& Action) {
     PendenciasExecute(QString());
     ContaCorrenteExecute(QString());
     FPosicaoFinanceira.reset();
+    FDadosCliente.reset();
     FgridFinanceiro->Clear();
     FinanceiroFieldsVisible();
     TfrmPadrao::FormClose(Sender, Action);
@@ -462,10 +451,6 @@ void TfrmConsulta::acLimparExecute() {
         FCliente.clear();
 }
 
-void TfrmConsulta::acDetalharExecute() {
-    MessageBoxSys(FuncaoIndisponivel, TMsgDlgType::mtInformation, mbOK);
-}
-
 
 void TfrmConsulta::PaginasChange() {
     AtualizarBotoes();
@@ -496,7 +481,8 @@ void TfrmConsulta::PaginasChange() {
 
 void TfrmConsulta::setOrientation(TFormOrientation Value) {
     TfrmPadrao::setOrientation(Value);
-    if (!FgridPedidos)
+    // Under the order details the grids wait; the details' close hands the orientation back.
+    if (!FgridPedidos || (frmConsultaPedidoDetalhes && frmConsultaPedidoDetalhes->isVisible()))
         return;
     PedidosAjustarCliente();
     TTabItem* ativa = FPaginas->ActiveTab();

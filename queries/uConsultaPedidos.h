@@ -64,7 +64,10 @@ public:
     void acFiltrarExecute();
     void acVoltarExecute();
     void acLimparExecute();
+    // The details of the selected order (orders tab) or of the customer shown (financial tab).
     void acDetalharExecute();
+    // The order-detail answer: the window shows the order; anything but an object is the failure.
+    void PedidosDetalhesExecute(const QString& resposta);
     // Downloads the selected order's PDF made by the company's server and opens it.
     void acImprimirExecute();
     // The printouts' order file, which the server-made PDF replaces.
@@ -278,8 +281,6 @@ private:
     static void FecharPesquisa(TPesquisa* pesquisa);
     void CriarLegenda();
     void CriarPopImagem();
-    TAction* NovaAcao(const QString& nome, const QString& icone, TQKSpeedButton*& botao,
-                      std::function<void()> executar);
     void EsconderFiltros();
     TFiltroConsulta* FiltroAtivo() const;
     void AtualizarBotaoFiltrar();

@@ -32,17 +32,6 @@ namespace {
 
 const char* const FormatoMoeda = "R$ #,###,##0.00";
 
-// A date of an answer as "dd/MM/yyyy"; "-" for one that cannot be read.
-QString DataJSON(const TJSONObject& objeto, const QString& chave) {
-    const QString texto = TextoJSON(objeto, chave).trimmed();
-    for (const char* formato : {"yyyy-MM-dd", "dd/MM/yyyy", "dd.MM.yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss"}) {
-        const QDateTime data = QDateTime::fromString(texto.left(QString(formato).size()), formato);
-        if (data.isValid())
-            return data.date().toString("dd/MM/yyyy");
-    }
-    return QStringLiteral("-");
-}
-
 // Gives the stretched column what the others leave of the grid's width, header included.
 void EsticarColuna(TQKPageGrid* grade) {
     TQKTableViewColumnList* colunas = grade->Columns();
@@ -290,6 +279,8 @@ void TfrmConsulta::OKPesquisarCliente(const QString& codigo) {
         return;
     }
     FCliente = codigo;
+    // The details follow the customer asked for, never the one shown before.
+    FDadosCliente.reset();
     ShowInterminatedDialog(MainLayout(), "Aguarde. Consultando posição financeira.");
     for (TLabel* rotulo : {FlblNome, FlblCNPJ, FlblCidade, FlblEndereco, FlblUF, FlblFone})
         rotulo->SetText({});
@@ -335,10 +326,10 @@ void TfrmConsulta::FinanceiroExecute(const QString& resposta) {
     FgridPosicaoFinanceira->Config()->setRowSize(baixa ? 16 : 22);
     FPosicaoFinanceira = std::make_unique<TJSONArray>();
     if (const TJSONObject* dados = FDadosCliente->optJSONObject("dados")) {
-        enum TFormato { Texto, Moeda, Data, Inteiro };
+        using enum TFormatoValor;
         const struct {
             const char *legenda, *chave;
-            TFormato formato;
+            TFormatoValor formato;
         } linhas[] = {{"Número de compras", "NUMCOMP", Texto},
                       {"Maior compra", "MAIORCOMP", Moeda},
                       {"Data da maior compra", "DTMAIORCOMP", Data},
@@ -361,20 +352,11 @@ void TfrmConsulta::FinanceiroExecute(const QString& resposta) {
                       {"Débito total", "TOTDEBITO", Moeda},
                       {"Limite de crédito disponível", "LCRED_DISP", Moeda}};
         for (const auto& linha : linhas) {
-            const QString chave = linha.chave;
-            QString valor;
-            if (linha.formato == Inteiro)
-                valor = QString::number(qint64(NumeroJSON(*dados, chave)));
-            else if (!dados->has(chave) || dados->isNull(chave))
-                // A missing figure shows as missing; the other rows are still filled.
-                valor = QStringLiteral("-");
-            else if (linha.formato == Moeda)
-                valor = FormatFloat(FormatoMoeda, NumeroJSON(*dados, chave));
-            else if (linha.formato == Data)
-                valor = DataJSON(*dados, chave);
-            else
-                valor = TextoJSON(*dados, chave);
-            AddValue(linha.legenda, valor);
+            // The cancelled orders count as none when the server leaves them out; any other missing
+            // figure shows as missing, and the other rows are still filled.
+            const bool nenhum =
+                linha.formato == Inteiro && (!dados->has(linha.chave) || dados->isNull(linha.chave));
+            AddValue(linha.legenda, nenhum ? QStringLiteral("0") : ValorJSON(*dados, linha.chave, linha.formato));
         }
         TQuery cliente(&dmGlobal->sqlConn().Connection(),
                        "SELECT c.nome, c.cnpj, c.fone, e.rua, e.numero, e.complemento, e.bairro, e.cidade, e.uf "

@@ -1,7 +1,9 @@
 #include "queries/uValoresConsulta.h"
 
 #include "library/fmx/JSON.h"
+#include "platform/text/NumberText.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QUrl>
 
@@ -36,6 +38,42 @@ QString TextoJSON(const TJSONObject& objeto, const QString& chave) {
     if (const auto* numero = dynamic_cast<const _Number*>(valor))
         return QString::number(numero->doubleValue(), 'g', 15);
     return valor->toString();
+}
+
+namespace {
+
+// A date as the gateways send it (ISO, Brazilian or dotted, with or without the time); invalid
+// when none reads.
+QDate DataTexto(const QString& texto) {
+    for (const char* formato :
+         {"yyyy-MM-dd", "dd/MM/yyyy", "dd.MM.yyyy", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss"}) {
+        const QDateTime data = QDateTime::fromString(texto.left(QString(formato).size()), formato);
+        if (data.isValid())
+            return data.date();
+    }
+    return {};
+}
+
+} // namespace
+
+QString ValorJSON(const TJSONObject& objeto, const QString& chave, TFormatoValor formato) {
+    if (!objeto.has(chave) || objeto.isNull(chave))
+        return QStringLiteral("-");
+    switch (formato) {
+    case TFormatoValor::Inteiro:
+        return FormatFloat("#0", NumeroJSON(objeto, chave));
+    case TFormatoValor::Percentual:
+        return FormatFloat("0.00 %", NumeroJSON(objeto, chave));
+    case TFormatoValor::Moeda:
+        return FormatFloat("R$ #,###,##0.00", NumeroJSON(objeto, chave));
+    case TFormatoValor::Data: {
+        const QDate data = DataTexto(TextoJSON(objeto, chave).trimmed());
+        return data.isValid() ? data.toString("dd/MM/yyyy") : QStringLiteral("-");
+    }
+    case TFormatoValor::Texto:
+        break;
+    }
+    return TextoJSON(objeto, chave);
 }
 
 std::unique_ptr<TJSONObject> LerObjeto(const QString& texto) {

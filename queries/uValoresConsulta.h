@@ -14,6 +14,17 @@ double NumeroJSON(const TJSONObject& objeto, const QString& chave);
 // The member as text: a text as it is, an integer in decimals, another number in its shortest form,
 // empty for a missing or null member.
 QString TextoJSON(const TJSONObject& objeto, const QString& chave);
+// How a value of an answer is shown.
+enum class TFormatoValor {
+    Texto,      // as sent
+    Inteiro,    // "#0"
+    Percentual, // "0.00 %"
+    Moeda,      // "R$ #,###,##0.00"
+    Data        // "dd/MM/yyyy"
+};
+// The member shown in the format; "-" for a missing or null member and for a date that cannot be
+// read, so that one bad value never stops the values beside it.
+QString ValorJSON(const TJSONObject& objeto, const QString& chave, TFormatoValor formato);
 // The answer's object when the text is one; nullptr for anything else.
 std::unique_ptr<TJSONObject> LerObjeto(const QString& texto);
 // Percent-encodes the text for a query string ("a b&c" → "a%20b%26c").

@@ -108,10 +108,7 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                 const QString texto =
                     PostProtocolo(request, gateway + "protocolo/novoprotocolo" + sufixoSessao, campos);
                 Esperar(TemposServidor.EsperaResposta);
-                TRespostaProtocolo resposta = LerRespostaProtocolo(texto);
-                if (resposta.CodErro == 0)
-                    NumeroProtocolo(resposta);
-                aceite = std::move(resposta);
+                aceite = LerRespostaProtocolo(texto);
             } catch (const std::exception&) {
             }
         }
@@ -126,6 +123,8 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
             EsconderOcupado();
             return false;
         }
+        // Accepted, with or without a protocol number: the company holds the order from here on, so its row
+        // must exist, or the next call would delete the local order.
         TLinhaProtocolo linha;
         linha.Tipo = "E";
         linha.Chave = pedido.FCodigo;
@@ -139,16 +138,20 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                            {"chave", linha.Chave},
                            {"nome", pedido.FCliente->FNome + " (" + pedido.FCliente->FCNPJ + ")"},
                            {"titulo", Protocolo::Titulo("E", linha.Chave)},
-                           {"protocolo", linha.Protocolo}});
+                           {"protocolo", linha.Protocolo > 0 ? QVariant(linha.Protocolo) : QVariant()}});
             linha.Codigo = int(banco.LastInsertRowId());
         });
-        MostrarOcupado(layout,
-                       "Aguarde. Consultando protocolo de pronta entrega. Este processo pode demorar.");
 
+        // Without a number there is nothing to ask by here: the order waits in the queue of the background
+        // thread, whose polls ask for it.
+        const int consultas = linha.Protocolo > 0 ? ConsultasProntaEntrega : 0;
+        if (consultas > 0)
+            MostrarOcupado(layout,
+                           "Aguarde. Consultando protocolo de pronta entrega. Este processo pode demorar.");
         const UrlEncoding::TFields consulta{{"repres", QString::number(config.FRepresentante.FCodigo)},
                                             {"protocolo", QString::number(linha.Protocolo)}};
         std::optional<TRespostaProtocolo> ultima;
-        for (int vez = 1; vez <= ConsultasProntaEntrega; ++vez) {
+        for (int vez = 1; vez <= consultas; ++vez) {
             if (vez > 1)
                 Esperar(TemposServidor.ProntaEntregaConsulta);
             try {
@@ -159,7 +162,7 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                 if (ultima->CodErro != -1)
                     break;
             } catch (const std::exception&) {
-                if (vez == ConsultasProntaEntrega)
+                if (vez == consultas)
                     Mensagem(
                         "Falha na confirmação do protocolo de pronta entrega, verifique sua conexão com a "
                         "internet.",

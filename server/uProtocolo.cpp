@@ -57,11 +57,8 @@ TRespostaProtocolo LerRespostaProtocolo(const QString& texto) {
 }
 
 qint64 NumeroProtocolo(const TRespostaProtocolo& resposta) {
-    bool ok = false;
-    const qint64 numero = qint64(TextoDoValor(*resposta.Json, "protocolo").toDouble(&ok));
-    if (!ok || numero <= 0)
-        throw Exception("Resposta do servidor sem o número do protocolo.");
-    return numero;
+    const std::optional<qint64> numero = InteiroDoValor(*resposta.Json, "protocolo");
+    return numero && *numero > 0 ? *numero : 0;
 }
 
 namespace Protocolo {
@@ -97,7 +94,7 @@ void Aceitar(TConnection& banco, const TLinhaProtocolo& linha, qint64 protocolo,
     banco.ExecSQL("UPDATE protocolo SET situacao = 'E', protocolo = :protocolo, "
                   "msg_notificacao = 'Enviado. Aguardando confirmação.', msg_retorno = :retorno, lido = 0, "
                   "titulo_notificacao = :titulo WHERE codigo = :codigo",
-                  {{"protocolo", protocolo},
+                  {{"protocolo", protocolo > 0 ? QVariant(protocolo) : QVariant()},
                    {"retorno", retorno},
                    {"titulo", Titulo(linha.Tipo, linha.Chave)},
                    {"codigo", linha.Codigo}});

@@ -19,7 +19,8 @@ struct TRespostaProtocolo {
 // Reads the answer; one that is not a JSON object or has no "codErro" raises: it is no answer to act on.
 TRespostaProtocolo LerRespostaProtocolo(const QString& texto);
 
-// The protocol number of an accepting answer; raises when it carries none.
+// The protocol number of an accepting answer; 0 when it carries no usable one (absent, empty, 0, not a
+// whole number). Such an answer still accepts the record: it must not be sent again.
 qint64 NumeroProtocolo(const TRespostaProtocolo& resposta);
 
 // One row of the queue.
@@ -28,8 +29,8 @@ struct TLinhaProtocolo {
     QString Tipo; // "P" order, "C" customer, "V" visit, "E" ready-stock order
     int Chave = 0;
     QString Situacao;
-    qint64 Protocolo = 0;
-    QString Mensagem; // msg_notificacao
+    qint64 Protocolo = 0; // 0 while the gateway has given none
+    QString Mensagem;     // msg_notificacao
 };
 
 namespace Protocolo {
@@ -43,7 +44,8 @@ QString Agora();
 
 // Queues a record in state 'A' and marks the record sent ('E').
 void Enfileirar(TConnection& banco, const QString& tipo, int chave, const QString& nome);
-// The send was accepted: the row waits for its confirmation, the record stays sent.
+// The send was accepted: the row waits for its confirmation, the record stays sent. A protocol of 0 (the
+// gateway gave none) is stored as none, and the polls ask without one.
 void Aceitar(TConnection& banco, const TLinhaProtocolo& linha, qint64 protocolo, const QString& retorno);
 // The gateway refused the record: the row fails with its text, the record goes back to 'A' to be edited.
 void Recusar(TConnection& banco, const TLinhaProtocolo& linha, const TRespostaProtocolo& resposta,

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/DataFolder.h"
+#include "server/uJSONValor.h"
 #include "server/uProtocolo.h"
 #include "server/uTempos.h"
 
@@ -17,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <vector>
 
 namespace {
@@ -212,9 +214,11 @@ void TSincronia::EnviarAcessos() {
         const TJSONArray enviados(resposta);
         for (int i = 0; i < enviados.length(); ++i) {
             const TJSONObject* enviado = enviados.getJSONObject(i);
-            DMSincronia->Gerenciador().ExecSQL(
-                "UPDATE log_acesso SET enviado = 'true' WHERE id = :id",
-                {{"id", enviado->optString(enviado->has("id") ? "id" : "ID")}});
+            // The service gives the id back as a number or as a text.
+            const std::optional<qint64> id = InteiroDoValor(*enviado, enviado->has("id") ? "id" : "ID");
+            if (id)
+                DMSincronia->Gerenciador().ExecSQL("UPDATE log_acesso SET enviado = 'true' WHERE id = :id",
+                                                   {{"id", *id}});
         }
     } catch (const std::exception&) {
         // Unsent rows go again with the next sweep.
@@ -230,9 +234,10 @@ void TSincronia::VerificarBanco(TBancoInfo& info) {
         for (const TLinhaProtocolo& linha : LinhasDaFila(DMSincronia->sqlProtocolo)) {
             if (Pausa(0))
                 return;
+            // Without a session no row can go: the company's turn ends here, its flag left at -1.
+            if (!FIdadeSessao.isValid() || FIdadeSessao.elapsed() > TemposServidor.ValidadeSessao)
+                ObterSessao(gateway);
             try {
-                if (!FIdadeSessao.isValid() || FIdadeSessao.elapsed() > TemposServidor.ValidadeSessao)
-                    ObterSessao(gateway);
                 if (linha.Situacao == "A")
                     Enviar(linha, gateway, info);
                 else
@@ -247,7 +252,10 @@ void TSincronia::VerificarBanco(TBancoInfo& info) {
 void TSincronia::ObterSessao(const QString& gateway) {
     const QString resposta =
         Executar([url = gateway + "sistema/login"](TNetHTTPRequest& request) { return request.Get(url); });
-    FSessao = resposta.size() >= 2 ? resposta.mid(1, resposta.size() - 2) : QString();
+    // A session is a text between double quotes; anything else (an error page, a JSON object) is none.
+    if (resposta.size() < 3 || !resposta.startsWith('"') || !resposta.endsWith('"'))
+        throw Exception("Falha ao obter sessão");
+    FSessao = resposta.mid(1, resposta.size() - 2);
     FIdadeSessao.start();
 }
 
@@ -312,7 +320,9 @@ void TSincronia::Enviar(const TLinhaProtocolo& linha, const QString& gateway, co
                                       {"versao", Versao()}};
     const QString texto =
         Post(gateway + "protocolo/novoprotocolo?sessao=" + UrlEncoding::Encode(FSessao), campos);
-    Pausa(TemposServidor.EsperaResposta);
+    // The answer is recorded before the pause: a process that ends within the pause must not leave a
+    // record the gateway took in the queue, to be sent again at the next start.
+    const auto pausa = qScopeGuard([this] { Pausa(TemposServidor.EsperaResposta); });
     const TRespostaProtocolo resposta = LerRespostaProtocolo(texto);
     if (resposta.CodErro == 0 || resposta.CodErro == 80)
         Protocolo::Aceitar(banco, linha, NumeroProtocolo(resposta), resposta.Erro);
@@ -322,12 +332,13 @@ void TSincronia::Enviar(const TLinhaProtocolo& linha, const QString& gateway, co
 
 void TSincronia::Consultar(const TLinhaProtocolo& linha, const QString& gateway, const TBancoInfo& info) {
     TConnection& banco = *DMSincronia->Conexao();
-    const UrlEncoding::TFields campos{{"repres", QString::number(info.RepresFabrica)},
-                                      {"protocolo", QString::number(linha.Protocolo)}};
+    const UrlEncoding::TFields campos{
+        {"repres", QString::number(info.RepresFabrica)},
+        {"protocolo", linha.Protocolo > 0 ? QString::number(linha.Protocolo) : QString()}};
     const QString texto = Post(gateway + Protocolo::TabelaRegistro(linha.Tipo) +
                                    "s/consultarprotocolo?sessao=" + UrlEncoding::Encode(FSessao),
                                campos);
-    Pausa(TemposServidor.EsperaResposta);
+    const auto pausa = qScopeGuard([this] { Pausa(TemposServidor.EsperaResposta); });
     const TRespostaProtocolo resposta = LerRespostaProtocolo(texto);
     if (resposta.CodErro < 0)
         return;

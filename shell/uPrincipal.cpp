@@ -173,7 +173,8 @@ TfrmPrincipal* CriarPrincipal() {
     return frmPrincipal;
 }
 
-TfrmPrincipal::TfrmPrincipal(QWidget* AOwner) : TfrmPadrao(AOwner), FtimerUpdate(new QTimer(this)) {
+TfrmPrincipal::TfrmPrincipal(QWidget* AOwner)
+    : TfrmPadrao(AOwner), FtimerUpdate(new QTimer(this)), FtimerRestauracao(new QTimer(this)) {
     setObjectName("frmPrincipal");
     SetCaption("Principal");
     rectTit()->SetVisible(false);
@@ -187,6 +188,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* AOwner) : TfrmPadrao(AOwner), FtimerUpdate
     FtimerUpdate->setObjectName("timerUpdate");
     FtimerUpdate->setInterval(30000);
     connect(FtimerUpdate, &QTimer::timeout, this, [this] { Ui::GuardEvent([this] { timerUpdateTimer(); }); });
+    FtimerRestauracao->setSingleShot(true);
+    connect(FtimerRestauracao, &QTimer::timeout, this,
+            [this] { Ui::GuardEvent([this] { OferecerRestauracao(); }); });
     SetOnKeyDown([this](QObject*, int& Key, QChar&, Qt::KeyboardModifiers) {
         if (Key == TeclaVoltarCodigo || Key == Qt::Key_Back) {
             Key = 0;
@@ -384,13 +388,21 @@ void TfrmPrincipal::FormShow(QObject* Sender) {
     FtimerUpdate->start();
     TotalizaNotificacoes();
     TotalizaAvisos();
-    // The offer to restore waits until the window has settled on the screen.
-    QTimer::singleShot(PausaRestauracao, this, [this] {
-        Ui::GuardEvent([this] {
-            if (isVisible() && !AvisarCatalogoIncompleto())
-                VerificarCachePedido(false);
-        });
-    });
+    // The offer to restore waits until the window has settled on the screen; a second show in
+    // that time restarts the wait rather than asking twice.
+    FtimerRestauracao->start(PausaRestauracao);
+}
+
+void TfrmPrincipal::OferecerRestauracao() {
+    if (!isVisible())
+        return;
+    // A question already open (the log-in's, a download's) is answered first: the offer waits.
+    if (QApplication::activeModalWidget()) {
+        FtimerRestauracao->start(PausaRestauracao);
+        return;
+    }
+    if (!AvisarCatalogoIncompleto())
+        VerificarCachePedido(false);
 }
 
 void TfrmPrincipal::FormResize(QObject* Sender) {

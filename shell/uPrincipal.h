@@ -154,6 +154,7 @@ private:
     void IniciarAtualizacao();
     // An update that did not finish left the catalogue incomplete: says so and offers to update. True when it did.
     bool AvisarCatalogoIncompleto();
+    void OferecerRestauracao();
     void AtualizarNotificacoes();
     void timerUpdateTimer();
     void AbrirNotificacoesSituacao(const QString& situacao, int filtroSituacao);
@@ -228,6 +229,8 @@ private:
     TLabel* FlblSucessos = nullptr;
     TLabel* FlblNotificacoes = nullptr;
     QTimer* FtimerUpdate = nullptr;
+    // One pending restore offer however often the window is shown.
+    QTimer* FtimerRestauracao = nullptr;
     TPopAlterarSenha* FpopAlterarSenha = nullptr;
     TPopDialog* FPopValidaCNPJ = nullptr;
     TEdit* FEdtCnpj = nullptr;

@@ -14,7 +14,7 @@
 namespace {
 
 // Representative 5 has ALFA and BETA (BETA also with agent 9); representative 6 has GAMA (agent
-// 9, blocked but inactive); DELTA has nobody. Table 1 is for every customer, table 2 is bound to
+// 9, blocked, received from the company); DELTA has nobody. Table 1 is for every customer, table 2 is bound to
 // ALFA (company code 112), table 3 to nobody.
 const char* const Clientes = R"(
 INSERT INTO representante (codigo, nome, cnpj) VALUES (5, 'Rep Cinco', ''), (6, 'Rep Seis', '');
@@ -22,7 +22,7 @@ INSERT INTO cliente (codigo, codigofabrica, nome, lcred, datacadastro, cnpj, rep
   bloqueado, situacao) VALUES
   (12, 112, 'ALFA CALÇADOS', 0, '2025-01-01', '11', 5, 0, 'G1', 0, 'A'),
   (40, 140, 'BETA D''ÁGUA', 0, '2025-01-01', '22', 5, 9, 'G2', -1, 'A'),
-  (41, 141, 'GAMA', 0, '2025-01-01', '33', 6, 9, 'G1', -1, 'I'),
+  (41, 141, 'GAMA', 0, '2025-01-01', '33', 6, 9, 'G1', -1, 'R'),
   (42, 142, 'DELTA SEM REPRES', 0, '2025-01-01', '44', NULL, NULL, NULL, 0, 'A');
 INSERT INTO clienteendereco (cliente, cidade, uf, tipo) VALUES (12, 'Franca', 'SP', '00'),
   (40, 'Franca', 'RS', '00'), (41, 'Franca', 'SP', '01');
@@ -111,10 +111,11 @@ TEST_F(PesquisaClienteTest, FiltersNarrowTheListAndTypedTextNeverChangesTheState
         {"company code", {.Codigo = "140"}, todos, {"BETA D'ÁGUA"}},
         {"group", {.Grupo = "G1"}, todos, {"ALFA CALÇADOS", "GAMA"}},
         {"city of the main address", {.Cidade = "Franca / SP"}, todos, {"ALFA CALÇADOS"}},
-        {"active, blocked (imports store -1) included",
+        // Customers received from the company ("R") are the ones a representative has most.
+        {"editing: every customer, sent or not, blocked (imports store -1) included",
          {},
          {.ListarBloqueados = true, .RepresentanteFeira = true},
-         {"ALFA CALÇADOS", "BETA D'ÁGUA", "DELTA SEM REPRES"}},
+         {"ALFA CALÇADOS", "BETA D'ÁGUA", "DELTA SEM REPRES", "GAMA"}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Nomes(c.filtros, c.escopo), c.nomes) << c.caso;

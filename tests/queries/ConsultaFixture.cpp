@@ -5,7 +5,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/ui/Form.h"
+#include "queries/uConsultaClienteDetalhe.h"
 #include "queries/uConsultaPedidos.h"
+#include "queries/uConsultaPedidosDetalhe.h"
 #include "server/uTempos.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
@@ -47,6 +49,8 @@ void ConsultaFixture::SetUp() {
 
 void ConsultaFixture::TearDown() {
     FecharMensagens();
+    delete frmConsultaPedidoDetalhes.data();
+    delete frmConsultaClienteDetalhes.data();
     delete frmConsulta.data();
     Processar();
     // Lets the workers that were told to end finish and free themselves.

@@ -5,6 +5,9 @@
 #include "platform/db/Query.h"
 #include "server/uTempos.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 void SincroniaTestBase::SetUp() {
     ServerTest::SetUp();
     TemposServidor.EsperaResposta = 0;
@@ -72,4 +75,8 @@ QVariantMap SincroniaTestBase::Linha(const QString& tipo, int chave) {
 
 QVariant SincroniaTestBase::Valor(const QString& sql, const TParams& params) {
     return Empresa().ExecSQLScalar(sql, params);
+}
+
+int SincroniaTestBase::CodigoEnviado(const QString& envio) {
+    return QJsonDocument::fromJson(envio.toUtf8()).object().value("CODIGO").toInt();
 }

@@ -23,6 +23,8 @@ protected:
     // The queue row of a record: situacao, msg_notificacao, lido, titulo_notificacao, protocolo.
     QVariantMap Linha(const QString& tipo, int chave);
     QVariant Valor(const QString& sql, const TParams& params = {});
+    // The record's own code in the upload text of a send ("envio").
+    static int CodigoEnviado(const QString& envio);
 
     std::unique_ptr<TdmGlobal> FGlobal;
 };

@@ -134,3 +134,29 @@ TEST_F(ProntaEntregaTest, NoSessionOrNoProtocolAnswerEndsWithTheirMessages) {
         FGateway.Answer(caso.Rota, caso.Rota == "sistema/login" ? "\"S\"" : "{}");
     }
 }
+
+TEST_F(ProntaEntregaTest, AnAcceptanceWithoutANumberPostsOnceAndKeepsTheOrderQueued) {
+    using TNumero = TSimulatedProtocols::TNumero;
+    for (const TNumero forma : {TNumero::Ausente, TNumero::Vazio, TNumero::Zero}) {
+        FGateway.ClearRequests();
+        FProtocolos.setNumero(forma);
+        auto pedido = NovoPedidoProntaEntrega();
+        EXPECT_TRUE(Enviar(*pedido)) << int(forma);
+
+        EXPECT_EQ(FGateway.Requests("protocolo/novoprotocolo").size(), 1) << int(forma);
+        const QStringList mensagens = FecharMensagens();
+        ASSERT_EQ(mensagens.size(), 1) << int(forma);
+        EXPECT_TRUE(mensagens[0].startsWith("Pronta entrega em fila de validação na empresa.")) << int(forma);
+        const QVariantMap linha = Linha("E", pedido->FCodigo);
+        EXPECT_EQ(linha.value("situacao").toString(), "E") << int(forma);
+        EXPECT_FALSE(linha.value("protocolo").isValid()) << int(forma);
+
+        // The next send keeps the order the company holds.
+        FProtocolos.setNumero(TNumero::Numero);
+        auto outro = NovoPedidoProntaEntrega();
+        Enviar(*outro);
+        FecharMensagens();
+        EXPECT_EQ(Valor("SELECT count(*) FROM pedido WHERE codigo = :c", {{"c", pedido->FCodigo}}).toInt(), 1)
+            << int(forma);
+    }
+}

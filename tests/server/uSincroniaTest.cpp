@@ -37,11 +37,9 @@ protected:
     QStringList Operacoes() {
         QStringList operacoes;
         for (const TReceivedRequest& request : FGateway.Requests("protocolo/novoprotocolo"))
-            operacoes << request.FormValue("operacao") + " " + CodigoEnviado(request.FormValue("envio"));
+            operacoes << request.FormValue("operacao") + " " +
+                             QString::number(CodigoEnviado(request.FormValue("envio")));
         return operacoes;
-    }
-    static QString CodigoEnviado(const QString& envio) {
-        return QString::number(QJsonDocument::fromJson(envio.toUtf8()).object().value("CODIGO").toInt());
     }
 
     // The central service takes every access posted to it.
@@ -149,7 +147,7 @@ TEST_F(SincroniaTest, EachAnswerToASendMovesTheRowAsItSays) {
          "Enviado. Aguardando confirmação."},
         {"{\"codErro\":3,\"erro\":\"CNPJ invalido\"}", "F", "A", "CNPJ invalido"},
         {"{\"erro\":\"\",\"protocolo\":79}", "A", "E", "Sincronizando."},
-        {"{\"codErro\":0,\"erro\":\"\"}", "A", "E", "Sincronizando."},
+        {"{\"codErro\":0,\"erro\":\"\"}", "E", "E", "Enviado. Aguardando confirmação."},
         {"<html>erro</html>", "A", "E", "Sincronizando."},
     };
     FGateway.Answer("clientes/consultarprotocolo", "{\"codErro\":-1,\"erro\":\"\"}");
@@ -165,6 +163,71 @@ TEST_F(SincroniaTest, EachAnswerToASendMovesTheRowAsItSays) {
                   caso.Registro);
         // Rows the gateway has not decided must not be sent again by the next case.
         Empresa().ExecSQL("UPDATE protocolo SET situacao = 'X' WHERE chave = :c", {{"c", cliente}});
+    }
+}
+
+TEST_F(SincroniaTest, AnAcceptanceWithoutAUsableNumberLeavesTheQueueAndIsNeverSentAgain) {
+    using TNumero = TSimulatedProtocols::TNumero;
+    for (const TNumero forma : {TNumero::Ausente, TNumero::Vazio, TNumero::Zero, TNumero::JaRecebido}) {
+        FGateway.ClearRequests();
+        FProtocolos.setNumero(forma);
+        const int pedido = NovoPedido(NovoCliente("LOJA", 31));
+        Protocolo::Enfileirar(Empresa(), "P", pedido, "LOJA");
+
+        FSinc->CheckDatabases();
+        FSinc->CheckDatabases();
+        EXPECT_EQ(FGateway.Requests("protocolo/novoprotocolo").size(), 1) << int(forma);
+        const QVariantMap linha = Linha("P", pedido);
+        EXPECT_EQ(linha.value("situacao").toString(), "E") << int(forma);
+        EXPECT_EQ(linha.value("msg_notificacao").toString(), "Enviado. Aguardando confirmação.")
+            << int(forma);
+        EXPECT_FALSE(linha.value("protocolo").isValid()) << int(forma);
+        EXPECT_EQ(Valor("SELECT situacao FROM pedido WHERE codigo = :c", {{"c", pedido}}).toString(), "E");
+        // Its outcome is asked for by the usual poll, which carries no number.
+        const QList<TReceivedRequest> consultas = FGateway.Requests("pedidos/consultarprotocolo");
+        ASSERT_FALSE(consultas.isEmpty()) << int(forma);
+        EXPECT_EQ(consultas.last().FormValue("repres"), "7");
+        EXPECT_EQ(consultas.last().FormValue("protocolo"), "");
+        Empresa().ExecSQL("UPDATE protocolo SET situacao = 'X' WHERE chave = :c", {{"c", pedido}});
+    }
+}
+
+TEST_F(SincroniaTest, ARefusedSessionEndsTheCompanysTurnWithItsFlagLeftSet) {
+    const std::function<void()> recusas[] = {
+        [this] { FGateway.Refuse("sistema/login", 403, "{\"erro\":\"Chave inválida\"}"); },
+        // Cut inside the answer: a connection dropped before any answer is tried again once by the client.
+        [this] { FGateway.Drop("sistema/login", "\"3f2a9c1e"); },
+        [this] { FGateway.Answer("sistema/login", "<html><body>Manutenção</body></html>"); },
+    };
+    const int cliente = NovoCliente("LOJA", 31);
+    for (const int pedido : {NovoPedido(cliente), NovoPedido(cliente)})
+        Protocolo::Enfileirar(Empresa(), "P", pedido, "LOJA");
+    for (const auto& recusar : recusas) {
+        FGateway.ClearRequests();
+        Gerenciador().ExecSQL("UPDATE fabrica SET sincronizando = 0");
+        recusar();
+        FSinc->CheckDatabases();
+        EXPECT_EQ(FGateway.Requests("sistema/login").size(), 1) << &recusar - recusas;
+        EXPECT_TRUE(FGateway.Requests("protocolo/novoprotocolo").isEmpty()) << &recusar - recusas;
+        EXPECT_EQ(Gerenciador().ExecSQLScalar("SELECT sincronizando FROM fabrica WHERE codigo = 1").toInt(),
+                  -1);
+    }
+    EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE situacao = 'A'").toInt(), 2);
+}
+
+TEST_F(SincroniaTest, AnAccessTheServiceTakesIsMarkedWhetherItsIdComesAsANumberOrAText) {
+    NovoAcesso();
+    const QByteArray respostas[] = {"[{\"id\":%1}]", "[{\"id\":\"%1\"}]", "[{\"ID\":%1.0}]"};
+    for (const QByteArray& resposta : respostas) {
+        FCentral.ClearRequests();
+        Gerenciador().ExecSQL("UPDATE log_acesso SET enviado = 'false'");
+        const QString id = Gerenciador().ExecSQLScalar("SELECT id FROM log_acesso").toString();
+        FCentral.Answer("sistema/acessos_mobile", QString(resposta).arg(id).toUtf8());
+        FSinc->CheckDatabases();
+        FSinc->CheckDatabases();
+        EXPECT_EQ(Gerenciador().ExecSQLScalar("SELECT enviado FROM log_acesso").toString(), "true")
+            << resposta.toStdString();
+        EXPECT_EQ(FCentral.Requests("sistema/acessos_mobile").size(), 1) << resposta.toStdString();
     }
 }
 
@@ -288,7 +351,7 @@ TEST_F(SincroniaTest, UnderRandomFaultsEveryOrderIsConfirmedOnceOrStillQueued) {
     // Each order reached the gateway at most once, and every one is confirmed or still in the queue.
     QMap<QString, int> chegadas;
     for (const auto& aceito : FProtocolos.Aceitos())
-        ++chegadas[CodigoEnviado(aceito.Envio)];
+        ++chegadas[QString::number(CodigoEnviado(aceito.Envio))];
     for (auto it = chegadas.begin(); it != chegadas.end(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     for (const int pedido : pedidos) {

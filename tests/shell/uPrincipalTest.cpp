@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLinearGradient>
+#include <QMessageBox>
 #include <QPainter>
 
 namespace {
@@ -233,6 +234,32 @@ TEST_F(PrincipalFixture, PicturesInBothOrientationsWithBannersAndAnOpenMenu) {
         FPrincipal->SetDisplayScale(1);
         FPrincipal->FecharMenus();
     }
+}
+
+TEST_F(PrincipalFixture, TheRestoreOfferIsAskedOnceAndOnlyAfterAnOpenQuestionIsAnswered) {
+    Configurar("DATABASE", "ATUALIZADO", "S");
+    FGlobal->updateCache("PEDIDO_RESTAURACAO", "{}");
+    const QString oferta = "Existe um pedido que não foi concluído";
+    const auto perguntas = [this, &oferta] {
+        int vezes = 0;
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            if (auto* caixa = qobject_cast<QMessageBox*>(janela); caixa && caixa->isVisible())
+                vezes += caixa->text().startsWith(oferta) ? 1 : 0;
+        return vezes;
+    };
+    // The log-in's question is still open when the window comes up twice (the host's show and
+    // its own): the offer waits for the answer and then comes once.
+    MessageBoxSys("Senha alterada com sucesso.", TMsgDlgType::mtInformation, mbOK);
+    FPrincipal->show();
+    FPrincipal->hide();
+    FPrincipal->show();
+    EXPECT_FALSE(EsperarAte([&] { return perguntas() > 0; }, 300));
+    EXPECT_TRUE(Responder("Senha alterada com sucesso.", "OK"));
+    EXPECT_TRUE(EsperarAte([&] { return perguntas() > 0; }));
+    EsperarAte([] { return false; }, 200);
+    EXPECT_EQ(perguntas(), 1);
+    EXPECT_TRUE(Responder(oferta, "Não"));
+    FGlobal->removeCache("PEDIDO_RESTAURACAO");
 }
 
 TEST_F(PrincipalFixture, ACatalogueLeftIncompleteByAnInterruptedUpdateIsToldAsTheWindowOpens) {

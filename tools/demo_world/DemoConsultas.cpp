@@ -16,6 +16,8 @@
 #include <QPdfWriter>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <memory>
 
 namespace {
@@ -178,6 +180,143 @@ TRouteAnswer ConsultarPedidos(const TReceivedRequest& request, const TDemoCompan
         }
     TJSONObject resposta;
     resposta.put("resultados", std::move(resultados)).put("resumo", std::move(resumo));
+    return Json(resposta.toString().toUtf8());
+}
+
+const TDemoRecord* Registro(const TDemoCompany& empresa, const QString& tabela, const QString& membro,
+                           const QString& codigo) {
+    for (const TDemoRecord& registro : empresa.Tabela(tabela).Records)
+        if (registro.Str(membro) == codigo)
+            return &registro;
+    return nullptr;
+}
+
+// The pairs spread over the sizes, most of them in the middle sizes.
+QList<int> Distribuir(int pares, int tamanhos) {
+    QList<int> grade(tamanhos, 0);
+    if (tamanhos <= 0)
+        return grade;
+    const double meio = (tamanhos - 1) / 2.0;
+    QList<double> pesos;
+    double soma = 0;
+    for (int t = 0; t < tamanhos; ++t) {
+        pesos << std::max(0.5, meio + 1 - std::abs(t - meio));
+        soma += pesos.last();
+    }
+    int dados = 0;
+    for (int t = 0; t < tamanhos; ++t) {
+        grade[t] = int(pares * pesos[t] / soma);
+        dados += grade[t];
+    }
+    // What the rounding left goes to the middle sizes first, then outwards.
+    QList<int> ordem(tamanhos);
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [meio](int a, int b) { return std::abs(a - meio) < std::abs(b - meio); });
+    for (int i = 0; dados < pares; i = (i + 1) % tamanhos, ++dados)
+        ++grade[ordem[i]];
+    return grade;
+}
+
+// One order in full: the header with the names of its parties and terms, and its items with the
+// pairs of each size, agreeing with the order's pairs and total in the list.
+TRouteAnswer DetalharPedido(const TReceivedRequest& request, const TDemoCompany& empresa) {
+    const QString numero = Valor(request, "codigo");
+    const QList<TPedidoDemo> pedidos = GerarPedidos(empresa);
+    const auto achado = std::find_if(pedidos.begin(), pedidos.end(),
+                                     [&numero](const TPedidoDemo& pedido) { return pedido.Numero == numero; });
+    if (achado == pedidos.end()) {
+        TJSONObject answer;
+        answer.put("success", false).put("message", QStringLiteral("Pedido não encontrado."));
+        return Json(answer.toString().toUtf8());
+    }
+    const TPedidoDemo& pedido = *achado;
+    TDemoRandom random(Semente(empresa, "detalhes" + numero));
+    const auto nome = [&empresa](const QString& tabela, const QString& membro, const QString& codigo,
+                                 const QString& descricao) {
+        const TDemoRecord* registro = Registro(empresa, tabela, membro, codigo);
+        return registro ? codigo + " - " + registro->Str(descricao) : QString();
+    };
+    const auto algum = [&empresa, &random](const QString& tabela, const QString& descricao) {
+        const QList<TDemoRecord>& registros = empresa.Tabela(tabela).Records;
+        return registros.isEmpty() ? QString()
+                                   : registros.at(random.Range(0, int(registros.size()) - 1)).Str(descricao);
+    };
+    const int descontos[] = {0, 0, 2, 3, 5};
+    const double desconto = descontos[random.Range(0, 4)];
+    const double descontoTabela = random.Chance(30) ? 3 : 0;
+    const double acrescimo = random.Chance(20) ? 1.5 : 0;
+    const double bruto = pedido.Total / (1 - desconto / 100) / (1 + acrescimo / 100);
+    TJSONObject resposta;
+    resposta.put("NUM_PV", pedido.Numero)
+        .put("NUMPEDCLI_PV", pedido.NumeroCliente)
+        .put("DTDIGIT_PV", pedido.Emissao.addDays(-random.Range(0, 2)).toString("dd/MM/yyyy"))
+        .put("EMISSAO_PV", pedido.Emissao.toString("dd/MM/yyyy"))
+        .put("NOME_CL", pedido.NomeCliente)
+        .put("REPRESENTANTE", nome("representantes", "COD_RE", "15", "NOME_RE"))
+        .put("PREPOSTO", pedido.Preposto > 0
+                             ? nome("prepostos", "COD_RE", QString::number(pedido.Preposto), "NOME_RE")
+                             : QString())
+        .put("TRANSPORTADORA", algum("transportadoras", "NOME_TR"))
+        .put("NFTRIANGULAR", QStringLiteral("Não"))
+        .put("TABELA_PRECO", algum("tabela_precos", "DESC_TP"))
+        .put("TABELA_PRAZO", algum("prazos_pagamento", "DESC_PP"))
+        .put("PARES", pedido.Pares)
+        .put("DESCTO_PV", desconto)
+        .put("PDESCTO_TAB_PV", descontoTabela)
+        .put("VRDESCTO_PV", std::round(bruto * desconto) / 100)
+        .put("ACRESC_PV", acrescimo)
+        .put("VRACRES_PV", std::round(bruto * acrescimo) / 100)
+        .put("TOTAL", pedido.Total);
+    // The boxes of twelve pairs shared among the references, each of them at least one box.
+    const int caixas = pedido.Pares / 12;
+    const int referencias = std::min<int>(int(pedido.Referencias.size()), caixas);
+    const double preco = pedido.Pares > 0 ? pedido.Total / pedido.Pares : 0;
+    const QStringList detalhes{QString(), QString(), QStringLiteral("Caixa sortida"),
+                               QStringLiteral("Palmilha com a marca do cliente")};
+    auto itens = std::make_unique<TJSONArray>();
+    double acumulado = 0;
+    for (int r = 0, restantes = caixas; r < referencias; ++r) {
+        const QString referencia = pedido.Referencias.at(r);
+        const int daqui = r == referencias - 1 ? restantes : random.Range(1, restantes - (referencias - r - 1));
+        restantes -= daqui;
+        const int pares = daqui * 12;
+        const TDemoRecord* produto = Registro(empresa, "produtos", "COD_PR", referencia);
+        QList<const TDemoRecord*> variantes;
+        for (const TDemoRecord& variante : empresa.Tabela("padronizacoes").Records)
+            if (variante.Str("PROD_PA") == referencia)
+                variantes << &variante;
+        const TDemoRecord* variante =
+            variantes.isEmpty() ? nullptr : variantes.at(random.Range(0, int(variantes.size()) - 1));
+        const QStringList tamanhos =
+            produto ? produto->Str("TAMANHO_PR").split(' ', Qt::SkipEmptyParts) : QStringList();
+        const QList<int> quantidades = Distribuir(pares, int(tamanhos.size()));
+        auto grade = std::make_unique<TJSONArray>();
+        for (int t = 0; t < tamanhos.size(); ++t) {
+            auto tamanho = std::make_unique<TJSONObject>();
+            tamanho->put("TAM_IT", tamanhos.at(t)).put("QTPED_IT", quantidades.at(t));
+            grade->put(std::move(tamanho));
+        }
+        const double total = r == referencias - 1 ? pedido.Total - acumulado : std::round(pares * preco * 100) / 100;
+        acumulado += total;
+        QString situacao = pedido.Situacao;
+        if (situacao == "i")
+            situacao = r % 2 == 0 ? "f" : "n";
+        auto item = std::make_unique<TJSONObject>();
+        item->put("ITEM_IT", QString::number(r + 1))
+            .put("PROD_IT", referencia)
+            .put("DESC_PR", produto ? produto->Str("NOME_PR") : QString())
+            .put("PADRON_IT", variante ? variante->Str("COD_PA") : QString())
+            .put("DESC_PA", variante ? variante->Str("DESC_PA") : QString())
+            .put("PARES", pares)
+            .put("PRECO_DESCTO", std::round(preco * 100) / 100)
+            .put("TOTAL", total)
+            .put("SIT_IT", situacao)
+            .put("DETALHES", random.Pick(detalhes))
+            .put("GRADE", std::move(grade));
+        itens->put(std::move(item));
+    }
+    resposta.put("ITENS", std::move(itens));
     return Json(resposta.toString().toUtf8());
 }
 
@@ -487,7 +626,8 @@ void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa
     const struct {
         const char* rota;
         TRouteAnswer (*resposta)(const TReceivedRequest&, const TDemoCompany&);
-    } rotas[] = {{"clientes/situacao_completa", SituacaoCompleta},
+    } rotas[] = {{"pedidos/detalhes", DetalharPedido},
+                 {"clientes/situacao_completa", SituacaoCompleta},
                  {"representante/pendencias", Pendencias},
                  {"representante/contacorrente", ContaCorrente}};
     for (const auto& rota : rotas)

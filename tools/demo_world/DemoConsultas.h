@@ -12,7 +12,7 @@ struct TReceivedRequest;
 // The company of a request's session; nullptr when the session is unknown.
 using TDemoEmpresaSessao = std::function<const TDemoCompany*(const TReceivedRequest&)>;
 
-// Installs "pedidos/consultarmobile", "rankingvendas/<report>", "clientes/situacao_completa",
+// Installs "pedidos/consultarmobile", "pedidos/detalhes", "rankingvendas/<report>", "clientes/situacao_completa",
 // "representante/pendencias" and "representante/contacorrente" on the gateway, and the report service's
 // "plexnode/pedido/gerarpdfpedido" and "plexnode/reports/index.php/reportpedido/imprimir" beside it.
 void InstalarConsultasDemo(TSimulatedServer& gateway, TDemoEmpresaSessao empresa);

@@ -42,6 +42,11 @@ void TSimulatedProtocols::setPendentes(int vezes) {
     FPendentes = vezes;
 }
 
+void TSimulatedProtocols::setNumero(TNumero forma) {
+    QMutexLocker lock(&FLock);
+    FNumero = forma;
+}
+
 void TSimulatedProtocols::setFalhas(double probabilidade, int stallMaximo) {
     QMutexLocker lock(&FLock);
     FFalhas = probabilidade;
@@ -97,7 +102,19 @@ TRouteAnswer TSimulatedProtocols::Novo(const TReceivedRequest& request) {
     }
     const qint64 protocolo = ++FProximo;
     FAceitos.insert(protocolo, {operacao, request.FormValue("envio")});
-    return {200, Json({{"codErro", 0}, {"erro", ""}, {"protocolo", protocolo}})};
+    switch (FNumero) {
+    case TNumero::Numero:
+        return {200, Json({{"codErro", 0}, {"erro", ""}, {"protocolo", protocolo}})};
+    case TNumero::Ausente:
+        return {200, Json({{"codErro", 0}, {"erro", ""}})};
+    case TNumero::Vazio:
+        return {200, Json({{"codErro", 0}, {"erro", ""}, {"protocolo", ""}})};
+    case TNumero::Zero:
+        return {200, Json({{"codErro", 0}, {"erro", ""}, {"protocolo", 0}})};
+    case TNumero::JaRecebido:
+        break;
+    }
+    return {200, Json({{"codErro", 80}, {"erro", "Registro já recebido."}})};
 }
 
 TRouteAnswer TSimulatedProtocols::Consulta(const TReceivedRequest& request, const QString& chaveValor) {
@@ -106,6 +123,8 @@ TRouteAnswer TSimulatedProtocols::Consulta(const TReceivedRequest& request, cons
     if (Falha(answer))
         return answer;
     const qint64 protocolo = request.FormValue("protocolo").toLongLong();
+    if (protocolo <= 0)
+        return {200, Json({{"codErro", -1}, {"erro", "Aguardando processamento."}})};
     if (!FAceitos.contains(protocolo))
         return {200, Json({{"codErro", 5}, {"erro", "Protocolo não encontrado."}})};
     if (FConsultas[protocolo]++ < FPendentes)

@@ -25,6 +25,12 @@ public:
     // Sends with this operation are refused with codErro and the text given.
     void Recusar(const QString& operacao, int codErro, const QString& erro);
 
+    // How an acceptance gives its protocol number. Besides the usual number, the ways a gateway may accept
+    // without one: the key absent, "" or 0, or codErro 80 ("already received") with no number. A poll that
+    // carries no number is answered "not yet" (codErro -1): the gateway cannot tell which record it is.
+    enum class TNumero { Numero, Ausente, Vazio, Zero, JaRecebido };
+    void setNumero(TNumero forma);
+
     // Requests the check refuses are answered 403 and change nothing (the gateway's unknown session).
     void setSessao(std::function<bool(const TReceivedRequest&)> valida);
 
@@ -46,6 +52,7 @@ private:
     QRandomGenerator FRandom{20261217};
     qint64 FProximo = 1000;
     int FPendentes = 0;
+    TNumero FNumero = TNumero::Numero;
     double FFalhas = 0;
     int FStallMaximo = 50;
     QMap<QString, QPair<int, QString>> FRecusas;
