@@ -54,14 +54,7 @@ TfrmConsultaClienteDetalhes::TfrmConsultaClienteDetalhes(QWidget* AOwner)
     : TfrmDetalheConsulta(AOwner, "frmConsultaClienteDetalhes", "Detalhes do Cliente") {
     Secao(MainLayout(), "lblTituloCliente", "Detalhes do cliente");
     Cabecalho(MainLayout(), Legendas);
-    FPaginas = new TTabControl(MainLayout());
-    FPaginas->setObjectName("Paginas");
-    FPaginas->SetAlign(TAlignLayout::Client);
-    FPaginas->SetTabPosition(TTabPosition::Bottom);
-    FPaginas->SetTabHeight(49);
-    FPaginas->SetTabColors(QColor(0xF7, 0xF7, 0xF7), QColor(0xF7, 0xF7, 0xF7), QColor(0x15, 0x65, 0xC0),
-                           QColor(0x61, 0x61, 0x61));
-    FPaginas->SetTabFontSize(11);
+    FPaginas = PaginasConsulta(MainLayout());
     const auto aba = [this](TTabItem*& tab, const QString& nome, const QString& caption, const QString& icone,
                             TScrollBox*& box, const QString& nomeBox) {
         tab = FPaginas->AddTab(caption);
@@ -88,11 +81,6 @@ QString TfrmConsultaClienteDetalhes::TipoEndereco(const QString& codigo) {
 void TfrmConsultaClienteDetalhes::Clear() {
     LimparCartoes(FscrEnderecos);
     LimparCartoes(FscrContatos);
-}
-
-void TfrmConsultaClienteDetalhes::LimparMemoria() {
-    TfrmDetalheConsulta::LimparMemoria();
-    Clear();
 }
 
 void TfrmConsultaClienteDetalhes::Atualizar(const TJSONObject& cliente) {

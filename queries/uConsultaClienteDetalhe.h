@@ -26,8 +26,7 @@ public:
     // and the rest still fills.
     void Atualizar(const TJSONObject& cliente);
     // Frees the address and contact cards.
-    void Clear();
-    void LimparMemoria() override;
+    void Clear() override;
     // The address kind of a `TIPO_EN` code: "Principal", "Cobrança", "Entrega", any other "Comercial".
     static QString TipoEndereco(const QString& codigo);
 

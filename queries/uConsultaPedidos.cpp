@@ -136,14 +136,7 @@ TQKPageGrid* TfrmConsulta::NovaGrade(TRectangle* area, const QString& nome, TQKD
 }
 
 void TfrmConsulta::CriarAbas() {
-    FPaginas = new TTabControl(MainLayout());
-    FPaginas->setObjectName("Paginas");
-    FPaginas->SetAlign(TAlignLayout::Client);
-    FPaginas->SetTabPosition(TTabPosition::Bottom);
-    FPaginas->SetTabHeight(49);
-    FPaginas->SetTabColors(QColor(0xF7, 0xF7, 0xF7), QColor(0xF7, 0xF7, 0xF7), QColor(0x15, 0x65, 0xC0),
-                           QColor(0x61, 0x61, 0x61));
-    FPaginas->SetTabFontSize(11);
+    FPaginas = PaginasConsulta(MainLayout());
 
     TRectangle* pedidos =
         NovaAba(FTabPedidos, "TabPedidos", "PEDIDOS", "Pedido", FlblPedidosNenhum, "lblPedidosNenhum");

@@ -12,6 +12,20 @@
 #include "queries/uConsultaPedidosDetalhe.h"
 #include "queries/uValoresConsulta.h"
 
+namespace {
+
+// The detail window, made on first use and kept, shown over the query window.
+template <class TJanela> TJanela& AbrirDetalhe(QPointer<TJanela>& janela) {
+    if (!janela) {
+        ClearForm<TJanela>();
+        janela = new TJanela;
+    }
+    LoadForm(janela);
+    return *janela;
+}
+
+} // namespace
+
 void TfrmConsulta::acDetalharExecute() {
     TTabItem* ativa = FPaginas->ActiveTab();
     if (ativa == FTabFinanceira) {
@@ -24,12 +38,7 @@ void TfrmConsulta::acDetalharExecute() {
             MessageBoxSys("Falha ao realizar a consulta.", TMsgDlgType::mtError, mbOK);
             return;
         }
-        if (!frmConsultaClienteDetalhes) {
-            ClearForm<TfrmConsultaClienteDetalhes>();
-            frmConsultaClienteDetalhes = new TfrmConsultaClienteDetalhes;
-        }
-        LoadForm(frmConsultaClienteDetalhes);
-        frmConsultaClienteDetalhes->Atualizar(*cliente);
+        AbrirDetalhe(frmConsultaClienteDetalhes).Atualizar(*cliente);
         return;
     }
     if (ativa != FTabPedidos)
@@ -60,10 +69,5 @@ void TfrmConsulta::PedidosDetalhesExecute(const QString& resposta) {
         MessageBoxSys(FalhaConsulta, TMsgDlgType::mtError, mbOK);
         return;
     }
-    if (!frmConsultaPedidoDetalhes) {
-        ClearForm<TfrmConsultaPedidoDetalhes>();
-        frmConsultaPedidoDetalhes = new TfrmConsultaPedidoDetalhes;
-    }
-    LoadForm(frmConsultaPedidoDetalhes);
-    frmConsultaPedidoDetalhes->Atualizar(*pedido);
+    AbrirDetalhe(frmConsultaPedidoDetalhes).Atualizar(*pedido);
 }

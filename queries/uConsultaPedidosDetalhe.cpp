@@ -73,11 +73,6 @@ void TfrmConsultaPedidoDetalhes::Clear() {
     LimparCartoes(FscrItens);
 }
 
-void TfrmConsultaPedidoDetalhes::LimparMemoria() {
-    TfrmDetalheConsulta::LimparMemoria();
-    Clear();
-}
-
 void TfrmConsultaPedidoDetalhes::Atualizar(const TJSONObject& pedido) {
     Clear();
     PreencherValores(pedido, Valores);

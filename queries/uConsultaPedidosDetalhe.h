@@ -31,9 +31,8 @@ public:
 
     // Fills the window with the order; a bad value shows as missing and the rest still fills.
     void Atualizar(const TJSONObject& pedido);
-    // Frees the item cards.
-    void Clear();
-    void LimparMemoria() override;
+    // Frees the item cards and their pictures.
+    void Clear() override;
 
     TScrollBox* scrItens() const { return FscrItens; }
     const QList<TItemDetalhe>& ListaItens() const { return FListaItens; }

@@ -10,6 +10,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/ScrollBox.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
 #include "queries/uConsultaPedidos.h"
 #include "queries/uValoresConsulta.h"
@@ -50,6 +51,18 @@ TAction* AcaoBarra(TfrmPadrao* form, const QString& nome, const QString& icone, 
         botao->SetImage(dmGlobal->imgToolbar->Pixmap(icone, 32, 2).toImage());
     botao->SetAction(acao);
     return acao;
+}
+
+TTabControl* PaginasConsulta(TControl* pai) {
+    auto* paginas = new TTabControl(pai);
+    paginas->setObjectName("Paginas");
+    paginas->SetAlign(TAlignLayout::Client);
+    paginas->SetTabPosition(TTabPosition::Bottom);
+    paginas->SetTabHeight(49);
+    paginas->SetTabColors(QColor(0xF7, 0xF7, 0xF7), QColor(0xF7, 0xF7, 0xF7), QColor(0x15, 0x65, 0xC0),
+                          QColor(0x61, 0x61, 0x61));
+    paginas->SetTabFontSize(11);
+    return paginas;
 }
 
 // ---- TBlocoValores
@@ -105,6 +118,11 @@ TfrmDetalheConsulta::TfrmDetalheConsulta(QWidget* AOwner, const QString& nome, c
 void TfrmDetalheConsulta::acVoltarExecute() {
     // The window stays for the next record; its cards go with the next filling.
     Close(true);
+}
+
+void TfrmDetalheConsulta::LimparMemoria() {
+    TfrmPadrao::LimparMemoria();
+    Clear();
 }
 
 TLabel* TfrmDetalheConsulta::Secao(TControl* pai, const QString& nome, const QString& titulo) {

@@ -15,12 +15,17 @@ class TLabel;
 class TQKRectangle;
 class TQKSpeedButton;
 class TScrollBox;
+class TTabControl;
 enum class TFormatoValor;
 
 // A toolbar button named "bt" + the action's name without "ac", bound to a new action of that name
 // with the toolbar icon; the buttons line up from the right edge in the order made.
 TAction* AcaoBarra(TfrmPadrao* form, const QString& nome, const QString& icone, TQKSpeedButton*& botao,
                    std::function<void()> executar);
+
+// The tab control of the query windows, named "Paginas": filling the parent, tabs 49 high along
+// the bottom.
+TTabControl* PaginasConsulta(TControl* pai);
 
 // One captioned value of a card: the caption (none for a title across the card), the style name of
 // the value's text, its column (0 or 1) and line.
@@ -68,6 +73,10 @@ public:
 
     // The cards of a box, in their order.
     static QList<TQKRectangle*> Cartoes(const TScrollBox* box);
+    // Frees the window's cards.
+    virtual void Clear() = 0;
+    // The shared dialogs, then the cards.
+    void LimparMemoria() override;
 
 protected:
     TfrmDetalheConsulta(QWidget* AOwner, const QString& nome, const QString& titulo);

@@ -265,7 +265,7 @@ private:
     void GravarDatasSincronia(const QString& datasincronia);
     void FinalizaImportacao();
     bool BaixarCatalogo(TContextoCatalogo& contexto);
-    bool BaixarVideosCatalogo(TContextoCatalogo& contexto);
+    bool BaixarVideosCatalogo(TContextoCatalogo& contexto, const QString& download);
     bool BaixarVideos(TContextoCatalogo& contexto, const TJSONArray& videos, const TJSONArray& marketing,
                       const QString& descricao);
     // Runs on the user-interface thread and waits for it.

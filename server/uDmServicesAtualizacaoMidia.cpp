@@ -1,5 +1,6 @@
-#include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/Exception.h"
 #include "server/uContextoCatalogo.h"
@@ -14,9 +15,9 @@ const TJSONArray& VetorOuVazio(const TJSONObject* objeto, const QString& chave) 
 }
 
 // The videos a downloaded database names, as the update document lists them.
-std::unique_ptr<TJSONArray> VideosDoBanco(const QString& sql, const QString& id, const QString& extensao,
-                                          const QString& crc) {
-    TQuery query(&dmGlobal->Empresa(), sql);
+std::unique_ptr<TJSONArray> VideosDoBanco(TConnection& banco, const QString& sql, const QString& id,
+                                          const QString& extensao, const QString& crc) {
+    TQuery query(&banco, sql);
     query.Open();
     auto videos = std::make_unique<TJSONArray>();
     for (; !query.Eof(); query.Next()) {
@@ -73,15 +74,21 @@ bool TdmServices::BaixarVideos(TContextoCatalogo& c, const TJSONArray& videos, c
 }
 
 // The videos the downloaded database names, fetched into the company's videos folder.
-bool TdmServices::BaixarVideosCatalogo(TContextoCatalogo& c) {
+bool TdmServices::BaixarVideosCatalogo(TContextoCatalogo& c, const QString& download) {
     try {
-        const auto videos = VideosDoBanco(
-            "select codigo as COD_DT,extensao as EXTENSAO_DT, crc as CRC_DT from padronizacaodetalhe "
-            "where tipo='V'",
-            "COD_DT", "EXTENSAO_DT", "CRC_DT");
-        const auto marketing = VideosDoBanco(
-            "select codigo as COD_DT,extensao as EXTENSAO_DT, CRC AS CRC_DT from marketing where tipo='V'",
-            "ID", "EXTENSAO", "CRC");
+        std::unique_ptr<TJSONArray> videos, marketing;
+        {
+            // Read before the download takes the database's place, and closed again before it does.
+            TConnection banco(download);
+            videos = VideosDoBanco(banco,
+                                   "select codigo as COD_DT,extensao as EXTENSAO_DT, crc as CRC_DT from "
+                                   "padronizacaodetalhe where tipo='V'",
+                                   "COD_DT", "EXTENSAO_DT", "CRC_DT");
+            marketing = VideosDoBanco(
+                banco,
+                "select codigo as COD_DT,extensao as EXTENSAO_DT, CRC AS CRC_DT from marketing where tipo='V'",
+                "ID", "EXTENSAO", "CRC");
+        }
         return BaixarVideos(c, *videos, *marketing, "Efetuando download dos videos ");
     } catch (const std::exception& e) {
         MensagemErro(

@@ -2,6 +2,7 @@
 #include "library/fmx/JSON.h"
 #include "library/uFuncoesTela.h"
 #include "platform/db/DBConnection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/sys/Checksum.h"
 #include "platform/sys/Exception.h"
 #include "server/uContextoCatalogo.h"
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -27,6 +26,10 @@ const QString FalhaGeracao =
     QStringLiteral("Falha na geração do banco, verifique sua conexão com a internet.");
 const QString FalhaDownload =
     QStringLiteral("Falha no download do catálogo, verifique sua conexão com a internet.");
+const QString NaoConfere =
+    QStringLiteral("O catálogo baixado não confere com o do servidor. Tente novamente.");
+const QString NaoEBanco =
+    QStringLiteral("O catálogo baixado não é um banco de dados válido. Tente novamente.");
 
 QString CRCArquivo(const QString& caminho) {
     QFile arquivo(caminho);
@@ -66,9 +69,7 @@ qint64 TamanhoBanco(TContextoCatalogo& c) {
 // old file or the new one; a file still held open is tried again for a while.
 bool Trocar(const QString& download, const QString& banco) {
     for (int tentativa = 0; tentativa < TentativasTroca; ++tentativa) {
-        std::error_code erro;
-        std::filesystem::rename(download.toStdString(), banco.toStdString(), erro);
-        if (!erro)
+        if (ReplaceDatabaseFile(download, banco))
             return true;
         QThread::msleep(TemposServidor.EsperaArquivo);
     }
@@ -167,6 +168,7 @@ bool TdmServices::BaixarCatalogo(TContextoCatalogo& c) {
     c.Request.UpdateTimeOut(TemposServidor.CatalogoDownload, TemposServidor.CatalogoDownload);
     const QString download = c.CaminhoBanco.chopped(3) + "-temp.db";
     bool trocado = false;
+    bool videos = false;
     try {
         if (QFile::exists(download)) {
             const QString local = CRCArquivo(download);
@@ -193,9 +195,20 @@ bool TdmServices::BaixarCatalogo(TContextoCatalogo& c) {
         arquivo.close();
         if (!completo)
             throw Exception(FalhaDownload);
-        const QString local = CRCArquivo(download);
-        if (local.isEmpty() || local != CRCServidor(c, campos, 0))
+        // The gateway's checksum of its whole database, asked with no form fields; a download it does
+        // not confirm stays on disk for the next try to resume or drop.
+        const QString servidor = CRCServidor(c, {}, 0);
+        if (servidor.isEmpty())
             throw Exception(FalhaDownload);
+        if (CRCArquivo(download) != servidor)
+            throw Exception(NaoConfere);
+        // Checksums that agree on bytes that are no database (an error page the gateway built) would
+        // otherwise put a file no screen can open in the database's place.
+        if (!IsWholeDatabase(download)) {
+            QFile::remove(download);
+            throw Exception(NaoEBanco);
+        }
+        videos = BaixarVideosCatalogo(c, download);
         NaTela([&] { FecharConexoesGlobais(); });
         trocado = Trocar(download, c.CaminhoBanco);
         if (!trocado)
@@ -213,11 +226,12 @@ bool TdmServices::BaixarCatalogo(TContextoCatalogo& c) {
     });
     if (!trocado)
         return false;
-    // The task's own connection, on the database just put in place.
-    TdmGlobal::TConexaoTarefa banco(*dmGlobal, c.CaminhoBanco);
-    if (BaixarVideosCatalogo(c))
+    if (videos)
         if (const QString data = DataSincronia(c.Request, c.Config.getGatewayUtilizar(), c.Sessao);
-            !data.isEmpty())
+            !data.isEmpty()) {
+            // The task's own connection, on the database just put in place.
+            TdmGlobal::TConexaoTarefa banco(*dmGlobal, c.CaminhoBanco);
             AtualizarDataUltimaAtualizacao("videos", data);
+        }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "library/uFuncoes.h"
 #include "library/uFuncoesTela.h"
 #include "library/uProxyConfig.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/net/NetHTTPException.h"
 #include "platform/sys/DataFolder.h"
 #include "server/DeviceInfo.h"
@@ -12,7 +13,7 @@
 #include "server/uWebservice.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -189,9 +190,18 @@ void TdmServices::BaixarBanco(const QString& nome) {
     TarefaIniciar("Baixando o banco de dados " + nome);
     TarefaAtualizar(0, 0, true);
     const THTTPResponse response = Request.Get(EnderecoDownload(ConfigAtual().FZundorGateway, nome));
-    // Written beside the old file and renamed over it, so a failure leaves the old one whole.
-    QSaveFile file(DataFolder::Banco() + nome);
-    if (!file.open(QIODevice::WriteOnly) || file.write(response.Body) != response.Body.size() ||
-        !file.commit())
+    // Received beside the old file and put in its place only when it is a whole database, so an error
+    // page or a cut transfer leaves the old one exactly as it was.
+    const QString destino = DataFolder::Banco() + nome;
+    QTemporaryFile recebido(destino + ".XXXXXX");
+    if (!recebido.open() || recebido.write(response.Body) != response.Body.size() || !recebido.flush())
         throw Exception(QString("Não foi possível gravar o banco de dados \"%1\".").arg(nome));
+    recebido.close();
+    if (!IsWholeDatabase(recebido.fileName()))
+        throw Exception(QString("Não foi possível restaurar o banco de dados %1: o arquivo recebido não é um "
+                                "banco de dados válido.")
+                            .arg(nome));
+    if (!ReplaceDatabaseFile(recebido.fileName(), destino))
+        throw Exception(QString("Não foi possível gravar o banco de dados \"%1\".").arg(nome));
+    recebido.setAutoRemove(false);
 }

@@ -3,6 +3,7 @@
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
 #include "library/uFuncoesTela.h"
+#include "platform/db/Confinement.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
@@ -45,6 +46,27 @@ QString LinhasJSON(TConnection& conexao, const QString& sql) {
         linhas.append(linha);
     }
     return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+}
+
+// A script that asked for a command it may not run: reported and shown as it is, not as a failure of SQL.
+class EScriptRecusado : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Runs a script's SQL with its statements kept inside the database it was given, so a script can neither
+// copy that database out nor read or write another file through it.
+template <typename Trabalho>
+auto Confinado(TConnection& conexao, Trabalho trabalho) {
+    TConfinement confinamento(conexao);
+    try {
+        return trabalho();
+    } catch (const Exception&) {
+        if (confinamento.Refused().isEmpty())
+            throw;
+        throw EScriptRecusado("Script de manutenção recusado: o comando " + confinamento.Refused() +
+                              " não é permitido.");
+    }
 }
 
 // The company database the global data module works on now.
@@ -163,12 +185,13 @@ void TdmServices::ExecutarScript(const QString& token, const QString& codigo, co
         }
         case TAcaoScript::Consulta: {
             TConnection conexao(banco);
-            EnvioRetorno(token, codigo, LinhasJSON(conexao, script.Texto), "true");
+            const QString linhas = Confinado(conexao, [&] { return LinhasJSON(conexao, script.Texto); });
+            EnvioRetorno(token, codigo, linhas, "true");
             break;
         }
         case TAcaoScript::Comando: {
             TConnection conexao(banco);
-            conexao.ExecScript(script.Texto);
+            Confinado(conexao, [&] { conexao.ExecScript(script.Texto); });
             EnvioRetorno(token, codigo, "Script executado com sucesso", "true");
             break;
         }
@@ -176,7 +199,9 @@ void TdmServices::ExecutarScript(const QString& token, const QString& codigo, co
         MessageBoxSys("Script executado com sucesso.", TMsgDlgType::mtInformation, mbOK);
         resultado = true;
     } catch (const std::exception& e) {
-        const QString mensagem = "Erro ao executar script: " + QString::fromUtf8(e.what());
+        const bool recusado = dynamic_cast<const EScriptRecusado*>(&e) != nullptr;
+        const QString mensagem = (recusado ? QString() : QStringLiteral("Erro ao executar script: ")) +
+                                 QString::fromUtf8(e.what());
         try {
             EnvioRetorno(token, codigo, mensagem, "false");
         } catch (const std::exception&) {

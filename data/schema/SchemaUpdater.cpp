@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -63,22 +64,34 @@ struct TForeignKeysGuard {
     }
 };
 
-void Aplicar(TConnection& db, const TQKUpdateItem& item) {
-    const QStringList statements = SplitSQLScript(item.SQLText());
-    const qsizetype count = statements.size();
-    // Statements that cannot share the transaction run just before or just after it.
+// An update's statements, with those that cannot share its transaction at either end: they run just
+// before or just after it.
+struct TPartes {
+    QStringList statements;
     qsizetype first = 0;
-    while (first < count && RunsOutsideTransaction(statements[first]))
-        ++first;
-    qsizetype last = count;
-    while (last > first && RunsOutsideTransaction(statements[last - 1]))
-        --last;
+    qsizetype last = 0;
+
+    explicit TPartes(const TQKUpdateItem& item) : statements(SplitSQLScript(item.SQLText())) {
+        last = statements.size();
+        while (first < last && RunsOutsideTransaction(statements[first]))
+            ++first;
+        while (last > first && RunsOutsideTransaction(statements[last - 1]))
+            --last;
+    }
+    bool ForaDeTransacao() const { return first > 0 || last < statements.size(); }
+};
+
+void Aplicar(TConnection& db, const TQKUpdateItem& item, const TPartes& partes) {
+    const QStringList& statements = partes.statements;
+    const qsizetype count = statements.size();
+    const qsizetype first = partes.first;
+    const qsizetype last = partes.last;
     for (qsizetype i = first; i < last; ++i)
         if (RunsOutsideTransaction(statements[i]))
             Falhou(db, item,
                    "o comando \"" + statements[i] + "\" não pode ser executado dentro de uma transação");
 
-    const TForeignKeysGuard guard{db, first > 0 || last < count};
+    const TForeignKeysGuard guard{db, partes.ForaDeTransacao()};
     try {
         for (qsizetype i = 0; i < first; ++i)
             db.ExecScript(statements[i]);
@@ -133,9 +146,35 @@ void AplicarAtualizacoes(TConnection& db, const TQKUpdateCollection& list, int p
         Falhou(db, criacao, e.Message());
     }
     const QSet<int> registradas = Registradas(db);
-    for (int i = primeiro; i < list.Count(); ++i) {
-        const TQKUpdateItem& item = list[i];
-        if (item.Enabled() && !registradas.contains(item.ID()))
-            Aplicar(db, item);
+    // The updates share one transaction, each in a savepoint of its own, so that a new database waits
+    // for the disk once instead of once per update; an update that must run outside a transaction
+    // ends the shared one before it.
+    std::optional<TTransaction> lote;
+    try {
+        for (int i = primeiro; i < list.Count(); ++i) {
+            const TQKUpdateItem& item = list[i];
+            if (!item.Enabled() || registradas.contains(item.ID()))
+                continue;
+            const TPartes partes(item);
+            if (partes.ForaDeTransacao()) {
+                if (lote)
+                    lote->Commit();
+                lote.reset();
+            } else if (!lote) {
+                lote.emplace(db);
+            }
+            Aplicar(db, item, partes);
+        }
+    } catch (const Exception&) {
+        // The failed update has undone itself; the ones before it stay applied.
+        try {
+            if (lote && db.InTransaction())
+                lote->Commit();
+        } catch (const Exception&) {
+            // Undone with them then, records included, so the next walk applies them again.
+        }
+        throw;
     }
+    if (lote)
+        lote->Commit();
 }

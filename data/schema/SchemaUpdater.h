@@ -13,8 +13,8 @@ class TQKUpdateList;
 void PreencherAtualizacoes(TQKUpdateList& list, std::span<const TSchemaUpdate> updates);
 
 // Creates "atualizacoes" with `criacao` when the database lacks it, then applies, from index
-// `primeiro` on, every enabled update that is not recorded yet. Each update runs in one
-// transaction together with its record, so it is applied whole or not at all. The first
+// `primeiro` on, every enabled update that is not recorded yet. Each update runs in its own
+// savepoint together with its record, so it is applied whole or not at all. The first
 // update that fails stops the walk (later ones may rely on it) and raises an Exception
 // naming it and SQLite's message; what was applied before it stays.
 void AplicarAtualizacoes(TConnection& db, const TQKUpdateCollection& list, int primeiro,

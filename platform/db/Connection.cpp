@@ -32,7 +32,7 @@ TConnection::TConnection(const QString& path) : FPath(path) {
                                                        BusyTimeoutMs);
         // The first statement reads the file header, so a file that is no database fails
         // here, before anything is written to it.
-        FDatabase->exec("PRAGMA cache_size = 10000; PRAGMA locking_mode = NORMAL; PRAGMA synchronous = OFF; "
+        FDatabase->exec("PRAGMA cache_size = 10000; PRAGMA locking_mode = NORMAL; PRAGMA synchronous = NORMAL; "
                         "PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = ON;");
     } catch (const SQLite::Exception& e) {
         FDatabase.reset();

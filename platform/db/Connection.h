@@ -16,7 +16,7 @@ struct sqlite3;
 class TConnection {
 public:
     // Opens the file (a missing one is created empty) and sets cache_size 10000,
-    // locking_mode Normal, synchronous Off, journal_mode Delete, foreign_keys On and a
+    // locking_mode Normal, synchronous Normal, journal_mode Delete, foreign_keys On and a
     // busy time-out. A file that is no SQLite database raises and is left as it was.
     explicit TConnection(const QString& path);
     ~TConnection();

@@ -1,6 +1,7 @@
 #include "tests/queries/ConsultaFixture.h"
 
 #include "library/fmx/PageItems.h"
+#include "library/uDialogs.h"
 #include "library/uPadrao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
@@ -91,6 +92,12 @@ QList<QMap<QString, QString>> ConsultaFixture::Campos(const QString& rota) const
 
 bool ConsultaFixture::EsperarPosts(const QString& rota, int quantos) {
     return EsperarAte([&] { return FGateway.Requests(rota).size() >= quantos; }, 15000);
+}
+
+void ConsultaFixture::Esperar(const QString& rota, int antes) {
+    EXPECT_TRUE(EsperarPosts(rota, antes + 1));
+    EsperarAte([] { return !InterminatedDialog()->isVisible(); }, 15000);
+    Processar(60);
 }
 
 QStringList ConsultaFixture::MensagensAbertas() {

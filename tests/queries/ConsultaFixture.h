@@ -32,6 +32,9 @@ protected:
     QList<QMap<QString, QString>> Campos(const QString& rota) const;
     // Waits for the count of requests to the route.
     bool EsperarPosts(const QString& rota, int quantos = 1);
+    // Waits for one more request to the route than the `antes` already made, and for its answer to
+    // be shown (the busy overlay gone).
+    void Esperar(const QString& rota, int antes);
     // The texts of the message boxes open now (left open).
     static QStringList MensagensAbertas();
     // Waits until a message box is open and returns the texts of all, closing them.

@@ -28,11 +28,6 @@ const QString Situacao = QStringLiteral("clientes/situacao_completa");
 
 class ConsultaDetalhesTest : public ConsultaFixture {
 protected:
-    void Esperar(const QString& rota, int antes) {
-        EXPECT_TRUE(EsperarPosts(rota, antes + 1));
-        EsperarAte([] { return !InterminatedDialog()->isVisible(); }, 15000);
-        Processar(60);
-    }
     // The window with the orders of the last year listed and the row chosen.
     TfrmConsulta& ComPedido(int linha = 0) {
         TfrmConsulta& tela = Abrir();

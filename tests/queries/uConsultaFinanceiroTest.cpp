@@ -22,11 +22,6 @@ const QString ContaCorrente = QStringLiteral("representante/contacorrente");
 
 class ConsultaFinanceiroTest : public ConsultaFixture {
 protected:
-    void Esperar(const QString& rota, int antes) {
-        EXPECT_TRUE(EsperarPosts(rota, antes + 1));
-        EsperarAte([] { return !InterminatedDialog()->isVisible(); }, 15000);
-        Processar(60);
-    }
     QStringList Linha(TfrmConsulta& tela, int i) {
         const TJSONObject* linha = tela.gridPosicaoFinanceira()->Rows()->optJSONObject(i);
         return linha ? QStringList{linha->optString("informacao"), linha->optString("valor")} : QStringList{};

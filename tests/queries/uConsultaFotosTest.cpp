@@ -14,14 +14,7 @@
 
 namespace {
 
-class ConsultaFotosTest : public ConsultaFixture {
-protected:
-    void Esperar(const QString& rota, int antes) {
-        EXPECT_TRUE(EsperarPosts(rota, antes + 1));
-        EsperarAte([] { return !InterminatedDialog()->isVisible(); }, 15000);
-        Processar(60);
-    }
-};
+using ConsultaFotosTest = ConsultaFixture;
 
 } // namespace
 

@@ -43,6 +43,27 @@ protected:
         return inicios;
     }
 
+    // The gateway serves `bytes` as the database it built, with checksums and size that agree with them.
+    void Servir(const QByteArray& bytes) {
+        FGateway.Handle("arquivos/verificar.php", [bytes](const TReceivedRequest& r) {
+            return TRouteAnswer{200, r.QueryValue("filesize") == "true" ? QByteArray::number(bytes.size()) : "-1"};
+        });
+        FGateway.Handle("arquivos/download_database.php", [bytes](const TReceivedRequest& r) {
+            const QByteArray parte = bytes.mid(r.QueryValue("start").toLongLong(), r.QueryValue("range").toLongLong());
+            return TRouteAnswer{200, parte + Checksum::CRC32Hex(parte).toLatin1()};
+        });
+        FGateway.Handle("arquivos/crc.php", [bytes](const TReceivedRequest& r) {
+            const qint64 tamanho = r.QueryValue("size").toLongLong();
+            return TRouteAnswer{200, Checksum::CRC32Hex(tamanho > 0 ? bytes.left(tamanho) : bytes).toLatin1()};
+        });
+    }
+
+    // Whether anything of the video step reached the gateway.
+    bool PassoDosVideos() const {
+        return !FGateway.Requests("services/datasincronia").isEmpty() ||
+               !FGateway.Requests("arquivos/download.php").isEmpty();
+    }
+
     QByteArray FServidor;
     int FLogouts = 0;
 };
@@ -59,6 +80,16 @@ TEST_F(DmServicesCatalogoTest, AnEmptyCompanyDatabaseIsReplacedByTheWholeDatabas
     EXPECT_EQ(Inicios(), Partes(0));
     EXPECT_EQ(FGateway.Requests("arquivos/criarcatalogo.php").first().FormValue("arquivo"), "catalogo");
     EXPECT_EQ(FLogouts, 0);
+    // After the last part: the check of the whole file, which carries no form fields, then the videos.
+    QStringList depois;
+    bool ultima = false;
+    for (const TReceivedRequest& r : FGateway.Requests()) {
+        if (r.Path.endsWith("download_database.php"))
+            ultima = r.QueryValue("start").toLongLong() == Partes(0).last();
+        else if (ultima)
+            depois << r.Path.section('/', -2) + (r.Form.isEmpty() ? "" : " com campos") + " " + r.QueryValue("size");
+    }
+    EXPECT_EQ(depois, (QStringList{"arquivos/crc.php 0", "services/datasincronia "}));
 }
 
 TEST_F(DmServicesCatalogoTest, ADownloadLeftBehindResumesOnlyWhenTheGatewayConfirmsIt) {
@@ -89,15 +120,53 @@ TEST_F(DmServicesCatalogoTest, AWholeFileTheGatewayDoesNotConfirmLeavesTheDataba
         return TRouteAnswer{200, "00000000"};
     });
     ASSERT_TRUE(Importar());
-    EXPECT_EQ(FecharMensagens(),
-              QStringList{"Falha no download do catálogo, verifique sua conexão com a internet."});
+    EXPECT_EQ(FecharMensagens(), QStringList{"O catálogo baixado não confere com o do servidor. Tente novamente."});
     EXPECT_FALSE(FSucesso);
     EXPECT_EQ(FLogouts, 1);
+    EXPECT_FALSE(PassoDosVideos());
     EXPECT_EQ(LerArquivo(Download()), FServidor);
     FGlobal->sqlConn().Close();
     EXPECT_EQ(LerArquivo(CaminhoBanco()), antigo);
     FGlobal->sqlConn().Open();
     EXPECT_EQ(Banco().ExecSQLScalar("select count(*) from referencia").toInt(), 0);
+}
+
+TEST_F(DmServicesCatalogoTest, BytesThatAreNoWholeDatabaseNeverTakeTheDatabasesPlace) {
+    FGlobal->sqlConn().Close();
+    const QByteArray antigo = LerArquivo(CaminhoBanco());
+    QByteArray ruido(50000, '\0');
+    std::mt19937 aleatorio(41);
+    for (char& byte : ruido)
+        byte = char(std::uniform_int_distribution<int>(0, 255)(aleatorio));
+    const struct {
+        const char* Caso;
+        QByteArray Bytes;
+    } casos[] = {
+        {"bytes ao acaso", ruido},
+        {"página HTML", "<html><body>Erro interno ao gerar o catálogo</body></html>"},
+        {"os primeiros 4 KB", FServidor.left(4096)},
+        {"sem a última parte", FServidor.left(FServidor.size() - 8192)},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        Servir(caso.Bytes);
+        FGateway.ClearRequests();
+        const int logouts = FLogouts;
+        ASSERT_TRUE(Importar());
+        EXPECT_EQ(FecharMensagens(), QStringList{"O catálogo baixado não é um banco de dados válido. Tente novamente."});
+        EXPECT_FALSE(FSucesso);
+        EXPECT_EQ(FLogouts, logouts + 1);
+        EXPECT_FALSE(PassoDosVideos());
+        EXPECT_FALSE(QFile::exists(Download()));
+        FGlobal->sqlConn().Close();
+        EXPECT_EQ(LerArquivo(CaminhoBanco()), antigo);
+    }
+    // A whole database served the same way still takes the old one's place.
+    Servir(FServidor);
+    ASSERT_TRUE(Importar());
+    EXPECT_EQ(FecharMensagens(), QStringList());
+    EXPECT_TRUE(FSucesso);
+    EXPECT_GT(Banco().ExecSQLScalar("select count(*) from referencia").toInt(), 0);
 }
 
 // The gateway drops connections at random points of the download; every run either puts the gateway's

@@ -4,8 +4,10 @@
 #include "platform/sys/Exception.h"
 #include "server/DeviceInfo.h"
 #include "tests/server/ServerTest.h"
+#include "tests/support/BancoTeste.h"
 #include "tools/simulated_servers/SimulatedProxy.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -20,6 +22,12 @@ protected:
     static QByteArray Ler(const QString& caminho) {
         QFile file(caminho);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void Gravar(const QString& caminho, const QByteArray& bytes) {
+        QFile file(caminho);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 };
 
@@ -68,14 +76,16 @@ TEST_F(DmServicesLoginTest, OfferedDatabasesAreListedAndTheChosenOnesWritten) {
     ASSERT_EQ(FServices->BancosOferecidos().size(), 2);
     EXPECT_EQ(FServices->BancosOferecidos()[0], TBancoOferecido("1", "kq11222333000181f1.db"));
 
-    FCentral.Handle("download.php", [](const TReceivedRequest& request) {
-        return TRouteAnswer{200, ("conteudo de " + request.QueryValue("filename")).toUtf8(),
+    const QByteArray empresa = BytesDeBanco("empresa");
+    const QByteArray gerenciador = BytesDeBanco("gerenciador");
+    FCentral.Handle("download.php", [&](const TReceivedRequest& request) {
+        return TRouteAnswer{200, request.QueryValue("filename") == "gerenciador.db" ? gerenciador : empresa,
                             "application/octet-stream"};
     });
     FServices->OKPesquisarBancoClick({"kq11222333000181f1.db", "gerenciador.db"}, nullptr);
 
-    EXPECT_EQ(Ler(DataFolder::Banco() + "kq11222333000181f1.db"), "conteudo de kq11222333000181f1.db");
-    EXPECT_EQ(Ler(DataFolder::Banco() + "gerenciador.db"), "conteudo de gerenciador.db");
+    EXPECT_EQ(Ler(DataFolder::Banco() + "kq11222333000181f1.db"), empresa);
+    EXPECT_EQ(Ler(DataFolder::Banco() + "gerenciador.db"), gerenciador);
     const QList<TReceivedRequest> pedidos = FCentral.Requests("download.php");
     ASSERT_EQ(pedidos.size(), 2);
     // The file service sits beside the central service's "index.php/".
@@ -94,6 +104,46 @@ TEST_F(DmServicesLoginTest, ADatabaseDownloadCutShortLeavesTheOldFileAsItWas) {
     EXPECT_THROW(FServices->OKPesquisarBancoClick({"kq1f2.db"}, nullptr), Exception);
     EXPECT_EQ(Ler(caminho), "banco antigo");
     EXPECT_EQ(FServices->Progress(), nullptr);
+}
+
+TEST_F(DmServicesLoginTest, OnlyAWholeDatabaseReplacesTheOldFile) {
+    const QString caminho = DataFolder::Banco() + "kq1f2.db";
+    const QByteArray antigo = BytesDeBanco("antigo");
+    const QByteArray novo = BytesDeBanco("novo");
+    ASSERT_GT(novo.size(), 3 * 4096);
+    QByteArray ruido(6000, '\0');
+    for (qsizetype i = 0; i < ruido.size(); ++i)
+        ruido[i] = char((i * 7919 + 13) % 251);
+    const struct {
+        const char* Caso;
+        QByteArray Corpo;
+    } casos[] = {
+        {"página HTML", "<html><body>Manutenção programada</body></html>"},
+        {"corpo vazio", {}},
+        {"os primeiros 4 KB", novo.left(4096)},
+        {"sem a última página", novo.chopped(4096)},
+        {"bytes ao acaso", ruido},
+    };
+    for (const auto& caso : casos) {
+        Gravar(caminho, antigo);
+        FCentral.Answer("download.php", caso.Corpo);
+        try {
+            FServices->OKPesquisarBancoClick({"kq1f2.db"}, nullptr);
+            ADD_FAILURE() << caso.Caso;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Não foi possível restaurar o banco de dados kq1f2.db: o arquivo recebido não "
+                                   "é um banco de dados válido.")
+                << caso.Caso;
+        }
+        EXPECT_EQ(Ler(caminho), antigo) << caso.Caso;
+        EXPECT_EQ(QDir(DataFolder::Banco()).entryList({"kq1f2*"}, QDir::Files), QStringList{"kq1f2.db"})
+            << caso.Caso;
+        EXPECT_EQ(FServices->Progress(), nullptr);
+    }
+    FCentral.Answer("download.php", novo);
+    FServices->OKPesquisarBancoClick({"kq1f2.db"}, nullptr);
+    EXPECT_EQ(Ler(caminho), novo);
+    EXPECT_EQ(QDir(DataFolder::Banco()).entryList({"kq1f2*"}, QDir::Files), QStringList{"kq1f2.db"});
 }
 
 TEST_F(DmServicesLoginTest, OnlyTheSystemsDatabaseNamesMayBeRestored) {

@@ -92,6 +92,45 @@ TEST_F(DmServicesManutencaoTest, SqlRunsAgainstTheNamedDatabaseAndIsReported) {
     EXPECT_EQ(FCentral.Requests("login/validateuser").last().QueryValue("cnpj"), "MOBILE");
 }
 
+TEST_F(DmServicesManutencaoTest, ScriptsStayInsideTheirDatabase) {
+    QTemporaryDir fora;
+    const QString alheio = fora.filePath("alheio.db");
+    TConnection(alheio).ExecScript("create table segredo (s text); insert into segredo values ('senha')");
+    const QString copia = fora.filePath("copia.db");
+    const struct {
+        QString Script;
+        QString Comando;
+    } casos[] = {
+        {"SELECT DATABASE \"x.db\";ATTACH DATABASE '" + alheio +
+             "' AS a; create table roubado as select * from a.segredo",
+         "ATTACH"},
+        {"SELECT DATABASE \"x.db\";VACUUM INTO '" + copia + "'", "VACUUM INTO"},
+        {"SELECT DATABASE \"x.db\";DETACH DATABASE a", "DETACH"},
+        {"SELECT DATABASE \"x.db\";select load_extension('" + fora.filePath("mod.so") + "')", "load_extension"},
+    };
+    for (const auto& caso : casos) {
+        FCentral.ClearRequests();
+        Script(caso.Script);
+        EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr)) << caso.Script.toStdString();
+        const QString mensagem = "Script de manutenção recusado: o comando " + caso.Comando + " não é permitido.";
+        EXPECT_EQ(Relatos(), QStringList{"false|" + mensagem});
+        EXPECT_EQ(FecharMensagens(), QStringList{mensagem});
+    }
+    EXPECT_EQ(QDir(fora.path()).entryList(QDir::Files), QStringList{"alheio.db"});
+    EXPECT_EQ(QDir(DataFolder::Banco()).entryList(QDir::Files), QStringList{"x.db"});
+    EXPECT_FALSE(TConnection(Caminho("x.db")).TableExists("roubado"));
+
+    // What scripts are for still runs: a rebuild of the file, and a query that answers.
+    for (const QString& texto : {QString("SELECT DATABASE \"x.db\";VACUUM"),
+                                 QString("SELECT DATABASE \"x.db\";select count(*) as n from vazio")}) {
+        FCentral.ClearRequests();
+        Script(texto);
+        EXPECT_TRUE(FServices->ScriptManutencao("C1", nullptr)) << texto.toStdString();
+        EXPECT_EQ(FecharMensagens(), QStringList{"Script executado com sucesso."});
+    }
+    EXPECT_EQ(Relatos(), QStringList{"true|[{\"n\":0}]"});
+}
+
 TEST_F(DmServicesManutencaoTest, AScriptThatAlreadyRanRunsNothing) {
     Script("SELECT DATABASE \"x.db\";drop table vazio", "1");
     EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));

@@ -19,6 +19,7 @@
 #include "shell/uPopLogin.h"
 #include "shell/uServicosShell.h"
 #include "tests/shell/LoginFixture.h"
+#include "tests/support/BancoTeste.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
 
@@ -347,7 +348,8 @@ TEST_F(LoginTest, OfferedDatabasesAreDownloadedByTheNamesTicked) {
     FCentral.Answer("login/validateuser",
                     "{\"COD_RE\":\"-111\",\"DATABASE\":[{\"codigo\":\"1\",\"nome\":\"kq1f1.db\"},"
                     "{\"codigo\":\"2\",\"nome\":\"kq1f2.db\"}]}");
-    FCentral.Answer("download.php", "conteudo do banco");
+    const QByteArray banco = BytesDeBanco("restaurado");
+    FCentral.Answer("download.php", banco);
     Entrar(Agencia().CNPJ, "demo123");
     ASSERT_NE(PesquisaBanco, nullptr);
     TPesquisaBanco& bancos = *PesquisaBanco;
@@ -362,7 +364,9 @@ TEST_F(LoginTest, OfferedDatabasesAreDownloadedByTheNamesTicked) {
     EXPECT_FALSE(bancos.isOpen());
     EXPECT_EQ(FCentral.Requests("download.php").size(), 1);
     EXPECT_EQ(FCentral.Requests("download.php").first().QueryValue("filename"), "kq1f2.db");
-    EXPECT_TRUE(QFile::exists(FGlobal->DBPath("kq1f2.db")));
+    QFile restaurado(FGlobal->DBPath("kq1f2.db"));
+    ASSERT_TRUE(restaurado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restaurado.readAll(), banco);
     EXPECT_FALSE(QFile::exists(FGlobal->DBPath("kq1f1.db")));
     TPesquisaBanco::Die();
 }

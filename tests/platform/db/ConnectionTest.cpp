@@ -20,7 +20,7 @@ TEST(Connection, SetsThePragmasAndCreatesAMissingFile) {
     TConnection db(DbPath());
     EXPECT_TRUE(QFile::exists(DbPath()));
     EXPECT_EQ(db.ExecSQLScalar("PRAGMA foreign_keys").toInt(), 1);
-    EXPECT_EQ(db.ExecSQLScalar("PRAGMA synchronous").toInt(), 0);
+    EXPECT_EQ(db.ExecSQLScalar("PRAGMA synchronous").toInt(), 1);
     EXPECT_EQ(db.ExecSQLScalar("PRAGMA cache_size").toInt(), 10000);
     EXPECT_EQ(db.ExecSQLScalar("PRAGMA journal_mode").toString(), "delete");
 }

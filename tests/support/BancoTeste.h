@@ -1,0 +1,8 @@
+#pragma once
+// Database files for tests that serve or compare whole databases. Any thread.
+
+#include <QByteArray>
+#include <QString>
+
+// The bytes of a real SQLite database of several pages holding one table `tabela` with a few hundred rows.
+QByteArray BytesDeBanco(const QString& tabela);
