@@ -26,6 +26,7 @@ struct TContextoCatalogo;
 class TJSONArray;
 class TJSONObject;
 class TPedido;
+class TUiChannel;
 class TWebservice;
 class QWidget;
 
@@ -268,11 +269,17 @@ private:
     bool BaixarVideosCatalogo(TContextoCatalogo& contexto, const QString& download);
     bool BaixarVideos(TContextoCatalogo& contexto, const TJSONArray& videos, const TJSONArray& marketing,
                       const QString& descricao);
-    // Runs on the user-interface thread and waits for it.
+    // Runs on the user-interface thread and waits for it: for what must be done there before the task
+    // goes on. Raises EAbort once the module is closing.
     void NaTela(const std::function<void()>& trabalho);
+    // Queues what only shows something (progress, a message) on the user-interface thread, without
+    // waiting (at once when already there); dropped once the module is closing.
+    void Avisar(std::function<void()> trabalho);
     void MensagemErro(const QString& texto);
     // The failure's own message when it carries one, else `padrao`.
     void MensagemErro(const std::exception& falha, const QString& padrao);
+    // The catalogue task's hand-over to this module's thread, closed before the task is waited for.
+    std::unique_ptr<TUiChannel> FTela;
     std::atomic<bool> FAtualizando{false};
     QFuture<void> FCatalogo;
     TTemposAtualizacao FTemposAtualizacao;

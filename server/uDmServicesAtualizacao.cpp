@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/UiChannel.h"
 #include "platform/sys/UiThread.h"
 #include "server/uConfigManutencao.h"
 #include "server/uContextoCatalogo.h"
@@ -83,11 +84,18 @@ qint64 TamanhoDocumento(TContextoCatalogo& c, const UrlEncoding::TFields& campos
 } // namespace
 
 void TdmServices::NaTela(const std::function<void()>& trabalho) {
-    UiThread::Synchronize(trabalho);
+    FTela->Synchronize(trabalho);
+}
+
+void TdmServices::Avisar(std::function<void()> trabalho) {
+    if (UiThread::IsUiThread())
+        trabalho();
+    else
+        FTela->Queue(std::move(trabalho));
 }
 
 void TdmServices::MensagemErro(const QString& texto) {
-    NaTela([&] { MessageBoxSys(texto, TMsgDlgType::mtError, mbOK); });
+    Avisar([texto] { MessageBoxSys(texto, TMsgDlgType::mtError, mbOK); });
 }
 
 void TdmServices::MensagemErro(const std::exception& falha, const QString& padrao) {
@@ -168,25 +176,20 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
         qWarning("Marca de atualização não removida: %s", e.what());
     }
     gerenciador.reset();
-    try {
-        NaTela([&] {
-            // What the screens keep of the tables the task wrote, read on their own connection.
-            try {
-                if (dmGlobal != nullptr && dmGlobal->sqlConn().Connected())
-                    dmGlobal->LerEstadoEmpresa();
-            } catch (const std::exception& e) {
-                qWarning("Estado da empresa não relido: %s", e.what());
-            }
-            FLockProgress = false;
-            FecharProgresso();
-            FAtualizando = false;
-            if (AoTerminarCatalogo)
-                AoTerminarCatalogo(sucesso);
-        });
-    } catch (const std::exception& e) {
+    Avisar([this, sucesso] {
+        // What the screens keep of the tables the task wrote, read on their own connection.
+        try {
+            if (dmGlobal != nullptr && dmGlobal->sqlConn().Connected())
+                dmGlobal->LerEstadoEmpresa();
+        } catch (const std::exception& e) {
+            qWarning("Estado da empresa não relido: %s", e.what());
+        }
+        FLockProgress = false;
+        FecharProgresso();
         FAtualizando = false;
-        qWarning("Fim da atualização do catálogo: %s", e.what());
-    }
+        if (AoTerminarCatalogo)
+            AoTerminarCatalogo(sucesso);
+    });
 }
 
 bool TdmServices::ValidarConexao(TContextoCatalogo& tarefa) {
@@ -203,7 +206,7 @@ bool TdmServices::ValidarConexao(TContextoCatalogo& tarefa) {
 }
 
 bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
-    NaTela([&] {
+    Avisar([this] {
         FLockProgress = false;
         if (FProgress)
             FProgress->setDescription("Gerando a atualização, pode levar alguns minutos.");
@@ -254,7 +257,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
             const TJSONObject estado(TextoDaResposta(c.Request.Get(verificar).Body));
             const int total = estado.getInt("total");
             const int executados = estado.getInt("executados");
-            NaTela([&] { TarefaAtualizar(total, executados, false); });
+            Avisar([this, total, executados] { TarefaAtualizar(total, executados, false); });
             pronto = total == executados;
             semResposta = 0;
         } catch (const std::exception&) {
@@ -265,7 +268,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
     FTemposAtualizacao.Geracao = etapa.restart();
 
     // The document, in checked chunks.
-    NaTela([&] {
+    Avisar([this] {
         TarefaIniciar("Efetuando o download das atualizações");
         TarefaAtualizar(0, 0, true);
     });
@@ -281,7 +284,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
     partes.Query = {{"update", "true"}, {"sessao", c.Sessao}, {"dbindex", c.DB}};
     partes.Gravar = [&](const QByteArray& dados) { documento += dados; };
     partes.Progresso = [this](qint64 feito, qint64 total) {
-        NaTela([&] { TarefaAtualizar(int(total), int(feito), true); });
+        Avisar([this, feito, total] { TarefaAtualizar(int(total), int(feito), true); });
     };
     if (!BaixarEmPartes(c.Request, partes, 0, tamanho)) {
         MensagemErro(FalhaConexao);
@@ -307,7 +310,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
     if (midias && FFalhas->Vazia()) {
         GravarDatasSincronia(json->optString("datasincronia"));
         AlterarAtualizado(true);
-        NaTela([&] { FinalizaImportacao(); });
+        Avisar([this] { FinalizaImportacao(); });
         completa = true;
     } else if (midias) {
         MensagemErro(

@@ -37,7 +37,7 @@ std::unique_ptr<TJSONArray> VideosDoBanco(TConnection& banco, const QString& sql
 bool TdmServices::BaixarMidias(TContextoCatalogo& c, const TJSONObject& documento) {
     const TJSONObject* marketing = documento.optJSONObject("marketing");
     const int imagens = documento.optInt("imagens");
-    NaTela([&] {
+    Avisar([this, imagens] {
         FLockProgress = false;
         TarefaIniciar("Efetuando download das imagens");
         TarefaAtualizar(imagens, 0, false);
@@ -64,10 +64,10 @@ bool TdmServices::BaixarVideos(TContextoCatalogo& c, const TJSONArray& videos, c
                                const QString& descricao) {
     FVideoPos = 0;
     FTotalVideos = videos.length() + marketing.length();
-    NaTela([&] {
+    Avisar([this, descricao, total = FTotalVideos] {
         FLockProgress = false;
         TarefaIniciar(descricao);
-        TarefaAtualizar(FTotalVideos, 0, false);
+        TarefaAtualizar(total, 0, false);
         FLockProgress = true;
     });
     return DownloadVideos(c, videos) && DownloadMarketingVideos(c, marketing);

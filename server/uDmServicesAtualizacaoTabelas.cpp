@@ -176,9 +176,9 @@ QString TdmServices::VerificarTabelasPrecosAtualizacao() {
 void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& documento) {
     FFalhas->Limpar();
     AlterarAtualizado(false);
-    NaTela([&] {
+    Avisar([this, total = documento.getInt("total")] {
         TarefaIniciar("Efetuando alterações no catálogo");
-        TarefaAtualizar(documento.getInt("total"), 0, false);
+        TarefaAtualizar(total, 0, false);
     });
     TConnection& banco = dmGlobal->Empresa();
     for (const TPassoImportacao& passo : Passos) {

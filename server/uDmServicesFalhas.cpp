@@ -29,7 +29,7 @@ bool TdmServices::EnviarFalhas(const TContextoCatalogo& tarefa) {
             request.Post(tarefa.Config.FZundorGateway + "error/report", {{"data", relatorio}});
         }))
         return true;
-    NaTela([&] {
+    Avisar([this] {
         MessageBoxSys("Falha ao enviar erros, verifique sua conexão com a internet.", TMsgDlgType::mtError,
                       mbOK);
         FLockProgress = false;

@@ -9,7 +9,6 @@
 #include "library/uFuncoesTela.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Exception.h"
-#include "platform/sys/UiThread.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uTempos.h"
 
@@ -49,7 +48,7 @@ struct TdmServices::TMidiaImagem {
 };
 
 void TdmServices::MostrarContagem(int feito, int total) {
-    UiThread::Synchronize([this, feito, total] {
+    Avisar([this, feito, total] {
         if (!FProgress)
             return;
         FProgress->setBarMax(total);
@@ -59,7 +58,7 @@ void TdmServices::MostrarContagem(int feito, int total) {
 }
 
 void TdmServices::FalhaMidia(const QString& mensagem) {
-    UiThread::Synchronize([mensagem] { MessageBoxSys(mensagem, TMsgDlgType::mtError, mbOK); });
+    Avisar([mensagem] { MessageBoxSys(mensagem, TMsgDlgType::mtError, mbOK); });
 }
 
 bool TdmServices::BaixarImagens(const TMidiaImagem& midia, TContextoCatalogo& tarefa,

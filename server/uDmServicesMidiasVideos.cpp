@@ -8,7 +8,6 @@
 #include "library/uSystem.h"
 #include "platform/sys/Checksum.h"
 #include "platform/sys/Exception.h"
-#include "platform/sys/UiThread.h"
 #include "server/uArquivoVideo.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDownloadEmPartes.h"
@@ -79,7 +78,7 @@ bool TdmServices::BaixarVideos(const TMidiaVideo& midia, TContextoCatalogo& tare
                 throw Exception(QStringLiteral("Não foi possível gravar o vídeo \"%1\".").arg(arquivo));
         };
         download.Progresso = [this](qint64 feito, qint64 total) {
-            UiThread::Synchronize([this, feito, total] {
+            Avisar([this, feito, total] {
                 if (!FProgress)
                     return;
                 FProgress->setBarMax(double(total));

@@ -258,6 +258,8 @@ TEST_F(DemoMidiasTest, AFiveMegabyteVideoComesInThreeChecksummedChunksAndARerunA
     });
     while (!tarefa.isFinished())
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The counters the task queued before it ended.
+    QApplication::processEvents();
     ASSERT_TRUE(tarefa.result());
 
     QList<qint64> inicios;
