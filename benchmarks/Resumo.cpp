@@ -1,5 +1,6 @@
 // The order summary with 300 items: handing the order over (a card for every item, one footer
-// refresh at the end) and one footer refresh, each beside one bare pass of the net-price formula
+// refresh at the end), one footer refresh of an unchanged order and one after the order discount
+// changed, each beside one bare pass of the net-price formula
 // over the same 300 items.
 
 #include "benchmarks/support/BancoEmpresa.h"
@@ -126,6 +127,22 @@ void AtualizarRodape(benchmark::State& state) {
         r.FResumo->UpdateFooter();
 }
 
+// The order discount changed (every item repriced), then the refresh, which writes the restore copy.
+void AtualizarRodapeAlterado(benchmark::State& state) {
+    Resumo& r = Mundo();
+    if (r.FResumo->ContarResumoItens() == 0)
+        r.FResumo->AddItens(r.ItensPedido());
+    TPedido& pedido = *r.FGaleria->Pedido();
+    bool alterna = false;
+    for (auto _ : state) {
+        alterna = !alterna;
+        pedido.setDesconto(alterna ? 5 : 4);
+        r.FResumo->UpdateFooter();
+    }
+    pedido.setDesconto(4);
+    r.FResumo->UpdateFooter();
+}
+
 void CalcularLiquidoPuro(benchmark::State& state) {
     const QList<TListaCompraItem*> itens = Mundo().ItensPedido();
     for (auto _ : state) {
@@ -142,6 +159,7 @@ void CalcularLiquidoPuro(benchmark::State& state) {
 
 BENCHMARK(EntregarPedido)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(AtualizarRodape)->MinTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(AtualizarRodapeAlterado)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(CalcularLiquidoPuro)->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -150,5 +168,6 @@ int main(int argc, char** argv) {
     Resumo mundo;
     GMundo = &mundo;
     return RunWithRatios(argc, argv,
-                         {{"EntregarPedido", "CalcularLiquidoPuro"}, {"AtualizarRodape", "CalcularLiquidoPuro"}});
+                         {{"EntregarPedido", "CalcularLiquidoPuro"}, {"AtualizarRodape", "CalcularLiquidoPuro"},
+                          {"AtualizarRodapeAlterado", "CalcularLiquidoPuro"}});
 }

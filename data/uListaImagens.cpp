@@ -1,5 +1,6 @@
 #include "data/uListaImagens.h"
 
+#include "library/BrandPictures.h"
 #include "library/MaterialIcons.h"
 
 namespace {
@@ -30,6 +31,12 @@ QPixmap TListaImagens::Pixmap(const QString& nome, qreal tamanho, qreal ratio) c
     if (index < 0)
         return {};
     const TImagemLista& item = FItens[index];
+    if (item.Desenho) {
+        const int lado = qRound(tamanho * ratio);
+        QPixmap pixmap = QPixmap::fromImage(item.Desenho(QSize(lado, lado)));
+        pixmap.setDevicePixelRatio(ratio);
+        return pixmap;
+    }
     return MaterialIcons::Pixmap(item.Icone, FTinta.isValid() ? FTinta : item.Cor, tamanho, ratio);
 }
 
@@ -122,8 +129,8 @@ TListaImagens ImagensDiversos() {
     itens.append({"notificacao_falha", "error", QColor(0xC6, 0x28, 0x28)});
     itens.append({"notificacao_ok", "check_circle", QColor(0x2E, 0x7D, 0x32)});
     itens.append({"notificacao_wait", "schedule", QColor(0xF9, 0xA8, 0x25)});
-    itens.append(Itens({{"logo_titulo", "storefront"},
-                        {"movie", "movie"},
+    itens.append({"logo_titulo", {}, {}, SplashMarkPicture});
+    itens.append(Itens({{"movie", "movie"},
                         {"rotate", "360"},
                         {"CheckPrincipal", "star"},
                         {"marcador", "place"},

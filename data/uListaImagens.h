@@ -4,6 +4,7 @@
 // module's image lists that the screens fetch entries of by name. User-interface thread.
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -12,6 +13,9 @@ struct TImagemLista {
     QString Nome;  // the name the screens ask for
     QString Icone; // the Material icon drawn for it
     QColor Cor;    // its own colour, used while the list is not tinted
+    // A picture drawn in code in place of the icon (device pixels asked), in its own colours
+    // whatever the tint: the system's logo.
+    QImage (*Desenho)(const QSize&) = nullptr;
 };
 
 class TListaImagens final {

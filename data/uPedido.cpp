@@ -75,9 +75,10 @@ void TPedido::setPrevisaoEntrega(const QDate& data) {
 void TPedido::CalculaTotal() {
     FValorTotal = 0;
     FValorBruto = 0;
+    // Read when the order is totalled, once for all its items.
+    const TRegrasPreco regras = TRegrasPreco::Ler(*FDMSincronia);
     for (const auto& item : *FListaCompra) {
-        item->setDescontoPedido(FDesconto);
-        item->setDescontoTabelaPedido(FDescontoTabela);
+        item->setDescontosPedido(FDesconto, FDescontoTabela, regras);
         FValorTotal += item->Total();
         FValorBruto += item->TotalBruto();
     }

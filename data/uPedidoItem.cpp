@@ -30,6 +30,10 @@ bool PrecoPorPrazo(TdmSincronia& sincronia) {
     return StringToBoolean(sincronia.getConfiguracao("TABELA_PRECO", "PRECO_PROD_POR_PRAZO", "N"));
 }
 
+TRegrasPreco TRegrasPreco::Ler(TdmSincronia& sincronia) {
+    return {PrecisaoPreco(sincronia), PrecoPorPrazo(sincronia)};
+}
+
 double CorrigirPrecoPrazo(TdmSincronia& sincronia, int codPrecoProd, double preco) {
     // Without a selected term there is no per-term correction to look up.
     if (codPrecoProd <= 0 || !sincronia.sqlTabelaPrazo.Active())
@@ -122,13 +126,15 @@ double TListaCompraItem::Liquido(double x) const {
 }
 
 void TListaCompraItem::CalculaUnitario() {
-    TdmSincronia& dm = *FDMSincronia;
-    const bool precoPorPrazo = PrecoPorPrazo(dm);
-    const int d = PrecisaoPreco(dm);
+    CalculaUnitario(TRegrasPreco::Ler(*FDMSincronia));
+}
+
+void TListaCompraItem::CalculaUnitario(const TRegrasPreco& regras) {
+    const int d = regras.Precisao;
     FUnitarioDesconto = FUnitarioBrutoVKT - RoundHalfUp(FUnitarioBrutoVKT * FDescontoPromocional / 100, d) -
                         RoundHalfUp(FUnitarioBrutoVKT * FDesctoPromoProd / 100, d) - FVrAbatimento;
-    if (precoPorPrazo)
-        FUnitarioDesconto = CorrigirPrecoPrazo(dm, FCodPrecoProd, FUnitarioDesconto);
+    if (regras.PorPrazo)
+        FUnitarioDesconto = CorrigirPrecoPrazo(*FDMSincronia, FCodPrecoProd, FUnitarioDesconto);
     FUnitario = Liquido(FUnitarioBruto);
     FUnitarioLiqVKT = Liquido(FUnitarioDesconto);
     Calcular();
@@ -163,6 +169,16 @@ SETTER_REPRECIFICA(double, UnitarioBrutoVKT)
 SETTER_REPRECIFICA(double, VrAbatimento)
 SETTER_REPRECIFICA(double, VrDesconto)
 #undef SETTER_REPRECIFICA
+
+void TListaCompraItem::setDescontosPedido(double pedido, double tabela, const TRegrasPreco& regras) {
+    if (pedido == FDescontoPedido && tabela == FDescontoTabelaPedido) {
+        Calcular();
+        return;
+    }
+    FDescontoPedido = pedido;
+    FDescontoTabelaPedido = tabela;
+    CalculaUnitario(regras);
+}
 
 bool TListaCompra::Exist(const QString& ref, const QString& pad) const {
     for (const auto& item : *this)

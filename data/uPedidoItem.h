@@ -21,6 +21,14 @@ int PrecisaoMascaraPreco(const QString& mascara);
 
 // Prices by payment term switched on in the company configuration.
 bool PrecoPorPrazo(TdmSincronia& sincronia);
+// The two switches an item's unit prices depend on, read together: a pass over every item of an
+// order reads them once for all.
+struct TRegrasPreco {
+    int Precisao = 2;
+    bool PorPrazo = false;
+    static TRegrasPreco Ler(TdmSincronia& sincronia);
+};
+
 // `preco` corrected by the price row's per-term values under the selected term: less its
 // discount, then plus its surcharge, in that order so every place gets the same last digit;
 // unchanged when the row has none or no term is selected.
@@ -54,6 +62,9 @@ public:
     void setUnitarioBrutoVKT(double value);
     void setVrAbatimento(double value);
     void setVrDesconto(double value);
+    // The order's two discounts together: one re-pricing under `regras` when either changed, else
+    // the totals only.
+    void setDescontosPedido(double pedido, double tabela, const TRegrasPreco& regras);
     // Takes the prices of a price answer (all but the suggested price, which is only shown);
     // `manterDescontos` keeps the user's discount per pair and item percent.
     void AplicarPreco(const TPrecoItem& preco, bool manterDescontos);
@@ -62,6 +73,7 @@ public:
 
     // Unit prices from the inputs, then the totals.
     void CalculaUnitario();
+    void CalculaUnitario(const TRegrasPreco& regras);
     // Totals from the unit prices and pairs × multiplier. Whoever changes FMult or FGrade calls it.
     void Calcular();
 

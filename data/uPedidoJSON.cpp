@@ -17,14 +17,20 @@ QString Data(const QDate &data) {
   return FormatDateTime("dd/mm/yyyy", data, TFormatSettings::Brazilian());
 }
 
+// The dates every item carries, written once per order.
+struct TDatasItem {
+  QString Entrega;
+  QString Reservado;
+};
+
 std::unique_ptr<QKObject> ItemJSON(const TListaCompraItem &item, int posicao,
-                                   const QDate &entrega, bool completo) {
+                                   const TDatasItem &datas, bool completo) {
   auto json = std::make_unique<QKObject>();
   json->put("PEDIDO_IT", QString());
   json->put("ITEM_IT", QString("%1").arg(posicao, 3, 10, QChar('0')));
   json->put("PROD_IT", item.FReferencia);
   json->put("PADRON_IT", item.FPadronizacao);
-  json->put("DTENTREGA_IT", Data(entrega));
+  json->put("DTENTREGA_IT", datas.Entrega);
   json->put("SIT_IT", item.FSituacao);
   json->put("MARCA_IT", item.FCodigoMarca);
   if (completo) {
@@ -52,7 +58,7 @@ std::unique_ptr<QKObject> ItemJSON(const TListaCompraItem &item, int posicao,
   json->put("PRODCLI_IT", item.FProdCli);
   json->put("CODESTOQUE_IT", item.FCodEstoque);
   json->put("AVULSO", item.FEstoqueAvulso);
-  json->put("DTRESERVADO_IT", Data(QDate::currentDate()));
+  json->put("DTRESERVADO_IT", datas.Reservado);
   json->put("AGRUPAMENTOESTOQUE", item.FAgrupamentoEstoque);
   auto grade = std::make_unique<QKArray>();
   for (const TNumero &numero : item.FGrade) {
@@ -121,9 +127,9 @@ QString TPedido::toJSON(bool completo) const {
   json.put("VERSAO_APP", config.FVersaoApp);
   auto itens = std::make_unique<QKArray>();
   int posicao = 0;
+  const TDatasItem datas{Data(FPrevisaoEntrega), Data(QDate::currentDate())};
   for (const auto &item : *FListaCompra)
-    itens->addJSONObject(
-        ItemJSON(*item, ++posicao, FPrevisaoEntrega, completo));
+    itens->addJSONObject(ItemJSON(*item, ++posicao, datas, completo));
   json.put("ITENS", std::move(itens));
   auto parcelas = std::make_unique<QKArray>();
   for (const auto &parcela : *FParcelas) {

@@ -198,6 +198,7 @@ void TfrmGaleria::Concluir() {
     FConcluido = true;
     try {
         dmGlobal->removeCache("PEDIDO_RESTAURACAO");
+        FCache.clear();
     } catch (const Exception& e) {
         MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
     }
@@ -318,13 +319,7 @@ void TfrmGaleria::acTabelaPrecoExecute() {
         parcelas = prazo.Active() && prazo.FieldByName("validacaoparcelas").AsString() == "M";
     }
     FpopTabelaPrecos->MostrarParcelas(parcelas, 152);
-    // Just under the toolbar, its right edge on the price button's.
-    const QPointF botao =
-        FbtTabelaPreco->LocalToAbsolute({FbtTabelaPreco->Width(), FbtTabelaPreco->Height()});
-    const QPointF forma = LocalToAbsolute({0, 0});
-    const QPointF canto(std::max(0.0, botao.x() - forma.x() - FpopTabelaPrecos->Width()),
-                        botao.y() - forma.y());
-    FpopTabelaPrecos->Abrir(this, canto);
+    FpopTabelaPrecos->Abrir(this, FbtTabelaPreco);
 }
 
 void TfrmGaleria::FecharMenuPrecos() {

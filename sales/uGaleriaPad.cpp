@@ -456,6 +456,12 @@ void TfrmGaleria::SelecionarPadron(TPadItem* Pad) {
         // The summary writes the copy as its footer refreshes; without one the gallery does.
         if (!ResumoPedido())
             UpdateCache();
+        // The big tick shows the shown variant's state, whichever tick changed it.
+        if (Pad == FSelectedPad) {
+            FSelecaoSemEvento = true;
+            FimgSelecao->SetChecked(Pad->Checked());
+            FSelecaoSemEvento = false;
+        }
     } catch (const Exception& e) {
         MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
     }

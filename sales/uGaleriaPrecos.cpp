@@ -129,6 +129,9 @@ void TfrmGaleria::UpdateCache() {
     if (dmSincronia->getConfiguracao("PEDVENDA", "RESTAURACAO_PEDIDO", "S") != "S")
         return;
     const QString texto = FPedido->toJSON(true);
+    // The copy already holds this order: a refresh that changed nothing writes nothing.
+    if (texto == FCache)
+        return;
     try {
         dmGlobal->updateCache(ChaveRestauracao, texto);
         FCache = texto;

@@ -1,10 +1,13 @@
 #include "sales/uPopTabelaPrecos.h"
 
 #include "platform/ui/Brush.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/CalloutRectangle.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -125,7 +128,15 @@ void TPopTabelaPrecos::MostrarParcelas(bool Visivel, float Y) {
     SetSize(Largura, AlturaTitulo + conteudo + 6 + (moldura ? moldura->CalloutLength() : 0));
 }
 
-void TPopTabelaPrecos::Abrir(TForm* Form, const QPointF& Posicao) {
-    SetPlacementRectangle(QRectF(Posicao, QSizeF(0, 0)));
+void TPopTabelaPrecos::Abrir(TForm* Form, TControl* Botao) {
+    // Form coordinates: the form may be hosted away from the screen's corner.
+    const QPointF botao = Botao->LocalToAbsolute({0, 0}) - Form->LocalToAbsolute({0, 0});
+    const float direita = float(botao.x()) + Botao->Width();
+    const float x = std::max(0.f, std::min(direita - Width(), Form->Width() - Width()));
+    SetPlacementRectangle(QRectF(QPointF(x, botao.y() + Botao->Height()), QSizeF(0, 0)));
+    auto* moldura = findChild<TCalloutRectangle*>("rectTabelaPrecos");
+    const float meio = float(botao.x()) + Botao->Width() / 2 - x;
+    const float metade = moldura->CalloutWidth() / 2 + moldura->XRadius();
+    moldura->SetCalloutOffset(std::clamp(meio, metade, Width() - metade));
     Popup(Form, false);
 }

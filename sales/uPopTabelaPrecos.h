@@ -7,9 +7,10 @@
 
 #include "library/fmx/Popup.h"
 
-#include <QPointF>
 #include <functional>
 
+class TControl;
+class TForm;
 class TLabel;
 class TLayout;
 
@@ -38,8 +39,9 @@ public:
     // Shows the instalments entry with its top at Y of the menu's content, or hides it; the
     // menu's height follows.
     void MostrarParcelas(bool Visivel, float Y = 152);
-    // Opens non-modal on Form with its top-left corner at Posicao (Form coordinates).
-    void Abrir(TForm* Form, const QPointF& Posicao);
+    // Opens non-modal on Form just under Botao, its right edge on the button's as far as the form
+    // lets it, its pointer on the button's middle.
+    void Abrir(TForm* Form, TControl* Botao);
 
 private:
     TLayout* NovoItem(const QString& nome, const QString& texto, const QString& subtexto, TLabel** detalhe);

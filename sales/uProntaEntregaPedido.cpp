@@ -5,6 +5,7 @@
 #include "data/uPedido.h"
 #include "data/uPedidoItem.h"
 #include "data/udmGlobal.h"
+#include "library/GridPicture.h"
 #include "library/fmx/Image.h"
 #include "library/fmx/JSON.h"
 #include "library/fmx/PageItems.h"
@@ -50,50 +51,12 @@ const QColor CorSelecionado = QColor::fromRgba(0xFFB0C4DE);
 const char* const Chaves[] = {"PROD",     "PADRON", "NUMERACAO", "COD_ESTOQUE", "AGRUPAMENTO", "AVULSO",
                               "DESCMARCA", "MARCA_ES", "CAIXAS",   "DESCPAD",     "DESCPROD",    "GRADE"};
 
-void Texto(QPainter& canvas, const QRectF& caixa, const QString& texto, float tamanho, bool negrito = false,
-           bool sublinhado = false) {
-    QFont fonte = canvas.font();
-    fonte.setBold(negrito);
-    fonte.setUnderline(sublinhado);
-    const TTextFont desenho(fonte, tamanho);
-    desenho.Draw(canvas, caixa, Qt::AlignLeft | Qt::AlignVCenter, texto);
-}
-
-// The size grid of a card: sizes in bold white on a green row, quantities under them, at scale s.
-QImage DesenharGradeBitmap(const TNumeracao& numeracao, float largura, qreal s) {
-    const qreal rh = 28 * s;
-    const qreal cw = std::min(qreal(largura) / 20 * s, 48 * s);
-    const int n = int(numeracao.size());
-    if (cw <= 0 || n == 0)
-        return {};
-    QImage bitmap(std::max(1, int(n * cw)), std::max(1, int(2 * rh)), QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(Qt::white);
-    QPainter canvas(&bitmap);
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.fillRect(QRectF(0, 0, bitmap.width(), rh), QColor::fromRgba(0xFFA8CF45));
-    QPen caneta(Qt::black);
-    caneta.setWidthF(s);
-    canvas.setPen(caneta);
-    canvas.drawRect(QRectF(s / 2, s / 2, bitmap.width() - s, bitmap.height() - s));
-    canvas.drawLine(QPointF(0, rh - s / 2), QPointF(bitmap.width(), rh - s / 2));
-    QFont fonte = canvas.font();
-    fonte.setPixelSize(std::max(1, int(16 * s)));
-    for (int i = 0; i < n; ++i) {
-        const qreal x = i * cw;
-        if (i > 0) {
-            canvas.setPen(caneta);
-            canvas.drawLine(QPointF(x, 0), QPointF(x, 2 * rh));
-        }
-        fonte.setBold(true);
-        canvas.setFont(fonte);
-        canvas.setPen(Qt::white);
-        canvas.drawText(QRectF(x, 0, cw, rh), Qt::AlignCenter, numeracao[i].Numero);
-        fonte.setBold(false);
-        canvas.setFont(fonte);
-        canvas.setPen(Qt::black);
-        canvas.drawText(QRectF(x, rh, cw, rh), Qt::AlignCenter, QString::number(numeracao[i].Quantidade));
-    }
-    return bitmap;
+// The painted texts' font: the card's, at the text's size and weight.
+TTextFont FonteTexto(const QFont& base, const TProntaEntregaItem::TTextoPintado& texto) {
+    QFont fonte = base;
+    fonte.setBold(texto.Negrito);
+    fonte.setUnderline(texto.Sublinhado);
+    return TTextFont(fonte, texto.Tamanho);
 }
 
 } // namespace
@@ -174,8 +137,33 @@ void TProntaEntregaItem::BuildGrade() {
         return;
     const QScreen* tela = screen();
     FScale = tela ? tela->devicePixelRatio() : (FScale > 0 ? FScale : 2);
-    FGrade = DesenharGradeBitmap(FNumeracao, Width() - float(FGradePos.x()), FScale);
+    const double largura = double(Width()) - FGradePos.x();
+    FGrade = FNumeracao.isEmpty() || largura <= 0
+                 ? QImage()
+                 : DesenharGrade(CelulasGrade(FNumeracao), {largura, 20, 48, FScale});
     FBackground->update();
+}
+
+QList<TProntaEntregaItem::TTextoPintado> TProntaEntregaItem::Textos() const {
+    // Pairs and boxes end 8 inside the card's right edge when the design's place would pass it.
+    const float x = std::min(536.f, Width() - 8 - 56 - 40 - 62 - 40);
+    QList<TTextoPintado> textos{
+        {{177, 6, 96, 24}, FReferencia, 18, true, true},
+        {{272, 7, std::min(569.f, Width() - 8 - 272), 22}, FDescRef, 18, false, false},
+        {{177, 32, 64, 22}, "COR:", 14, false, false},
+        {{240, 32, 272, 22}, FPadroniz, 14, false, false},
+        {{177, 55, 64, 22}, "MARCA:", 14, false, false},
+        {{240, 55, (FExibirUnitario ? 360.f : x) - 2 - 240, 22}, FMarca, 14, false, false},
+    };
+    textos << TTextoPintado{{x, 55, 56, 22}, "PARES:", 14, false, false}
+           << TTextoPintado{{x + 56, 55, 40, 22}, QString::number(FPares), 14, false, false}
+           << TTextoPintado{{x + 96, 55, 62, 22}, "CAIXAS:", 14, false, false}
+           << TTextoPintado{{x + 158, 55, 40, 22}, QString::number(FCaixas), 14, false, false};
+    if (FExibirUnitario)
+        textos << TTextoPintado{{360, 55, 45, 22}, "UNIT:", 14, false, false}
+               << TTextoPintado{{403, 55, std::min(74.f, x - 403), 22}, FormatFloat("R$ #0.00", FUnitario), 14,
+                                false, false};
+    return textos;
 }
 
 void TProntaEntregaItem::PaintBackground(QPainter& canvas) {
@@ -184,20 +172,8 @@ void TProntaEntregaItem::PaintBackground(QPainter& canvas) {
         canvas.drawImage(QRectF(FGradePos, tamanho), FGrade);
     }
     canvas.setPen(Qt::black);
-    Texto(canvas, {177, 6, 96, 24}, FReferencia, 18, true, true);
-    Texto(canvas, {272, 7, 569, 22}, FDescRef, 18);
-    Texto(canvas, {177, 32, 64, 22}, "COR:", 14);
-    Texto(canvas, {240, 32, 272, 22}, FPadroniz, 14);
-    Texto(canvas, {177, 55, 64, 22}, "MARCA:", 14);
-    Texto(canvas, {240, 55, 272, 22}, FMarca, 14);
-    Texto(canvas, {536, 55, 56, 22}, "PARES:", 14);
-    Texto(canvas, {592, 55, 47, 22}, QString::number(FPares), 14);
-    Texto(canvas, {641, 55, 62, 22}, "CAIXAS:", 14);
-    Texto(canvas, {706, 55, 43, 22}, QString::number(FCaixas), 14);
-    if (FExibirUnitario) {
-        Texto(canvas, {360, 55, 45, 22}, "UNIT:", 14);
-        Texto(canvas, {403, 55, 74, 22}, FormatFloat("R$ #0.00", FUnitario), 14);
-    }
+    for (const TTextoPintado& texto : Textos())
+        FonteTexto(canvas.font(), texto).Draw(canvas, texto.Caixa, Qt::AlignLeft | Qt::AlignVCenter, texto.Texto);
 }
 
 // ---- Window

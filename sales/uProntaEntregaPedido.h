@@ -59,6 +59,18 @@ public:
     void setImage(const QImage& Value);
     QImage Image() const;
     const QImage& Grade() const { return FGrade; }
+
+    // One text the card paints, in its box, at its font.
+    struct TTextoPintado {
+        QRectF Caixa;
+        QString Texto;
+        float Tamanho;
+        bool Negrito;
+        bool Sublinhado;
+    };
+    // The texts the card paints at its present width: the quantities follow the right edge of
+    // a card narrower than the design.
+    QList<TTextoPintado> Textos() const;
     void SetOnSelect(TSelectEvent h) { FOnSelect = std::move(h); }
 
     TRectangle* FBackground = nullptr;

@@ -749,12 +749,7 @@ void TfrmResumo::acTabelaPrecoExecute() {
     menu->Vincular([this] { CbTabPrecoClick(); }, [this] { CbTabPrazoClick(); }, [this] { CbOutroPrazoClick(); },
                    [this] { CbParcelasClick(); });
     menu->MostrarParcelas(ValidacaoParcelas() == "M", 152);
-    const float topo = MainLayout()->Y() + rectTit()->Height();
-    TQKSpeedButton* botao = Botao("btTabelaPreco");
-    // Form coordinates: the form may be hosted away from the screen's corner.
-    const float esquerda =
-        float(botao->LocalToAbsolute({0, 0}).x() - LocalToAbsolute({0, 0}).x()) - menu->Width() + topo;
-    menu->Abrir(this, QPointF(esquerda, topo));
+    menu->Abrir(this, Botao("btTabelaPreco"));
 }
 
 void TfrmResumo::CbTabPrecoClick() {

@@ -37,10 +37,16 @@ TText* Texto(QWidget* parent, const QString& estilo, float x, float y, float w, 
     return t;
 }
 
-// A fixed caption in grey before a value.
-void Legenda(QWidget* parent, const QString& texto, float x, float y, float w) {
-    Texto(parent, QString(), x, y, w, 22, 13, texto)->SetFontColor(QColor(0x70, 0x70, 0x70));
+// A fixed caption in grey before a value: never cut, so its width must hold it.
+TText* Legenda(QWidget* parent, const QString& estilo, const QString& texto, float x, float y, float w) {
+    TText* legenda = Texto(parent, estilo, x, y, w, 22, 13, texto);
+    legenda->SetFontColor(QColor(0x70, 0x70, 0x70));
+    legenda->SetTrimming(false);
+    return legenda;
 }
+
+// The item discount's caption, "DESC.:" whole at its font.
+constexpr float LarguraDesconto = 56;
 
 // The right-hand block follows the card's right edge.
 void Direita(TControl* c) {
@@ -89,9 +95,9 @@ TLayout* MontarResumoItem(QWidget* parent) {
 
     Texto(raiz, "lblRef", 178, 4, 300, 26, 18, {}, true);
     Texto(raiz, "lblDescProd", 178, 29, 340, 22, 14);
-    Legenda(raiz, "COR:", 178, 51, 40);
+    Legenda(raiz, {}, "COR:", 178, 51, 40);
     Texto(raiz, "lblDescPadroniz", 218, 51, 150, 22, 14);
-    Legenda(raiz, "MARCA:", 372, 51, 56);
+    Legenda(raiz, {}, "MARCA:", 372, 51, 56);
     Texto(raiz, "lblMarca", 428, 51, 140, 22, 14);
     Texto(raiz, "lblPersonalizacao", 178, 66, 400, 13, 10)->SetFontColor(QColor(0x55, 0x55, 0x55));
 
@@ -105,22 +111,19 @@ TLayout* MontarResumoItem(QWidget* parent) {
         {"TOTAL:", "lblTotal", 600, 6, 54, 190, true},
         {"QTDE:", "lblPares", 600, 29, 46, 50, false},
         {"MULT:", "lblMult", 700, 29, 46, 40, false},
-        {"UNIT:", "lblUnitario", 600, 51, 46, 96, false},
-        {"DESC.:", "lblPDescto", 744, 51, 0, 60, false},
+        {"UNIT:", "lblUnitario", 600, 51, 46, 84, false},
+        {"DESC.:", "lblPDescto", 732, 51, 0, 60, false},
     };
     for (const auto& d : direita) {
         if (d.WLegenda > 0) {
-            Legenda(raiz, d.Legenda, d.X, d.Y, d.WLegenda);
-            Direita(raiz->Controls().last());
+            Direita(Legenda(raiz, {}, d.Legenda, d.X, d.Y, d.WLegenda));
         }
-        TText* valor = Texto(raiz, d.Valor, d.X + (d.WLegenda > 0 ? d.WLegenda : 44), d.Y, d.WValor, 22,
+        TText* valor = Texto(raiz, d.Valor, d.X + (d.WLegenda > 0 ? d.WLegenda : LarguraDesconto), d.Y, d.WValor, 22,
                              d.Negrito ? 17 : 14, {}, d.Negrito);
         Direita(valor);
     }
     // The item discount's caption is its own part: it hides with the value.
-    TText* txt = Texto(raiz, "txtPDescto", 744, 51, 44, 22, 13, "DESC.:");
-    txt->SetFontColor(QColor(0x70, 0x70, 0x70));
-    Direita(txt);
+    Direita(Legenda(raiz, "txtPDescto", "DESC.:", 732, 51, LarguraDesconto));
     return raiz;
 }
 

@@ -2,6 +2,7 @@
 #include "library/uFuncoesTela.h"
 #include "library/uProxyConfig.h"
 #include "platform/db/DBConnection.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/sys/Exception.h"
 #include "server/uConfigManutencao.h"
 #include "server/uDmServices.h"
@@ -41,7 +42,7 @@ void EnviarArquivo(TNetHTTPClient& cliente, const QString& base, const QString& 
                  {{"arquivo", nome, LerArquivo(caminho)}});
 }
 
-// The file replaces the database only once it is whole and is an SQLite database.
+// The file replaces the database only once it is received whole and is a whole SQLite database.
 void BaixarBancoSQLite(TNetHTTPClient& cliente, const QString& base, const QString& caminho) {
     const QFileInfo destino(caminho);
     QTemporaryFile temporario(destino.absolutePath() + "/" + destino.fileName() + ".XXXXXX");
@@ -50,13 +51,12 @@ void BaixarBancoSQLite(TNetHTTPClient& cliente, const QString& base, const QStri
     TQKNetHTTPRequest request(&cliente);
     request.Get(EnderecoArquivos(base) + "services/download.php",
                 {{"filename", destino.fileName()}, {"db", "1"}}, temporario);
-    temporario.flush();
-    temporario.seek(0);
-    if (temporario.read(16) != QByteArray("SQLite format 3\0", 16))
-        throw Exception("O arquivo recebido não é um banco de dados.");
+    if (!temporario.flush())
+        throw Exception("Não foi possível gravar o arquivo temporário do download.");
     temporario.close();
-    QFile::remove(caminho);
-    if (!temporario.rename(caminho))
+    if (!IsWholeDatabase(temporario.fileName()))
+        throw Exception("O arquivo recebido não é um banco de dados.");
+    if (!ReplaceDatabaseFile(temporario.fileName(), caminho))
         throw Exception(
             QString("Não foi possível substituir o banco de dados \"%1\".").arg(destino.fileName()));
     temporario.setAutoRemove(false);

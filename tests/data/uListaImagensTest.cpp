@@ -21,7 +21,8 @@ TEST(ListaImagens, EveryEntryDrawsAnIconOfTheFont) {
         EXPECT_EQ(c.imagens.Count(), c.quantidade) << c.lista;
         for (int i = 0; i < c.imagens.Count(); ++i) {
             const TImagemLista& item = c.imagens.Item(i);
-            EXPECT_TRUE(MaterialIcons::Has(item.Icone)) << c.lista << " " << item.Nome.toStdString();
+            EXPECT_TRUE(item.Desenho || MaterialIcons::Has(item.Icone))
+                << c.lista << " " << item.Nome.toStdString();
             EXPECT_EQ(c.imagens.IndexOf(item.Nome), i) << c.lista << " " << item.Nome.toStdString();
         }
     }
@@ -52,6 +53,21 @@ TEST(ListaImagens, TintingDrawsEveryEntryInOneColourUntilItIsUndone) {
     }
     imagens.Tingir(QColor());
     EXPECT_TRUE(NearColor(Tinta(imagens.Pixmap("marcador_verde", 32)), verde));
+}
+
+TEST(ListaImagens, TheSystemLogoIsTheBrandMarkInItsOwnColoursWhateverTheTint) {
+    TListaImagens imagens = ImagensDiversos();
+    imagens.Tingir(QColor(0xFF, 0xFF, 0xFF));
+    for (const qreal ratio : {1.0, 2.0}) {
+        const QImage logo = imagens.Pixmap("logo_titulo", 120, ratio).toImage();
+        EXPECT_EQ(logo.size(), QSize(120, 120) * ratio);
+        // The shoe's blue is there, not the tint, and the name below it is ink.
+        bool azul = false;
+        for (int y = 0; y < logo.height() && !azul; ++y)
+            for (int x = 0; x < logo.width() && !azul; ++x)
+                azul = NearColor(logo.pixelColor(x, y), QColor(0x1E, 0x6F, 0xBA));
+        EXPECT_TRUE(azul) << ratio;
+    }
 }
 
 TEST(ListaImagens, SheetOfEveryListAtBothRatios) {

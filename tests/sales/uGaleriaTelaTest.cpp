@@ -3,6 +3,7 @@
 #include "tests/sales/GaleriaFixture.h"
 
 #include "data/uPedido.h"
+#include "library/fmx/CheckImage.h"
 #include "library/fmx/Popup.h"
 #include "platform/db/Connection.h"
 #include "sales/uAbaGaleria.h"
@@ -92,4 +93,29 @@ TEST_F(GaleriaTela, PopupsOfTheGallery) {
     galeria->popGrupo()->ClosePopup();
     galeria->ReferenciasAba(true);
     Fotografar(*galeria, "grupo-referencias-retrato");
+}
+
+TEST_F(GaleriaTela, TheBigTickFollowsTheTickOfItsTile) {
+    const QSize tamanhos[] = {{1280, 771}, {771, 1280}};
+    for (const QSize& tamanho : tamanhos) {
+        TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido, true, tamanho);
+        ASSERT_FALSE(galeria->Vertical().isEmpty());
+        TPadItem* tile = galeria->Vertical().first();
+        ASSERT_EQ(galeria->SelectedPad(), tile);
+        for (const bool marcado : {true, false}) {
+            tile->setChecked(marcado);
+            QApplication::processEvents();
+            EXPECT_EQ(galeria->imgSelecao()->Checked(), marcado) << tamanho.width();
+            EXPECT_EQ(galeria->Pedido()->FListaCompra->Count(), marcado ? 1 : 0);
+        }
+        // Ticked in one orientation, the big tick shows it in the other.
+        tile->setChecked(true);
+        galeria->SetClientSize(tamanho.height(), tamanho.width());
+        galeria->CalculateResize();
+        QApplication::processEvents();
+        ASSERT_NE(galeria->SelectedPad(), nullptr);
+        EXPECT_TRUE(galeria->imgSelecao()->Checked()) << tamanho.width();
+        EXPECT_TRUE(galeria->SelectedPad()->Checked()) << tamanho.width();
+        delete FGaleria.data();
+    }
 }

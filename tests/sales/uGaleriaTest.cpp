@@ -1,6 +1,7 @@
 // The gallery window: modes, the restore copy, the price menu, copying an order, ending an order.
 
 #include "tests/sales/GaleriaFixture.h"
+#include "tests/sales/PontaMenu.h"
 
 #include "data/uPedido.h"
 #include "library/fmx/CheckImage.h"
@@ -136,6 +137,7 @@ TEST_F(Galeria, PriceMenuShowsTheOrderChoicesAndOpensUnderItsButton) {
     galeria->acTabelaPrecoExecute();
     EXPECT_TRUE(galeria->popTabelaPrecos()->isOpen());
     EXPECT_FALSE(galeria->popTabelaPrecos()->itemParcelas()->Visible());
+    EXPECT_LE(DesvioPontaMenu(*galeria, *galeria->popTabelaPrecos(), *galeria->btTabelaPreco()), 1);
     galeria->popTabelaPrecos()->itemTabelaPreco()->Click();
     EXPECT_FALSE(galeria->popTabelaPrecos()->isOpen());
     EXPECT_TRUE(FResumo->Chamadas.contains("PesquisarTabelaPreco"));

@@ -10,6 +10,7 @@
 #include "platform/sys/DataFolder.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFont.h"
 #include "sales/uConcluir.h"
 #include "tests/sales/VendasFixture.h"
 #include "tests/support/Esperas.h"
@@ -144,6 +145,18 @@ TEST_F(ProntaEntregaPedidoTest, OpeningAsksForEverythingAndShowsEverySellablePos
         FTela->resize(largura, altura);
         QApplication::processEvents();
         FTela->ProntaEntregaItens()[0]->setSelected(true);
+        // Every painted text lies inside the card, and captions and quantities show whole.
+        const TProntaEntregaItem& primeiro = *FTela->ProntaEntregaItens()[0];
+        for (const auto& texto : primeiro.Textos()) {
+            EXPECT_LE(texto.Caixa.right(), primeiro.Width()) << nome << " " << texto.Texto.toStdString();
+            QFont fonte = primeiro.font();
+            fonte.setBold(texto.Negrito);
+            const bool inteiro = texto.Texto.endsWith(':') || texto.Texto.toInt() > 0;
+            if (inteiro) {
+                EXPECT_LE(TTextFont(fonte, texto.Tamanho).HorizontalAdvance(texto.Texto), texto.Caixa.width())
+                    << nome << " " << texto.Texto.toStdString();
+            }
+        }
         for (const qreal escala : {1.0, 2.0})
             EXPECT_TRUE(KeepShot(RenderAt(*FTela, escala), QString("prontaentrega-cartoes-%1@%2.png").arg(nome).arg(escala)));
         FTela->acFiltrarExecute();

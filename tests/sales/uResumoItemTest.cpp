@@ -2,6 +2,7 @@
 
 #include "data/uPedidoItem.h"
 #include "library/fmx/Image.h"
+#include "library/uFuncoesComponentes.h"
 #include "library/uFuncoes.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
@@ -198,5 +199,23 @@ TEST_F(ResumoItemTest, GridPictureFollowsTheCardWidth) {
         EXPECT_TRUE(NearColor(shot.pixelColor(int((178 + 5) * ratio), int((78 + 5) * ratio)),
                               QColor::fromRgba(0xFFA8CF45)));
         EXPECT_TRUE(CutTexts(card).isEmpty()) << CutTexts(card).join(" | ").toStdString();
+    }
+
+    // With item discounts the discount caption shows whole, between the unit price and its value.
+    Configurar("PEDVENDA", "HABILITAR_DESCONTO_ITEM", "S");
+    TResumoItem desconto;
+    desconto.SetWidth(849);
+    desconto.setPares(12);
+    desconto.setPrecos(1234.56, 1234.56, 0, 0, 12.5, 0, 0);
+    ASSERT_TRUE(desconto.lblPDescto()->isVisibleTo(&desconto));
+    const auto legenda = FindComponentByStyle<TText>(&desconto, "txtPDescto");
+    ASSERT_NE(legenda, nullptr);
+    EXPECT_LE(legenda->X() + legenda->Width(), desconto.lblPDescto()->X());
+    EXPECT_GE(legenda->X(), desconto.lblUnitario()->X() + desconto.lblUnitario()->Width());
+    EXPECT_LE(legenda->DrawnFont().HorizontalAdvance("DESC.:"), legenda->Width());
+    for (qreal ratio : {1.0, 2.0}) {
+        desconto.SetDisplayScale(ratio);
+        KeepShot(RenderAt(desconto, ratio), QString("resumo-item-desconto-%1x.png").arg(ratio));
+        EXPECT_TRUE(CutTexts(desconto).isEmpty()) << CutTexts(desconto).join(" | ").toStdString();
     }
 }

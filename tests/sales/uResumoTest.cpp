@@ -14,6 +14,7 @@
 #include "tests/sales/ResumoFixture.h"
 #include "tests/support/Fingers.h"
 #include "tests/support/Mensagens.h"
+#include "tests/sales/PontaMenu.h"
 #include "tests/support/Shots.h"
 
 #include <QApplication>
@@ -326,6 +327,7 @@ TEST_F(ResumoTest, PicturesOfTheSummaryInBothOrientations) {
     QApplication::processEvents();
     EXPECT_TRUE(FGaleria->popTabelaPrecos()->isOpen());
     EXPECT_TRUE(FGaleria->popTabelaPrecos()->itemParcelas()->Visible());
+    EXPECT_LE(DesvioPontaMenu(*Resumo, *FGaleria->popTabelaPrecos(), *Resumo->Botao("btTabelaPreco")), 1);
     KeepShot(RenderAt(*Resumo, 1), "resumo-menu-1x.png");
     KeepShot(RenderAt(*Resumo, 2), "resumo-menu-2x.png");
     FGaleria->popTabelaPrecos()->ClosePopup();

@@ -4,6 +4,7 @@
 #include "server/uConfigManutencao.h"
 #include "server/uProgresso.h"
 #include "tests/server/ServerTest.h"
+#include "tests/support/BancoTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,13 +260,17 @@ TEST_F(DmServicesManutencaoTest, ADownloadReplacesTheDatabaseOnlyWithAnSqliteFil
     const QByteArray bytesNovo = Ler(pasta.filePath("novo.db"));
     const QByteArray bytesAntigo = Ler(Caminho("x.db"));
 
-    FCentral.Answer("services/download.php", "isto nao e um banco");
-    Script("SELECT DATABASE \"x.db\";DOWNLOADDB");
-    EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
-    ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
-    EXPECT_EQ(Ler(Caminho("x.db")), bytesAntigo);
-    EXPECT_EQ(Relatos(), (QStringList{"true|DOWNLOAD DE ARQUIVO", "false|Falha ao efetuar o download."}));
-    EXPECT_EQ(FecharMensagens(), QStringList{"Falha ao efetuar o download."});
+    // Neither other bytes nor the head of a database alone take the old file's place.
+    for (const QByteArray& ruim : {QByteArray("isto nao e um banco"), BytesDeBanco("metade").left(4096)}) {
+        FCentral.ClearRequests();
+        FCentral.Answer("services/download.php", ruim);
+        Script("SELECT DATABASE \"x.db\";DOWNLOADDB");
+        EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+        ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }));
+        EXPECT_EQ(Ler(Caminho("x.db")), bytesAntigo);
+        EXPECT_EQ(Relatos(), (QStringList{"true|DOWNLOAD DE ARQUIVO", "false|Falha ao efetuar o download."}));
+        EXPECT_EQ(FecharMensagens(), QStringList{"Falha ao efetuar o download."});
+    }
 
     FCentral.ClearRequests();
     FCentral.Answer("services/download.php", bytesNovo);

@@ -227,10 +227,11 @@ void GerarCatalogo(TDemoBuilder& b) {
                                 .Text("QUANTIDADE_GN", "quantidade", QString::number(quantidade))
                                 .Int({}, "referenciacaixa", caixa + 1);
             }
+            // Short enough for the item editor's box buttons, as the companies' own box names are.
             grades << TDemoRecord()
                           .Text("COD_PG", "codigo", QString::number(++caixa))
                           .Text("PROD_PG", "referencia", referencia)
-                          .Text("DESCRICAO_PG", "descricao", QStringLiteral("Caixa com %1 pares").arg(pares))
+                          .Text("DESCRICAO_PG", "descricao", QStringLiteral("Cx %1 pares").arg(pares))
                           .Text("TIPO_PG", "tipo", "C")
                           .Nest("GRUPOS_PG", "referenciacaixagrade", tamanhos);
         }

@@ -46,9 +46,11 @@ QImage Background(const TDemoCompany& empresa) {
         painter.drawLine(QPointF(x, 800), QPointF(x + 800, 0));
     QColor marca = cor.darker(110);
     marca.setAlpha(90);
-    DrawDemoText(painter, empresa.Marca.toUpper(), QRectF(60, 500, 1160, 160), 110, marca,
-                 Qt::AlignRight | Qt::AlignVCenter);
-    DrawDemoText(painter, empresa.Nome, QRectF(60, 650, 1160, 60), 34, marca, Qt::AlignRight | Qt::AlignVCenter);
+    // Centred in the middle 600 units: the window shows the picture's centre at its own size, so
+    // standing it keeps the middle 800 of the 1280, with the menu column over the right edge.
+    DrawDemoText(painter, empresa.Marca.toUpper(), QRectF(340, 500, 600, 160), 110, marca,
+                 Qt::AlignHCenter | Qt::AlignVCenter);
+    DrawDemoText(painter, empresa.Nome, QRectF(340, 650, 600, 60), 30, marca, Qt::AlignHCenter | Qt::AlignVCenter);
     return image;
 }
 

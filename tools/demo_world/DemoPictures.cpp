@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
 
@@ -149,6 +150,9 @@ void DrawDemoText(QPainter& painter, const QString& text, const QRectF& area, in
     font.setBold(true);
     QPainterPath path;
     path.addText(0, 0, font, text);
+    // A text wider than its area is drawn smaller rather than past the area's edges.
+    if (const double largura = path.boundingRect().width(); largura > area.width() && largura > 0)
+        path = QTransform::fromScale(area.width() / largura, area.width() / largura).map(path);
     const QRectF bounds = path.boundingRect();
     double x = area.left() - bounds.left();
     if (alignment & Qt::AlignRight)
