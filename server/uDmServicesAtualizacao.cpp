@@ -12,10 +12,13 @@
 #include "server/uDmServices.h"
 #include "server/uDownloadEmPartes.h"
 #include "server/uFalhas.h"
+#include "server/uLimites.h"
 #include "server/uTempos.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -79,6 +82,26 @@ qint64 TamanhoDocumento(TContextoCatalogo& c, const UrlEncoding::TFields& campos
             throw Exception(SemDados);
     });
     return tamanho;
+}
+
+qint64 MegaBytes(qint64 bytes) {
+    constexpr qint64 MegaByte = 1048576;
+    return (bytes + MegaByte - 1) / MegaByte;
+}
+
+// Why a document of that size cannot be taken into the folder; empty when it can.
+QString TamanhoRecusado(qint64 tamanho, const QString& pasta) {
+    const qint64 limite = LimitesServidor.TamanhoAtualizacao;
+    if (tamanho > limite)
+        return QString("Falha na atualização. A atualização tem %1 MB, acima do limite de %2 MB.")
+            .arg(MegaBytes(tamanho))
+            .arg(MegaBytes(limite));
+    const QStorageInfo disco(pasta);
+    if (disco.isValid() && tamanho > disco.bytesAvailable())
+        return QString("Falha na atualização. A atualização tem %1 MB e há apenas %2 MB livres no disco.")
+            .arg(MegaBytes(tamanho))
+            .arg(disco.bytesAvailable() / 1048576);
+    return {};
 }
 
 } // namespace
@@ -277,12 +300,27 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         MensagemErro(SemDados);
         return false;
     }
+    // The document waits on disk beside the database while it arrives, so memory holds a chunk at a
+    // time whatever size the gateway announces; a size that could never be taken ends here.
+    const QString pasta = QFileInfo(c.CaminhoBanco).absolutePath();
+    const QString recusa = TamanhoRecusado(tamanho, pasta);
+    if (!recusa.isEmpty()) {
+        MensagemErro(recusa);
+        return false;
+    }
+    QTemporaryFile documento(pasta + "/" + c.DB + "-atualizacao.XXXXXX");
+    if (!documento.open()) {
+        MensagemErro("Não foi possível criar o arquivo temporário da atualização.");
+        return false;
+    }
     c.Request.UpdateTimeOut(TemposServidor.CatalogoDownload, TemposServidor.CatalogoDownload);
-    QByteArray documento;
     TDownloadEmPartes partes;
     partes.URL = c.Base + "arquivos/download_database.php";
     partes.Query = {{"update", "true"}, {"sessao", c.Sessao}, {"dbindex", c.DB}};
-    partes.Gravar = [&](const QByteArray& dados) { documento += dados; };
+    partes.Gravar = [&](const QByteArray& dados) {
+        if (documento.write(dados) != dados.size())
+            throw Exception("Não foi possível gravar a atualização no disco: " + documento.errorString());
+    };
     partes.Progresso = [this](qint64 feito, qint64 total) {
         Avisar([this, feito, total] { TarefaAtualizar(int(total), int(feito), true); });
     };
@@ -294,12 +332,14 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
     FTemposAtualizacao.Transferencia = etapa.restart();
     std::unique_ptr<TJSONObject> json;
     try {
-        json = std::make_unique<TJSONObject>(TextoDaResposta(documento));
+        if (!documento.seek(0))
+            throw Exception(SemDados);
+        json = std::make_unique<TJSONObject>(TextoDaResposta(documento.readAll()));
     } catch (const std::exception&) {
         MensagemErro(SemDados);
         return false;
     }
-    documento.clear();
+    documento.remove();
     FTemposAtualizacao.Leitura = etapa.restart();
 
     ImportarDocumento(c, *json);

@@ -39,18 +39,20 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
         TQKNetHTTPRequest request(&Cliente);
         ApplyProxyConfig(request);
         request.UpdateTimeOut(TemposServidor.LoginConexao, TemposServidor.LoginResposta);
-        response = request.Post(ConfigAtual().FZundorGateway + "login/validateuser",
-                                {{"cnpj", usuario}, {"senha", MD5(senha)}});
+        THTTPRequest validar;
+        validar.Method = "POST";
+        validar.URL = ConfigAtual().FZundorGateway + "login/validateuser";
+        validar.Form = {{"cnpj", usuario}, {"senha", MD5(senha)}};
+        // The log-in screen waits for this answer: a line that brings it a byte at a time must not hold
+        // the representative there any longer than one that brings nothing.
+        validar.AnswerDeadline = TemposServidor.LoginResposta;
+        response = request.Execute(validar);
     } catch (const ENetHTTPException& e) {
-        switch (e.Kind()) {
-        case TNetHTTPError::HttpStatus:
-            // The service answered and refused: not a reason to let the stored password decide.
-            return QStringLiteral("-1");
-        case TNetHTTPError::ProxyAuthentication:
+        // An error status is the service failing, not refusing the user (a refusal comes as an answer
+        // without a token): as with no answer at all, the stored password decides.
+        if (e.Kind() == TNetHTTPError::ProxyAuthentication)
             return ProxyConfig.ProxyUsername.isEmpty() ? QStringLiteral("-2") : QStringLiteral("-3");
-        default:
-            return {};
-        }
+        return {};
     } catch (const std::exception&) {
         return {};
     }

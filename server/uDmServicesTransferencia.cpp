@@ -6,6 +6,7 @@
 #include "platform/sys/Exception.h"
 #include "server/uConfigManutencao.h"
 #include "server/uDmServices.h"
+#include "server/uTempos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,8 +135,9 @@ void TdmServices::IniciarTransferencia(TModoArquivo modo, QWidget* parent, const
                                         trabalho = std::move(trabalho)] {
         TNetHTTPClient cliente;
         cliente.SetProxy(proxy);
-        // A long transfer is never cut for taking long, only for a silence.
-        cliente.SetResponseTimeout(0);
+        // A long transfer is never cut for taking long, only for a silence: a service that stops
+        // sending would otherwise hold the pop-up and the transfer lock for good.
+        cliente.SetResponseTimeout(TemposServidor.SilencioTransferencia);
         // Only the direction of the transfer is followed: the file's bytes, in whole megabytes.
         const auto progresso = [this](qint64 total, qint64 feito, bool&) {
             QMetaObject::invokeMethod(

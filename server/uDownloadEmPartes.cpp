@@ -32,8 +32,13 @@ bool BaixarEmPartes(TQKNetHTTPRequest& request, const TDownloadEmPartes& downloa
               << UrlEncoding::TField{"range", QString::number(download.TamanhoParte)};
         QByteArray dados;
         bool valida = false;
+        THTTPRequest pedido;
+        pedido.URL = download.URL;
+        pedido.Query = query;
+        // An answer longer than a chunk and its checksum is no chunk; it is never taken in whole.
+        pedido.MaxContentLength = download.TamanhoParte + TamanhoCRC;
         try {
-            valida = DadosDaParte(request.Get(download.URL, query).Body, dados);
+            valida = DadosDaParte(request.Execute(pedido).Body, dados);
         } catch (const std::exception&) {
         }
         if (!valida) {

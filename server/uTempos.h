@@ -24,6 +24,7 @@ struct TTemposServidor {
     std::atomic<int> LimiteConstrucao{1800000};    // a build that takes longer is given up
     std::atomic<int> EsperaParte{1000};            // after a chunk that failed, before asking again
     std::atomic<int> EsperaArquivo{100};           // between two tries to replace the company database
+    std::atomic<int> SilencioTransferencia{60000}; // a maintenance transfer with no byte this long is dead
 };
 
 extern TTemposServidor TemposServidor;

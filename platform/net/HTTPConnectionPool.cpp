@@ -28,9 +28,15 @@ TPool& ThreadPool() {
 }
 
 bool Usable(const TIdleConnection& idle) {
-    // Bytes waiting on an idle connection belong to no request: the server is confused or closing.
-    return idle.Since.elapsed() < MaxIdleMs && idle.Socket->state() == QAbstractSocket::ConnectedState &&
-           idle.Socket->bytesAvailable() == 0;
+    QTcpSocket& socket = *idle.Socket;
+    if (idle.Since.elapsed() >= MaxIdleMs || socket.state() != QAbstractSocket::ConnectedState)
+        return false;
+    // The server's close waits unread until someone looks; looking now, without waiting, keeps a
+    // request from being written to a connection that is already gone, where a form post could not
+    // safely go again. Bytes waiting on an idle connection belong to no request: the server is
+    // confused or closing.
+    socket.waitForReadyRead(0);
+    return socket.state() == QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0;
 }
 
 } // namespace

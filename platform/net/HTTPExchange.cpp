@@ -20,8 +20,18 @@ namespace {
 // waits, so a fast server can never fill the memory ahead of the reader.
 constexpr qint64 ReadChunk = 256 * 1024;
 
-// A reused connection that the server had closed while it was idle; the request goes again on a new one.
+// A reused connection that ended before any answer, where sending the request again on a new one cannot
+// make the server act on it twice.
 struct TStaleConnection {};
+
+// Methods whose repetition leaves the server as one request would: only these may go again once the
+// server may have read them. A form post (an order, a customer) is not among them.
+bool IsIdempotent(const QByteArray& method) {
+    for (const char* name : {"GET", "HEAD", "PUT", "DELETE", "OPTIONS"})
+        if (method == name)
+            return true;
+    return false;
+}
 
 // The names failures use.
 struct TPeer {
@@ -119,7 +129,10 @@ public:
         const auto wake = [this] { FLoop.quit(); };
         QObject::connect(socket, &QAbstractSocket::connected, &FLoop, wake);
         QObject::connect(socket, &QIODevice::readyRead, &FLoop, wake);
-        QObject::connect(socket, &QIODevice::bytesWritten, &FLoop, wake);
+        QObject::connect(socket, &QIODevice::bytesWritten, &FLoop, [this] {
+            FHandedOver = true;
+            FLoop.quit();
+        });
         QObject::connect(socket, &QAbstractSocket::disconnected, &FLoop, wake);
         QObject::connect(socket, &QAbstractSocket::errorOccurred, &FLoop, wake);
         if (auto* secure = qobject_cast<QSslSocket*>(socket))
@@ -150,10 +163,15 @@ public:
         return remaining > 0 && Wait(remaining);
     }
 
+    // Whether the socket has handed any byte to the network since the wait was made: until it has, the
+    // peer cannot have seen a byte written since.
+    bool HandedOver() const { return FHandedOver; }
+
 private:
     QEventLoop FLoop;
     QTimer FTimer;
     bool FTimedOut = false;
+    bool FHandedOver = false;
 };
 
 class TConnecting final {
@@ -298,6 +316,19 @@ private:
     qint64 FReported = -1;
 };
 
+[[noreturn]] void RaiseResponseTimeout(const TPeer& peer) {
+    Raise(TNetHTTPError::ResponseTimeout, "Tempo esgotado aguardando a resposta de %1.", peer.Server);
+}
+
+// The longest the next wait may last: the silence allowed, cut to what is left of the deadline.
+qint64 NextWait(int silence, const QDeadlineTimer& deadline) {
+    if (deadline.isForever())
+        return silence;
+    // Never 0, which would wait without limit.
+    const qint64 left = qMax<qint64>(deadline.remainingTime(), 1);
+    return silence > 0 ? qMin<qint64>(silence, left) : left;
+}
+
 // Sends the request on the connection and reads the whole answer. keep tells whether the connection
 // may serve another exchange.
 THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeRequest& request,
@@ -306,6 +337,8 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
     // the one before: that wait costs a form post about 20 ms on any network. A small body goes
     // out with the head; a large one is not copied for it.
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // Watches from before the first byte is written, so that it knows whether any of the request left.
+    TSocketWait wait(&socket);
     constexpr qsizetype CorpoJunto = 64 * 1024;
     if (request.Body.size() <= CorpoJunto) {
         socket.write(RequestHead(request, settings) + request.Body);
@@ -319,13 +352,17 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
         body.Choose(parser);
         body.Write(piece);
     });
-    TSocketWait wait(&socket);
     bool received = false;
     bool leftover = false;
     qint64 reported = 0;
     TSentBody sent(socket, request.Body.size(), settings.OnSendData);
     QByteArray buffer(ReadChunk, Qt::Uninitialized);
+    // A server that keeps sending a byte now and then never falls silent; this ends it all the same.
+    const QDeadlineTimer deadline = settings.AnswerDeadline > 0 ? QDeadlineTimer(settings.AnswerDeadline)
+                                                                : QDeadlineTimer(QDeadlineTimer::Forever);
     while (!parser.Done()) {
+        if (deadline.hasExpired())
+            RaiseResponseTimeout(peer);
         sent.Report();
         if (socket.bytesAvailable() > 0) {
             const qint64 count = socket.read(buffer.data(), ReadChunk);
@@ -346,7 +383,10 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
             continue;
         }
         if (socket.state() != QAbstractSocket::ConnectedState) {
-            if (reused && !received)
+            // Bytes handed to the network may have reached the server, which may have acted on them
+            // before it dropped the connection; nothing else tells a reader that fell over from one that
+            // never read.
+            if (reused && !received && (IsIdempotent(request.Method) || !wait.HandedOver()))
                 throw TStaleConnection{};
             if (socket.error() != QAbstractSocket::RemoteHostClosedError)
                 RaiseSocketFailure(socket, false, peer);
@@ -354,8 +394,8 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
                 RaiseSocketFailure(socket, false, peer);
             break;
         }
-        if (!wait.Wait(settings.ResponseTimeout))
-            Raise(TNetHTTPError::ResponseTimeout, "Tempo esgotado aguardando a resposta de %1.", peer.Server);
+        if (!wait.Wait(NextWait(settings.ResponseTimeout, deadline)))
+            RaiseResponseTimeout(peer);
     }
     body.Finish();
     keep = parser.KeepAlive() && !leftover && socket.bytesAvailable() == 0 && socket.bytesToWrite() == 0 &&
@@ -392,7 +432,7 @@ THTTPResponse RunHTTPExchange(const THTTPExchangeRequest& request, const THTTPEx
                 RaiseProxyAuthentication(settings.Proxy, peer);
             return response;
         } catch (const TStaleConnection&) {
-            // Nothing of this request reached an answer; it goes again once, on a new connection.
+            // Going again is harmless: it goes once more, on a new connection.
         }
     }
 }

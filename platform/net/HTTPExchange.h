@@ -19,7 +19,8 @@ struct THTTPExchangeRequest {
 
 struct THTTPExchangeSettings {
     int ConnectionTimeout = 0; // 0 or less: no limit
-    int ResponseTimeout = 0;
+    int ResponseTimeout = 0; // the longest silence
+    int AnswerDeadline = 0;  // the whole answer, from the request's sending; 0 or less: none
     TProxySettings Proxy;
     TReceiveDataEvent OnReceiveData;
     TSendDataEvent OnSendData;

@@ -113,6 +113,7 @@ THTTPResponse TNetHTTPClient::Execute(const THTTPRequest& request) {
     THTTPExchangeSettings settings;
     settings.ConnectionTimeout = FConnectionTimeout;
     settings.ResponseTimeout = FResponseTimeout;
+    settings.AnswerDeadline = request.AnswerDeadline;
     settings.Proxy = FProxy;
     settings.OnReceiveData = OnReceiveData;
     settings.OnSendData = OnSendData;

@@ -46,6 +46,10 @@ struct THTTPRequest {
     // The largest body accepted, in bytes; 0 takes TNetHTTPClient::DefaultMaxContentLength for a body
     // kept in memory and no limit for one written to ContentStream.
     qint64 MaxContentLength = 0;
+    // The longest the whole answer may take, in milliseconds from the moment the request goes out on its
+    // connection, however steadily its bytes keep coming; 0 or less: only the client's response
+    // time-out (the longest silence) applies. Each redirect's exchange has its own.
+    int AnswerDeadline = 0;
 };
 
 struct THTTPResponse {

@@ -3,11 +3,16 @@
 #include "library/uFuncoes.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Checksum.h"
+#include "platform/sys/DataFolder.h"
 #include "server/uFalhas.h"
+#include "server/uLimites.h"
 #include "tests/server/CatalogoTest.h"
+#include "tests/support/PeakMemory.h"
 #include "tools/demo_world/DemoDocuments.h"
 #include "tools/demo_world/DemoPictures.h"
 
+#include <QDir>
+#include <QStorageInfo>
 #include <atomic>
 #include <memory>
 
@@ -38,6 +43,24 @@ protected:
             const QByteArray dados = documento.mid(inicio, r.QueryValue("range").toLongLong());
             const QByteArray resposta = dados + Checksum::CRC32Hex(dados).toLatin1();
             return TRouteAnswer{200, parte ? parte(inicio, resposta) : resposta};
+        });
+    }
+
+    // The gateway announces `anunciado` bytes and serves valid chunks of filler up to `servidos`, then
+    // fails every chunk.
+    void ServirSemFim(qint64 anunciado, qint64 servidos) {
+        FGateway.Answer("arquivos/criaratualizacao.php", "{\"success\":true}");
+        FGateway.Handle("arquivos/verificar.php", [anunciado](const TReceivedRequest& r) {
+            if (r.QueryValue("filesize") == "true")
+                return TRouteAnswer{200, QByteArray::number(anunciado)};
+            return TRouteAnswer{200, "{\"total\":1,\"executados\":1}"};
+        });
+        const QByteArray dados(2048000, 'x');
+        const QByteArray parte = dados + Checksum::CRC32Hex(dados).toLatin1();
+        FGateway.Handle("arquivos/download_database.php", [parte, servidos](const TReceivedRequest& r) {
+            if (r.QueryValue("start").toLongLong() >= servidos)
+                return TRouteAnswer{500, "{}"};
+            return TRouteAnswer{200, parte, "application/octet-stream"};
         });
     }
 
@@ -165,6 +188,55 @@ TEST_F(DmServicesAtualizacaoTest, TheDocumentTravelsInChunksAndADamagedChunkIsAs
         for (const TReceivedRequest& r : FGateway.Requests("arquivos/download_database.php"))
             EXPECT_EQ(r.QueryValue("range"), "2048000");
     }
+}
+
+TEST_F(DmServicesAtualizacaoTest, ASizeBeyondTheLimitOrTheFreeDiskEndsTheUpdateBeforeItsFirstChunk) {
+    const qint64 GB = qint64(1) << 30;
+    const qint64 livre = QStorageInfo(DataFolder::Banco()).bytesAvailable();
+    ASSERT_GT(livre, 0);
+    const struct {
+        const char* Nome;
+        qint64 Anunciado;
+        qint64 Limite;
+        QString Mensagem;
+    } casos[] = {
+        {"6 GB", 6 * GB, LimitesServidor.TamanhoAtualizacao,
+         "Falha na atualização. A atualização tem 6144 MB, acima do limite de 2048 MB."},
+        {"além do disco", livre + GB, livre + 2 * GB, "Falha na atualização. A atualização tem "},
+    };
+    EXPECT_EQ(LimitesServidor.TamanhoAtualizacao, 2 * GB);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        LimitesServidor.TamanhoAtualizacao = caso.Limite;
+        // Valid chunks for 300 MB: taking them into memory would show.
+        ServirSemFim(caso.Anunciado, 150 * 2048000);
+        Selecionar(Empresa(1));
+        FGateway.ClearRequests();
+        TPeakMemory memoria;
+        const bool terminou = Importar();
+        LimitesServidor.TamanhoAtualizacao = 2 * GB;
+        ASSERT_TRUE(terminou);
+        const QStringList mensagens = FecharMensagens();
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens.first().startsWith(caso.Mensagem)) << mensagens.first().toStdString();
+        EXPECT_FALSE(FSucesso);
+        EXPECT_EQ(FServices->Progress(), nullptr);
+        EXPECT_TRUE(FGateway.Requests("arquivos/download_database.php").isEmpty());
+        EXPECT_LT(memoria.Growth(), 200 * 1048576);
+    }
+}
+
+TEST_F(DmServicesAtualizacaoTest, TheDocumentWaitsOnDiskWhileItArrives) {
+    // 300 MB of valid chunks of an update of 1 GB, then a gateway that fails.
+    ServirSemFim(qint64(1) << 30, 150 * 2048000);
+    Selecionar(Empresa(1));
+    TPeakMemory memoria;
+    ASSERT_TRUE(Importar());
+
+    EXPECT_EQ(FecharMensagens(), QStringList{FalhaConexao});
+    EXPECT_LT(memoria.Growth(), 200 * 1048576);
+    EXPECT_EQ(FGateway.Requests("arquivos/download_database.php").size(), 150 + 5);
+    EXPECT_EQ(QDir(DataFolder::Banco()).entryList({"*atualizacao*"}, QDir::Files), QStringList());
 }
 
 TEST_F(DmServicesAtualizacaoTest, ABrokenTableKeepsItsRowsAndTheDatesAndIsReported) {

@@ -8,6 +8,7 @@
 #include "tools/simulated_servers/SimulatedProxy.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -50,7 +51,9 @@ TEST_F(DmServicesLoginTest, TheAnswerOfTheCentralServiceBecomesOneText) {
         {200, "{\"COD_RE\":\"-5\"}", "-1"},
         {200, "<html>manutenção</html>", "-3"},
         {200, "{\"TOKEN\":\"t1\"}", "-3"},
-        {500, "{\"erro\":\"falha\"}", "-1"},
+        // A failing service refuses nobody: the stored password decides.
+        {500, "{\"erro\":\"falha\"}", ""},
+        {503, "", ""},
         {200, DoisBancos, "-4"},
     };
     for (const auto& caso : casos) {
@@ -68,6 +71,16 @@ TEST_F(DmServicesLoginTest, TheAnswerOfTheCentralServiceBecomesOneText) {
 TEST_F(DmServicesLoginTest, AServiceThatCannotBeReachedGivesAnEmptyText) {
     Config().FZundorGateway = QString("http://127.0.0.1:%1/").arg(PortaFechada());
     EXPECT_EQ(FServices->CheckLogin("11222333000181", "segredo"), "");
+}
+
+TEST_F(DmServicesLoginTest, AServiceThatDribblesItsAnswerIsGivenUpWithinTheAnswerTime) {
+    // One byte a second never leaves the line silent long enough for a silence limit to end it.
+    FCentral.Dribble("login/validateuser", 1000);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(FServices->CheckLogin("11222333000181", "segredo"), "");
+    EXPECT_LT(relogio.elapsed(), 8000);
+    EXPECT_EQ(FCentral.Requests("login/validateuser").size(), 1);
 }
 
 TEST_F(DmServicesLoginTest, OfferedDatabasesAreListedAndTheChosenOnesWritten) {

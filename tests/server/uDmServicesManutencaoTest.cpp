@@ -3,10 +3,12 @@
 #include "platform/sys/Exception.h"
 #include "server/uConfigManutencao.h"
 #include "server/uProgresso.h"
+#include "server/uTempos.h"
 #include "tests/server/ServerTest.h"
 #include "tests/support/BancoTeste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +26,11 @@ protected:
         FCentral.Answer("scriptsmobile/atualizar", "{}");
         TConnection banco(Caminho("x.db"));
         banco.ExecScript("create table vazio (a integer)");
+    }
+
+    void TearDown() override {
+        TemposServidor.SilencioTransferencia = TTemposServidor().SilencioTransferencia.load();
+        ServerTest::TearDown();
     }
 
     static QString Caminho(const QString& nome) { return DataFolder::Banco() + nome; }
@@ -282,6 +289,57 @@ TEST_F(DmServicesManutencaoTest, ADownloadReplacesTheDatabaseOnlyWithAnSqliteFil
     EXPECT_EQ(pedido.QueryValue("filename"), "x.db");
     EXPECT_EQ(pedido.QueryValue("db"), "1");
     EXPECT_EQ(QDir(DataFolder::Banco()).entryList(QDir::Files), QStringList{"x.db"});
+}
+
+TEST_F(DmServicesManutencaoTest, ATransferEndsAfterASilenceHoweverLongItRuns) {
+    EXPECT_EQ(TTemposServidor().SilencioTransferencia, 60000);
+    TemposServidor.SilencioTransferencia = 1000;
+    QTemporaryDir pasta;
+    {
+        TConnection novo(pasta.filePath("novo.db"));
+        novo.ExecScript("create table novidade (b integer)");
+    }
+    const QByteArray bytesNovo = Ler(pasta.filePath("novo.db"));
+    const QByteArray bytesAntigo = Ler(Caminho("x.db"));
+    const struct {
+        const char* Nome;
+        QString Script;
+        std::function<void()> Preparar;
+        QString Falha; // empty: the transfer goes through
+    } casos[] = {
+        {"download mudo", "SELECT DATABASE \"x.db\";DOWNLOADDB",
+         [&] { FCentral.Silence("services/download.php"); }, "Falha ao efetuar o download."},
+        {"upload mudo", "SELECT DATABASE \"x.db\";UPLOADDB",
+         [&] { FCentral.Silence("services/analise.php"); }, "Falha ao efetuar o upload."},
+        // A piece every 100 ms: more than twice the silence allowed in all, never silent that long.
+        {"download lento", "SELECT DATABASE \"x.db\";DOWNLOADDB",
+         [&] {
+             FCentral.Stall("services/download.php", 0);
+             FCentral.Answer("services/download.php", bytesNovo);
+             FCentral.Dribble("services/download.php", 100, int(bytesNovo.size() / 25 + 1));
+         },
+         ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        caso.Preparar();
+        Script(caso.Script);
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_FALSE(FServices->ScriptManutencao("C1", nullptr));
+        ASSERT_TRUE(EsperarAte([&] { return !FServices->Transferindo(); }, 20000));
+        EXPECT_EQ(FServices->Progress(), nullptr);
+        if (caso.Falha.isEmpty()) {
+            EXPECT_GE(relogio.elapsed(), 2000);
+            EXPECT_TRUE(FecharMensagens().isEmpty());
+            EXPECT_EQ(Ler(Caminho("x.db")), bytesNovo);
+            EXPECT_EQ(Relatos().last(), "true|UPLOAD DE ARQUIVO FINAIZADO");
+        } else {
+            EXPECT_EQ(FecharMensagens(), QStringList{caso.Falha});
+            EXPECT_EQ(Ler(Caminho("x.db")), bytesAntigo);
+            EXPECT_EQ(Relatos().last(), "false|" + caso.Falha);
+        }
+    }
 }
 
 TEST_F(DmServicesManutencaoTest, ASecondTransferWaitsForTheFirst) {

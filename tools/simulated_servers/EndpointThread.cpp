@@ -84,12 +84,16 @@ QObject* TEndpointThread::Context() const {
     return FEndpoint;
 }
 
-void WriteAnswer(QTcpSocket* socket, int status, const QByteArray& body, const THTTPHeaders& headers,
-                 qint64 contentLength) {
+QByteArray AnswerBytes(int status, const QByteArray& body, const THTTPHeaders& headers, qint64 contentLength) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) + "\r\n";
     for (const auto& [name, value] : headers)
         head += name + ": " + value + "\r\n";
     head +=
         "Content-Length: " + QByteArray::number(contentLength < 0 ? body.size() : contentLength) + "\r\n\r\n";
-    socket->write(head + body);
+    return head + body;
+}
+
+void WriteAnswer(QTcpSocket* socket, int status, const QByteArray& body, const THTTPHeaders& headers,
+                 qint64 contentLength) {
+    socket->write(AnswerBytes(status, body, headers, contentLength));
 }

@@ -36,7 +36,10 @@ private:
     quint16 FPort = 0;
 };
 
-// Writes one HTTP/1.1 answer to the socket. A contentLength above the body's size announces more than is
-// sent, for answers that are cut off on purpose; -1 announces the body's size.
+// The bytes of one HTTP/1.1 answer. A contentLength above the body's size announces more than is sent,
+// for answers that are cut off on purpose; -1 announces the body's size.
+QByteArray AnswerBytes(int status, const QByteArray& body, const THTTPHeaders& headers = {},
+                       qint64 contentLength = -1);
+// Writes AnswerBytes to the socket.
 void WriteAnswer(QTcpSocket* socket, int status, const QByteArray& body, const THTTPHeaders& headers = {},
                  qint64 contentLength = -1);

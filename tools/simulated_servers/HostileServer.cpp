@@ -65,8 +65,14 @@ protected:
                 const qsizetype skipped = qMin(state->BodyLeft, state->Pending.size());
                 state->Pending.remove(0, skipped);
                 state->BodyLeft -= skipped;
+                if (state->BodyLeft > 0)
+                    return;
+                if (state->DropWhenRead) {
+                    socket->disconnectFromHost();
+                    return;
+                }
                 const qsizetype end = state->Pending.indexOf("\r\n\r\n");
-                if (state->BodyLeft > 0 || end < 0)
+                if (end < 0)
                     return;
                 const QByteArray head = state->Pending.left(end + 4);
                 state->Pending.remove(0, end + 4);
@@ -75,6 +81,7 @@ protected:
                     QMutexLocker lock(&FOwner.FLock);
                     FOwner.FLastRequestHead = head;
                 }
+                ++FOwner.FRequests;
                 Answer(socket, *state, head);
                 if (state->Relay)
                     return;
@@ -87,6 +94,8 @@ private:
         QByteArray Pending; // received and not yet read as a request
         qsizetype BodyLeft = 0;
         QPointer<QTcpSocket> Relay; // the tunnel's other end
+        int Answered = 0;
+        bool DropWhenRead = false; // close once the current request's body is in
     };
 
     static qsizetype ContentLength(const QByteArray& head) {
@@ -104,6 +113,12 @@ private:
         case THostileServer::TBehaviour::Raw:
             socket->write(FOwner.FRaw);
             socket->disconnectFromHost();
+            return;
+        case THostileServer::TBehaviour::DropSecond:
+            if (state.Answered++ == 0)
+                socket->write(FOwner.FRaw);
+            else
+                state.DropWhenRead = true;
             return;
         case THostileServer::TBehaviour::EndlessChunked:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"

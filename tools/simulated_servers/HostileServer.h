@@ -24,6 +24,9 @@ public:
         Raw,            // the given bytes exactly, then the connection closes
         File,           // status 200 with Content-Length, FileByte(offset) for each byte
         Tunnel,         // a proxy's answer to CONNECT: a tunnel to that port of 127.0.0.1 (nowhere else)
+        // the given bytes for a connection's first request; its second is read whole and the connection
+        // closes without an answer, as a gateway that took a request and then fell over
+        DropSecond,
     };
 
     THostileServer();
@@ -44,6 +47,8 @@ public:
     qint64 BodyBytesSent() const { return FBodyBytesSent; }
     // Connections whose client has gone away.
     int ClosedConnections() const { return FClosedConnections; }
+    // Requests received, over every connection, counted at the end of their headers.
+    int Requests() const { return FRequests; }
     // The request line and headers of the last request received.
     QByteArray LastRequestHead() const;
 
@@ -66,4 +71,5 @@ private:
     std::atomic<qint64> FFileSize{0};
     std::atomic<qint64> FBodyBytesSent{0};
     std::atomic<int> FClosedConnections{0};
+    std::atomic<int> FRequests{0};
 };

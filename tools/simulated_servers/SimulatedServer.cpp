@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -30,16 +32,36 @@ bool MatchesRoute(const QString& path, const QString& route) {
     return RouteCandidates(path).contains(route);
 }
 
+THTTPHeaders HeadersOf(const TRouteAnswer& answer) {
+    return THTTPHeaders{{"Content-Type", answer.ContentType}} + answer.Headers;
+}
+
 void Send(QTcpSocket* socket, const TRouteAnswer& answer) {
-    const THTTPHeaders headers = THTTPHeaders{{"Content-Type", answer.ContentType}} + answer.Headers;
     if (!answer.Drop) {
-        WriteAnswer(socket, answer.Status, answer.Body, headers);
+        WriteAnswer(socket, answer.Status, answer.Body, HeadersOf(answer));
         return;
     }
     if (!answer.Body.isEmpty())
-        WriteAnswer(socket, answer.Status, answer.Body, headers, answer.Body.size() * 2);
+        WriteAnswer(socket, answer.Status, answer.Body, HeadersOf(answer), answer.Body.size() * 2);
     socket->flush();
     socket->abort();
+}
+
+// Writes the answer a piece at a time from a timer on the socket, which goes with the socket.
+void Drip(QTcpSocket* socket, const TRouteAnswer& answer, int milliseconds, int bytes) {
+    auto rest = std::make_shared<QByteArray>(AnswerBytes(answer.Status, answer.Body, HeadersOf(answer)));
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, rest, bytes] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->deleteLater();
+            return;
+        }
+        socket->write(rest->left(bytes));
+        rest->remove(0, std::min<qsizetype>(bytes, rest->size()));
+        if (rest->isEmpty())
+            timer->deleteLater();
+    });
+    timer->start(milliseconds);
 }
 
 } // namespace
@@ -95,7 +117,17 @@ void TSimulatedServer::Handle(const QString& route, TRouteHandler handler) {
 
 void TSimulatedServer::Stall(const QString& route, int milliseconds) {
     QMutexLocker lock(&FLock);
-    FStalls.insert(route, milliseconds);
+    FStalls.insert(route, std::max(0, milliseconds));
+}
+
+void TSimulatedServer::Silence(const QString& route) {
+    QMutexLocker lock(&FLock);
+    FStalls.insert(route, -1);
+}
+
+void TSimulatedServer::Dribble(const QString& route, int milliseconds, int bytes) {
+    QMutexLocker lock(&FLock);
+    FDribbles.insert(route, {std::max(0, milliseconds), std::max(1, bytes)});
 }
 
 QList<TReceivedRequest> TSimulatedServer::Requests(const QString& route) const {
@@ -119,15 +151,20 @@ void TSimulatedServer::OnRequest(std::function<void(const TReceivedRequest&)> ob
     FObserver = std::move(observer);
 }
 
-TRouteAnswer TSimulatedServer::AnswerFor(const TReceivedRequest& request, int& stall) const {
+TRouteAnswer TSimulatedServer::AnswerFor(const TReceivedRequest& request, TPacing& pacing) const {
     const QStringList candidates = RouteCandidates(request.Path);
     TRouteHandler handler;
     {
         QMutexLocker lock(&FLock);
-        stall = 0;
+        pacing = {};
         for (const QString& route : candidates)
             if (FStalls.contains(route)) {
-                stall = FStalls.value(route);
+                pacing.Stall = FStalls.value(route);
+                break;
+            }
+        for (const QString& route : candidates)
+            if (FDribbles.contains(route)) {
+                std::tie(pacing.DribbleMilliseconds, pacing.DribbleBytes) = FDribbles.value(route);
                 break;
             }
         for (const QString& route : candidates)
@@ -165,18 +202,27 @@ void TSimulatedServer::Receive(const TReceivedRequest& request, QTcpSocket* sock
     }
     if (observer)
         observer(request);
-    int stall = 0;
-    TRouteAnswer answer = AnswerFor(request, stall);
+    TPacing pacing;
+    TRouteAnswer answer = AnswerFor(request, pacing);
     if (drop) {
         answer.Body.truncate(answer.Body.size() / 2);
         answer.Drop = true;
     }
-    if (stall <= 0) {
-        Send(socket, answer);
+    // A silent route leaves the connection open and unanswered.
+    if (pacing.Stall < 0)
+        return;
+    const auto deliver = [answer, pacing](QTcpSocket* socket) {
+        if (pacing.DribbleMilliseconds > 0 && !answer.Drop)
+            Drip(socket, answer, pacing.DribbleMilliseconds, pacing.DribbleBytes);
+        else
+            Send(socket, answer);
+    };
+    if (pacing.Stall == 0) {
+        deliver(socket);
         return;
     }
-    QTimer::singleShot(stall, socket, [socket = QPointer<QTcpSocket>(socket), answer] {
+    QTimer::singleShot(pacing.Stall, socket, [socket = QPointer<QTcpSocket>(socket), deliver] {
         if (socket && socket->state() == QAbstractSocket::ConnectedState)
-            Send(socket, answer);
+            deliver(socket);
     });
 }

@@ -52,6 +52,12 @@ public:
     void Handle(const QString& route, TRouteHandler handler);
     // Holds the route's answer back this long (0 answers at once again).
     void Stall(const QString& route, int milliseconds);
+    // Takes the route's requests and never answers them, each connection held open until the client
+    // leaves, as a server that hangs would (Stall(route, 0) answers again).
+    void Silence(const QString& route);
+    // Sends the route's answers, head and body, `bytes` at a time with `milliseconds` between the pieces,
+    // as a server at the end of a failing line would (0 milliseconds sends them whole again).
+    void Dribble(const QString& route, int milliseconds, int bytes = 1);
     // The request that arrives `ordinal`-th from now (1: the next one) and the `count` - 1 after it, whatever
     // their routes, get the first half of their real answers and then their connections drop; 0 cancels.
     void DropRequests(int ordinal, int count = 1);
@@ -67,12 +73,18 @@ public:
 
 private:
     void Receive(const TReceivedRequest& request, QTcpSocket* socket);
-    TRouteAnswer AnswerFor(const TReceivedRequest& request, int& stall) const;
+    struct TPacing {
+        int Stall = 0; // milliseconds before the answer; -1: never
+        int DribbleMilliseconds = 0;
+        int DribbleBytes = 1;
+    };
+    TRouteAnswer AnswerFor(const TReceivedRequest& request, TPacing& pacing) const;
 
     const QString FFixtures;
     mutable QMutex FLock;
     QMap<QString, TRouteHandler> FHandlers;
     QMap<QString, int> FStalls;
+    QMap<QString, QPair<int, int>> FDribbles; // milliseconds and bytes
     int FDropCountdown = 0; // requests until the first dropped one
     int FDropCount = 0;
     QList<TReceivedRequest> FRequests;

@@ -47,6 +47,21 @@ std::unique_ptr<QSocketNotifier> PararAoSinal() {
     return notifier;
 }
 
+// Sets the route of one server failing in that way; false for a mode it does not know.
+bool Falhar(TSimulatedServer& server, const QString& route, const QString& mode) {
+    if (route.isEmpty())
+        return false;
+    if (mode == "refuse")
+        server.Refuse(route);
+    else if (mode == "silent")
+        server.Silence(route);
+    else if (mode == "dribble")
+        server.Dribble(route, 1000);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,7 +81,13 @@ int main(int argc, char** argv) {
                                   QString::number(TDemoWorldOptions().Seed));
     const QCommandLineOption nmea("nmea", "Writes a file of NMEA sentences placing a location sensor at the "
                                           "agency's city.", "file");
-    parser.addOptions({centralPort, gatewayPort, seed, nmea});
+    const QCommandLineOption fault(
+        "fault",
+        "Makes a route fail on the central service and the gateways: route=refuse (status 500), "
+        "route=silent (takes the request and never answers) or route=dribble (one byte a second). "
+        "May be repeated.",
+        "route=mode");
+    parser.addOptions({centralPort, gatewayPort, seed, nmea, fault});
     parser.process(app);
 
     TDemoWorldOptions options;
@@ -79,6 +100,14 @@ int main(int argc, char** argv) {
     auto gateway = std::make_unique<TSimulatedServer>(TSimulatedServer::TService::Gateway,
                                                       parser.value(gatewayPort).toUShort());
     const TDemoServers demo(world, *central, *gateway);
+    for (const QString& falha : parser.values(fault)) {
+        const QString route = falha.section('=', 0, 0);
+        const QString mode = falha.section('=', 1);
+        if (!Falhar(*central, route, mode) || !Falhar(*gateway, route, mode)) {
+            QTextStream(stderr) << "Unknown fault \"" << falha << "\": route=refuse|silent|dribble.\n";
+            return 1;
+        }
+    }
     if (parser.isSet(nmea)) {
         QFile arquivo(parser.value(nmea));
         if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -84,6 +84,37 @@ TEST_F(NetHTTPClient, AStalledAnswerFailsAfterTheResponseTimeout) {
     EXPECT_EQ(FRequest.Post(FServer.URL("login/validateuser"), {}).StatusCode, 200);
 }
 
+TEST_F(NetHTTPClient, AnAnswerDeadlineEndsAnAnswerThatNeverFallsSilent) {
+    // About a hundred bytes, four every 20 ms: half a second, never silent for the 300 ms allowed.
+    FServer.Answer("login/validateuser", "{\"TOKEN\":1}");
+    FServer.Dribble("login/validateuser", 20, 4);
+    FClient.SetResponseTimeout(300);
+    const struct {
+        int Deadline;
+        bool Arrives;
+    } cases[] = {{0, true}, {5000, true}, {200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Deadline);
+        THTTPRequest request;
+        request.Method = "POST";
+        request.URL = FServer.URL("login/validateuser");
+        request.AnswerDeadline = c.Deadline;
+        QElapsedTimer clock;
+        clock.start();
+        if (c.Arrives) {
+            EXPECT_EQ(FRequest.Execute(request).Body, "{\"TOKEN\":1}");
+            EXPECT_GE(clock.elapsed(), 300) << "the answer came in pieces";
+            continue;
+        }
+        const auto failure = FailureOf([&] { FRequest.Execute(request); });
+        EXPECT_EQ(failure.Kind(), TNetHTTPError::ResponseTimeout);
+        EXPECT_EQ(failure.Message(),
+                  QString("Tempo esgotado aguardando a resposta de 127.0.0.1:%1.").arg(FServer.Port()));
+        EXPECT_GE(clock.elapsed(), 180);
+        EXPECT_LT(clock.elapsed(), 2000);
+    }
+}
+
 TEST_F(NetHTTPClient, NoConnectionWithinTheConnectionTimeoutFails) {
     // A listening socket whose backlog is full leaves new connections unanswered.
     const int listener = socket(AF_INET, SOCK_STREAM, 0);

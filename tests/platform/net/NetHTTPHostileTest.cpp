@@ -1,8 +1,8 @@
 #include "HTTPAnswers.h"
 #include "HTTPFailure.h"
-#include "PeakMemory.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "tests/support/PastaTestes.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TempHome.h"
 #include "tools/simulated_servers/HostileServer.h"
 #include "tools/simulated_servers/SimulatedProxy.h"
@@ -234,12 +234,55 @@ TEST(NetHTTPHostile, TheNextExchangeAfterACancelConnectsAtOnce) {
 TEST(NetHTTPHostile, AConnectionTheServerClosedWhileIdleIsReplacedUnseen) {
     // HTTP/1.1 without "Connection: close" lets the client keep the connection, which the server then
     // closes: the next request finds it dead and goes again on a new one.
+    // Found closed before a byte of the next request left, it is replaced whatever the request: a form
+    // post goes on the new connection too, once.
     THostileServer server;
     server.Serve(TBehaviour::Raw, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
     TNetHTTPClient client;
     TNetHTTPRequest request(&client);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(request.Get(server.URL("x")).Body, "ok");
+    for (int i = 0; i < 3; ++i) {
+        // Each request had a connection of its own, which the server has closed by now.
+        ASSERT_TRUE(Eventually([&] { return server.ClosedConnections() == server.Requests(); }));
+        EXPECT_EQ(request.Post(server.URL("x"), {{"operacao", "INCLUIRPEDIDO"}}).Body, "ok");
+    }
+    EXPECT_EQ(server.Requests(), 6);
+}
+
+TEST(NetHTTPHostile, ARequestTheServerTookWithoutAnsweringGoesAgainOnlyWhenRepeatingItIsHarmless) {
+    // The server answers a connection's first request and reads the second whole before it closes
+    // without a word: it may have acted on it. A form post (an order) then fails and is never sent
+    // twice; a request that changes nothing more when repeated goes again on a new connection.
+    struct TCase {
+        QByteArray Method;
+        bool Repeated;
+    };
+    const TCase cases[] = {{"POST", false}, {"GET", true}, {"PUT", true}, {"DELETE", true}};
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Method.toStdString());
+        THostileServer server;
+        server.Serve(TBehaviour::DropSecond, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        TNetHTTPClient client;
+        THTTPRequest request;
+        request.Method = test.Method;
+        request.URL = server.URL("protocolo/novoprotocolo");
+        if (test.Method != "GET" && test.Method != "DELETE")
+            request.Form = {{"operacao", "INCLUIRPEDIDO"}, {"envio", QString(2000, 'p')}};
+        EXPECT_EQ(client.Execute(request).Body, "ok");
+        if (test.Repeated) {
+            EXPECT_EQ(client.Execute(request).Body, "ok");
+            EXPECT_EQ(server.Requests(), 3);
+        } else {
+            const auto failure = FailureOf([&] { client.Execute(request); });
+            EXPECT_EQ(failure.Kind(), TNetHTTPError::ConnectionDropped);
+            EXPECT_EQ(failure.Message(),
+                      QString("A conexão com 127.0.0.1:%1 foi encerrada antes de a resposta chegar por "
+                              "completo.")
+                          .arg(server.Port()));
+            EXPECT_EQ(server.Requests(), 2);
+        }
+    }
 }
 
 TEST(NetHTTPHostile, RedirectsCarryNoCredentialsOrDataToAnotherServer) {
@@ -384,8 +427,13 @@ TEST(NetHTTPHostile, SecureAddressesDirectlyAndThroughAProxyTunnel) {
     trusting.addCaCertificate(certificate);
     QSslConfiguration::setDefaultConfiguration(trusting);
 
+    const int closed = secure.ClosedConnections();
     EXPECT_EQ(request.Get(secure.URL("direto")).Body, "ok");
     EXPECT_TRUE(secure.LastRequestHead().startsWith("GET /direto HTTP/1.1\r\n"));
+    // The server closed that connection after answering: a form post finds it gone before writing.
+    EXPECT_TRUE(Eventually([&] { return secure.ClosedConnections() > closed; }));
+    EXPECT_EQ(request.Post(secure.URL("form"), {{"operacao", "INCLUIRPEDIDO"}}).Body, "ok");
+    EXPECT_TRUE(secure.LastRequestHead().startsWith("POST /form HTTP/1.1\r\n"));
 
     THostileServer proxy;
     proxy.Serve(TBehaviour::Tunnel);

@@ -1,4 +1,4 @@
-#include "PeakMemory.h"
+#include "tests/support/PeakMemory.h"
 
 #include <chrono>
 #include <fstream>
