@@ -2,6 +2,7 @@
 
 #include "data/uDMSincronia.h"
 
+#include "data/LogCategory.h"
 #include "data/uGravacaoLinha.h"
 #include "data/uPedido.h"
 #include "library/fmx/JSON.h"
@@ -222,12 +223,14 @@ void TdmSincronia::GravarCopiaPedido(const TPedido& pedido) {
     // The copy only feeds the maintenance upload; the order is saved whatever happens here.
     try {
         QSaveFile arquivo(ArquivoCopiaPedido(pedido.FCodigo));
-        if (!arquivo.open(QIODevice::WriteOnly))
-            return;
-        arquivo.write(pedido.toJSON(true).toUtf8());
-        arquivo.write("\n");
-        arquivo.commit();
-    } catch (const std::exception&) {
+        if (arquivo.open(QIODevice::WriteOnly)) {
+            arquivo.write(pedido.toJSON(true).toUtf8());
+            arquivo.write("\n");
+        }
+        if (!arquivo.commit())
+            qCWarning(lcData) << "Cópia do pedido" << pedido.FCodigo << "não gravada:" << arquivo.errorString();
+    } catch (const std::exception& e) {
+        qCWarning(lcData) << "Cópia do pedido" << pedido.FCodigo << "não gravada:" << e.what();
     }
 }
 

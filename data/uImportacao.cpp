@@ -1,5 +1,6 @@
 #include "data/uImportacao.h"
 
+#include "data/LogCategory.h"
 #include "data/uCacheLog.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
@@ -25,6 +26,7 @@ TImportacao::~TImportacao() {
         FTransacao->Commit();
     } catch (...) {
         // Nothing sensible is left to do here; SQLite keeps the file whole.
+        qCWarning(lcData) << "Importação de" << FTabela << "não gravada:" << CurrentExceptionMessage();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "data/uPendentesEnvio.h"
 
+#include "data/LogCategory.h"
 #include "data/udmGlobal.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Exception.h"
@@ -35,8 +36,9 @@ TPendentesEnvio ContarPendentesEnvio(TdmGlobal& global) {
             pendentes.Pedidos += Contar(empresa, "pedido");
             pendentes.Clientes += Contar(empresa, "cliente");
             pendentes.Visitas += Contar(empresa, "visita");
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             // A broken database is deleted all the same; what it held cannot be counted.
+            qCWarning(lcData) << "Pendências de" << banco << "não contadas:" << e.Message();
         }
     }
     return pendentes;

@@ -1,5 +1,6 @@
 #include "data/uProgressoImportacao.h"
 
+#include "data/LogCategory.h"
 #include "platform/sys/UiThread.h"
 
 #include <QMutex>
@@ -39,6 +40,7 @@ TContadorLidos::~TContadorLidos() {
         ReportarProgresso(FLidos);
     } catch (...) {
         // A report that fails while the import ends must not replace the import's own outcome.
+        qCWarning(lcData) << "Progresso da importação não informado:" << CurrentExceptionMessage();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "data/udmGlobal.h"
 
+#include "data/LogCategory.h"
 #include "data/schema/SchemaUpdater.h"
 #include "data/uListaImagens.h"
 #include "library/util/UpdateList.h"
@@ -59,8 +60,9 @@ TdmGlobal::TdmGlobal(TdmGlobalHooks hooks, const QString& bancoFolder, QObject* 
         for (TQuery* consulta : std::exchange(*abertas, {})) {
             try {
                 consulta->Open();
-            } catch (const Exception&) {
+            } catch (const Exception& e) {
                 // A database made anew may lack what the query read: it stays closed, as on a first start.
+                qCWarning(lcData) << "Consulta do gerenciador não reaberta:" << e.Message();
             }
         }
     };

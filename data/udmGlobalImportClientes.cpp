@@ -3,6 +3,7 @@
 
 #include "data/udmGlobal.h"
 
+#include "data/LogCategory.h"
 #include "data/uDMSincronia.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
@@ -214,6 +215,7 @@ void ComCidadesAtendidas(TConnection& db, bool regra, const std::function<void()
             try {
                 AplicarCidadesAtendidas(db);
             } catch (...) {
+                qCWarning(lcData) << "Regra das cidades atendidas não aplicada:" << CurrentExceptionMessage();
             }
         }
         throw;

@@ -2,6 +2,7 @@
 
 #include "data/udmGlobal.h"
 
+#include "data/LogCategory.h"
 #include "data/uServicosLogin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
@@ -62,7 +63,8 @@ void TdmGlobal::Manutencao(QWidget* layout) {
         // A failure stops the walk; the user only needs the overlay gone.
         try {
             ExecutarManutencao();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcData) << "Manutenção dos bancos interrompida:" << e.what();
         }
         QMetaObject::invokeMethod(
             this, [this] { Servicos().OcultarAguarde(); }, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "library/MaterialIcons.h"
 
+#include "library/LogCategory.h"
 #include "resources/ResourcePaths.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ TIconFont LoadFont() {
     const int id = QFontDatabase::addApplicationFont(ResourcePaths::IconFont);
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty())
-        qWarning("Material Icons font missing from the resources");
+        qCWarning(lcLibrary) << "Material Icons font missing from the resources";
     else
         font.Family = families.first();
     QFile table(ResourcePaths::IconCodepoints);
@@ -58,7 +59,7 @@ char32_t MaterialIcons::Codepoint(const QString& name) {
 void MaterialIcons::Draw(QPainter& canvas, const QRectF& rect, const QString& name, const QColor& color) {
     const char32_t codepoint = Codepoint(name);
     if (codepoint == 0) {
-        qWarning() << "No Material icon named" << name;
+        qCWarning(lcLibrary) << "No Material icon named" << name;
         return;
     }
     const qreal side = std::min(rect.width(), rect.height());

@@ -1,5 +1,6 @@
 #include "library/uDialogs.h"
 
+#include "library/LogCategory.h"
 #include "library/StandInPicture.h"
 #include "library/fmx/ListBox.h"
 #include "library/uFuncoesComponentes.h"
@@ -70,6 +71,8 @@ TPopDialog::TPopDialog(TControl* AOwner) : TLayout(nullptr), FOwner(AOwner) {
     FButtonOK->SetOnClick([this](QObject* Sender) { ButtonClick(Sender); });
     FButtonCancel = FindComponentByStyle<TDialogButton>(this, "btncancel");
     FButtonCancel->SetOnClick([this](QObject* Sender) { ButtonClick(Sender); });
+    AcompanharBotao(FButtonOK);
+    AcompanharBotao(FButtonCancel);
 }
 
 TPopDialog::~TPopDialog() {
@@ -94,7 +97,16 @@ void TPopDialog::WatchHost(TControl* host) {
 bool TPopDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FWatchedHost && event->type() == QEvent::Resize)
         Ui::GuardEvent([this] { TakeHostSize(); });
+    // A title-bar button is a text: a disabled one is dimmed so it does not look tappable.
+    if (event->type() == QEvent::EnabledChange)
+        if (auto* botao = qobject_cast<TDialogButton*>(watched))
+            botao->SetOpacity(botao->isEnabled() ? 1.f : 0.4f);
     return false;
+}
+
+void TPopDialog::AcompanharBotao(TDialogButton* Botao) {
+    Botao->installEventFilter(this);
+    Botao->SetOpacity(Botao->isEnabled() ? 1.f : 0.4f);
 }
 
 void TPopDialog::TakeHostSize() {
@@ -180,6 +192,7 @@ TDialogButton* TPopDialog::AddButton(const QString& Text, TButtonSide Side) {
     button->SetFontSize(FButtonOK->FontSize());
     button->SetFontColor(FButtonOK->FontColor());
     button->SetWidth(100);
+    AcompanharBotao(button);
     if (Side == TButtonSide::bsRight) {
         button->Position()->SetX(FButtonOK->X() - button->Width());
         button->SetAlign(TAlignLayout::Right);
@@ -370,6 +383,7 @@ void ShowInterminatedDialog(TControl* Parent, const QString& Text) {
         overlay->Popup(true);
     } catch (...) {
         // The overlay is a courtesy: the work it announces goes on without it.
+        qCWarning(lcLibrary) << "Aviso de espera não exibido:" << CurrentExceptionMessage();
     }
 }
 

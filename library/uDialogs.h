@@ -88,6 +88,8 @@ protected:
     // After Layout is assigned.
     virtual void DoLayoutChange() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Dims the button while it is disabled.
+    void AcompanharBotao(TDialogButton* Botao);
 
 private:
     void TakeHostSize();

@@ -1,5 +1,6 @@
 #include "library/uFuncoesTela.h"
 
+#include "library/LogCategory.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QApplication>
@@ -145,6 +146,8 @@ void ClearForm(const QMetaObject& formClass) {
             // A screen freed with an earlier one is gone already.
             std::unique_ptr<QWidget> form(it->data());
         } catch (...) {
+            qCWarning(lcLibrary) << "Tela" << formClass.className()
+                                 << "não liberada:" << CurrentExceptionMessage();
         }
     }
 }

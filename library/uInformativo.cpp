@@ -1,5 +1,6 @@
 #include "library/uInformativo.h"
 
+#include "library/LogCategory.h"
 #include "library/fmx/Image.h"
 #include "library/fmx/QKLabel.h"
 #include "platform/ui/Form.h"
@@ -111,6 +112,7 @@ void TQKInformativo::ShowInformation() {
         FPopup->Popup(false);
     } catch (...) {
         // Opening the box is a convenience: a failure leaves the picture as it is.
+        qCWarning(lcLibrary) << "Informativo não aberto:" << CurrentExceptionMessage();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "library/uPadrao.h"
 
 #include "library/BrandPictures.h"
+#include "library/LogCategory.h"
 #include "library/StandInPicture.h"
 #include "library/uFuncoesTela.h"
 #include "library/uLayout.h"
@@ -180,6 +181,7 @@ void TfrmPadrao::Close(bool CancelRelease) {
     try {
         UnloadForm(this);
     } catch (...) {
+        qCWarning(lcLibrary) << "Tela" << objectName() << "não fechada:" << CurrentExceptionMessage();
     }
 }
 
@@ -190,6 +192,7 @@ void TfrmPadrao::FormClose(QObject*, TCloseAction& Action) {
         setObjectName(QString());
         Action = TCloseAction::Free;
     } catch (...) {
+        qCWarning(lcLibrary) << "Tela não liberada ao fechar:" << CurrentExceptionMessage();
     }
     LimparMemoria();
 }
@@ -203,5 +206,6 @@ void TfrmPadrao::LimparMemoria() {
         if (Sistema)
             Sistema->LimparMemoria();
     } catch (...) {
+        qCWarning(lcLibrary) << "Liberação de memória interrompida:" << CurrentExceptionMessage();
     }
 }

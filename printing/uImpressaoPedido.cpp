@@ -8,6 +8,7 @@
 #include "library/uFuncoes.h"
 #include "platform/db/Field.h"
 #include "platform/text/NumberText.h"
+#include "printing/LogCategory.h"
 #include "printing/uDMImpressao.h"
 
 #include <cmath>
@@ -150,7 +151,8 @@ int TMiniaturas::Adicionar(TPDF& pdf, const QImage& imagem) {
         return -1;
     try {
         return pdf.AddImage(imagem);
-    } catch (const EBitmapSavingFailed&) {
+    } catch (const EBitmapSavingFailed& e) {
+        qCWarning(lcPrinting) << "Foto deixada fora da impressão:" << e.Message();
         return -1;
     }
 }

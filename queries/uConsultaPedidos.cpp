@@ -18,6 +18,7 @@
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "queries/LogCategory.h"
 #include "queries/uConsultaPedidosDetalhe.h"
 #include "queries/uDetalheConsulta.h"
 #include "queries/uFiltroConsulta.h"
@@ -522,7 +523,8 @@ void TfrmConsulta::Consultar(const QString& caminho, const QStringList& campos,
                         Ui::GuardEvent([&] { resposta(texto); });
                 };
                 service.post(gateway + caminho + "?sessao=" + CodificarURL(sessao));
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                qCWarning(lcQueries) << "Consulta" << caminho << "não enviada:" << e.what();
                 falha();
             }
         });

@@ -19,6 +19,7 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
+#include "queries/LogCategory.h"
 #include "queries/uConsultaPedidos.h"
 #include "queries/uFiltroConsulta.h"
 #include "queries/uValoresConsulta.h"
@@ -289,7 +290,8 @@ void TfrmConsulta::OKPesquisarCliente(const QString& codigo) {
     try {
         campos << "cliente=" + QString::number(dmGlobal->ClienteFabrica(codigo.toInt()))
                << "repres=" + QString::number(CodigoLogado());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcQueries) << "Posição financeira do cliente" << codigo << "não consultada:" << e.what();
         HideInterminatedDialog();
         MessageBoxSys(FalhaConsulta, TMsgDlgType::mtError, mbOK);
         return;

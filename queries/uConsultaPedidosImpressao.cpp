@@ -13,6 +13,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/DeviceServices.h"
 #include "platform/ui/EventGuard.h"
+#include "queries/LogCategory.h"
 #include "queries/uConsultaPedidos.h"
 #include "queries/uPedidoServidor.h"
 #include "queries/uValoresConsulta.h"
@@ -80,8 +81,10 @@ void TfrmConsulta::acImprimirExecute() {
                     Qt::QueuedConnection);
             });
         } catch (const Exception& e) {
+            qCWarning(lcQueries) << "Pedido do servidor não impresso:" << e.Message();
             return e.Message();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcQueries) << "Pedido do servidor não impresso:" << e.what();
             return QStringLiteral("Falha ao gerar o pedido. Erro ao conectar com o servidor.");
         }
         return QString();

@@ -21,6 +21,7 @@
 #include "platform/text/NumberText.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Text.h"
+#include "queries/LogCategory.h"
 #include "queries/uConsultaPedidos.h"
 #include "queries/uFiltroConsulta.h"
 #include "queries/uGrafico.h"
@@ -225,8 +226,9 @@ void TfrmConsulta::EscolherClientePedido(const QString& codigo) {
                    .Connection()
                    .ExecSQLScalar("select nome from cliente where codigo = :codigo", {{"codigo", codigo.toInt()}})
                    .toString();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // The code is kept; the edit then shows it instead of the name.
+        qCWarning(lcQueries) << "Nome do cliente" << codigo << "não lido:" << e.Message();
     }
     FedtPedidosCliente->SetText(nome.isEmpty() ? codigo : nome);
 }
@@ -336,7 +338,8 @@ void TfrmConsulta::btPedidosPesquisarClick() {
         campo("grupo", FPedidoGrupo);
         campo("referencia", FedtPedidosReferencia->Text());
         campo("tipopedido", TipoPedidoEscolhido(FcbPedidosTipoPedido));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcQueries) << "Consulta de pedidos não preparada:" << e.what();
         FalhaTab(FlblPedidosNenhum);
         return;
     }

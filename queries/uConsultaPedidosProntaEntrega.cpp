@@ -15,6 +15,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
+#include "queries/LogCategory.h"
 #include "queries/uConsultaPedidos.h"
 #include "queries/uFiltroConsulta.h"
 #include "queries/uProntaEntregaItem.h"
@@ -258,8 +259,9 @@ void TfrmConsulta::ProntaEntregaExecute(const QString& resposta) {
     std::unique_ptr<TJSONArray> registros;
     try {
         registros = std::make_unique<TJSONArray>(resposta.isEmpty() ? QStringLiteral("[]") : resposta);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Not an answer of this query (a refusal, an error page): the failure, not an empty list.
+        qCWarning(lcQueries) << "Resposta da consulta de pronta entrega ilegível:" << e.what();
         ProntaEntregaFieldsVisible();
         FalhaTab(FlblProntaEntregaNenhum);
         return;

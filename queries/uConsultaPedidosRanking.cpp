@@ -20,6 +20,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "queries/LogCategory.h"
 #include "queries/uConsultaPedidos.h"
 #include "queries/uFiltroConsulta.h"
 #include "queries/uGrafico.h"
@@ -240,7 +241,8 @@ void TfrmConsulta::btRankingPesquisarClick() {
                 campos << QString::fromLatin1(nomes[i]) + "=" + DataRanking(FedtRankingDatas[i]);
             campos << "tipopedido=" + TipoPedidoEscolhido(FcbRankingTipoPedido);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcQueries) << "Ranking de vendas não consultado:" << e.what();
         FlblRankingVendas->SetVisible(true);
         FalhaTab(FlblRankingVendas);
         return;
@@ -356,8 +358,9 @@ void TfrmConsulta::CarregarCacheRankingVendas() {
         const std::unique_ptr<TJSONObject> objeto = LerObjeto(cache);
         if (objeto && objeto->optJSONArray("registros"))
             RankingVendasExecute(cache);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // A cache that cannot be read only leaves the tab empty.
+        qCWarning(lcQueries) << "Último ranking de vendas não lido:" << e.Message();
     }
     HideInterminatedDialog();
     FCacheRank = true;
@@ -443,7 +446,8 @@ void TfrmConsulta::gridRankingVendasCellClick(int Col, int, const QString& Value
         if (!busca.IsEmpty())
             imagem = busca.FieldByName("imagem").AsBytes();
         busca.Close();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        qCWarning(lcQueries) << "Imagem da referência" << referencia << "não lida:" << e.Message();
         imagem.clear();
     }
     if (imagem.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "platform/net/NetHTTPException.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "platform/sys/Exception.h"
+#include "queries/LogCategory.h"
 #include "queries/uValoresConsulta.h"
 
 #include <QDir>
@@ -36,8 +37,10 @@ void BaixarPedidoServidor(TNetHTTPRequest& request, const TPedidoServidor& pedid
             sessao = TextoJSON(*objeto, "sessao");
     } catch (const ENetHTTPException& e) {
         // A refusal's page still says what the server thought.
+        qCWarning(lcQueries) << "Sessão do relatório do pedido" << pedido.Pedido << "recusada:" << e.Message();
         primeira = QString::fromUtf8(e.Body());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcQueries) << "Sessão do relatório do pedido" << pedido.Pedido << "não obtida:" << e.what();
     }
     // The first answer goes with the message, for what the server said; once it held a session it
     // is left out, so that no session is ever shown.
@@ -49,7 +52,8 @@ void BaixarPedidoServidor(TNetHTTPRequest& request, const TPedidoServidor& pedid
     try {
         documento = request.Get(pedido.Base + "plexnode/reports/index.php/reportpedido/imprimir",
                                 {{"tipo", "2"}, {"imprimirobs", "true"}, {"sessao", sessao}});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcQueries) << "PDF do pedido" << pedido.Pedido << "não baixado:" << e.what();
         throw Exception(FalhaPedido);
     }
     // Only a PDF replaces the file; an error page keeps the previous document.

@@ -1,5 +1,6 @@
 #include "sales/uCadCliente.h"
 
+#include "sales/LogCategory.h"
 #include "sales/uBotoesVendas.h"
 
 #include "data/uCliente.h"
@@ -367,8 +368,9 @@ void TfrmCadCliente::InserirTiposCliente() {
             tipos.Open();
             for (tipos.First(); !tipos.Eof(); tipos.Next())
                 FTiposCliente.append({tipos.FieldByName("codigo").AsString(), tipos.FieldByName("descricao").AsString()});
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             // Without a company database open there are no types: the list keeps its empty item.
+            qCWarning(lcSales) << "Tipos de cliente não lidos:" << e.Message();
         }
     }
     QStringList textos;

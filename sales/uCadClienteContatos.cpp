@@ -165,22 +165,15 @@ TPopContato::TPopContato(TControl* AOwner) : TPopDialog(AOwner) {
     FGrade = grade;
     grade->SetOnResize([this](QObject*) { Organizar(); });
     Organizar();
-    edtPerfil->SetOnChange([this](QObject*) {
-        if (Contato)
-            Contato->FPerfil = edtPerfil->Text();
-    });
-    edtContato->SetOnChange([this](QObject*) {
-        if (Contato)
-            Contato->FContato = edtContato->Text();
-    });
-    edtFone->SetOnChange([this](QObject*) {
-        if (Contato)
-            Contato->FFone = edtFone->Text();
-    });
-    edtEmail->SetOnChange([this](QObject*) {
-        if (Contato)
-            Contato->FEmail = edtEmail->Text();
-    });
+    // Each field writes its text into the contact being edited.
+    const std::pair<TEdit*, QString TContato::*> campos[] = {
+        {edtPerfil, &TContato::FPerfil}, {edtContato, &TContato::FContato},
+        {edtFone, &TContato::FFone}, {edtEmail, &TContato::FEmail}};
+    for (const auto& [edit, membro] : campos)
+        edit->SetOnChange([this, edit = edit, membro = membro](QObject*) {
+            if (Contato)
+                (*Contato).*membro = edit->Text();
+        });
     chkEnviarNFe->SetOnChange([this](QObject*) {
         if (Contato)
             Contato->FEnviarNf = chkEnviarNFe->Checked();

@@ -19,6 +19,7 @@
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Text.h"
+#include "sales/LogCategory.h"
 #include "sales/uCadCliente.h"
 #include "server/uDmServices.h"
 
@@ -96,7 +97,8 @@ bool Geocodificar(QList<TfrmCadCliente::TLocalEndereco>& locais, const QString& 
             const TJSONObject* posicao = resultados->getJSONObject(0)->getJSONObject("geometry")->getJSONObject("location");
             local.Latitude = posicao->getDouble("lat");
             local.Longitude = posicao->getDouble("lng");
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcSales) << "Endereço não localizado no mapa:" << e.what();
             return false;
         }
     }
@@ -368,8 +370,9 @@ void TfrmCadCliente::CEPExecute(TWebservice*, const QString& answer) {
         uf = json.optString("uf");
         rua = json.optString("tipo_logradouro") + " " + json.optString("logradouro");
         bairro = json.optString("bairro");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // An answer that is not a JSON object changes nothing.
+        qCWarning(lcSales) << "Resposta da pesquisa de CEP ilegível:" << e.what();
         MessageBoxSys("Falha ao pesquisar o CEP.", TMsgDlgType::mtError, mbOK);
         return;
     }

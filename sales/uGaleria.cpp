@@ -25,6 +25,7 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
+#include "sales/LogCategory.h"
 #include "sales/uAbaGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uImagensGaleria.h"
@@ -145,8 +146,9 @@ void TfrmGaleria::FormCreate() {
                         : aba == "C" ? TTipoAbas::taColecao
                         : aba == "M" ? TTipoAbas::taMarca
                                      : TTipoAbas::taLinha;
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             // A company without settings keeps the defaults.
+            qCWarning(lcSales) << "Configurações da galeria não lidas:" << e.Message();
         }
     }
     if (FAgrupar.trimmed().isEmpty())
@@ -557,11 +559,13 @@ void TfrmGaleria::FormClose(QObject* Sender, TCloseAction& Action) {
             if (liberar)
                 liberar();
         } catch (...) {
+            qCWarning(lcSales) << "Janela da galeria não liberada:" << CurrentExceptionMessage();
         }
     }
     try {
         LiberarResumoPedido();
     } catch (...) {
+        qCWarning(lcSales) << "Resumo do pedido não liberado:" << CurrentExceptionMessage();
     }
     LimparPad();
     LimparRefs();
@@ -580,11 +584,13 @@ void TfrmGaleria::LimparMemoria() {
             if (liberar)
                 liberar();
         } catch (...) {
+            qCWarning(lcSales) << "Janela da galeria não liberada:" << CurrentExceptionMessage();
         }
     }
     try {
         LiberarResumoPedido();
     } catch (...) {
+        qCWarning(lcSales) << "Resumo do pedido não liberado:" << CurrentExceptionMessage();
     }
     LimparRefs();
     LimparPad();

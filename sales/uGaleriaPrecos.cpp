@@ -8,6 +8,7 @@
 #include "data/udmGlobal.h"
 #include "library/uFuncoes.h"
 #include "platform/sys/Exception.h"
+#include "sales/LogCategory.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uResumoPedido.h"
 
@@ -137,7 +138,7 @@ void TfrmGaleria::UpdateCache() {
         FCache = texto;
     } catch (const Exception& e) {
         // The tick stands; the next change of the order writes the copy again.
-        qWarning() << "Cópia de restauração do pedido não gravada:" << e.Message();
+        qCWarning(lcSales) << "Cópia de restauração do pedido não gravada:" << e.Message();
     }
 }
 

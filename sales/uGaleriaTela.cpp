@@ -18,6 +18,7 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
+#include "sales/LogCategory.h"
 #include "sales/uAbaGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uImagensGaleria.h"
@@ -451,6 +452,7 @@ bool TfrmGaleria::Ligado(const QString& grupo, const QString& chave) const {
     try {
         return dmGlobal && StringToBoolean(dmGlobal->getConfiguracao(grupo, chave, "N"));
     } catch (...) {
+        qCWarning(lcSales) << "Configuração" << grupo << chave << "não lida:" << CurrentExceptionMessage();
         return false;
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/text/NumberText.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/TabControl.h"
+#include "sales/LogCategory.h"
 #include "sales/uGradeColuna.h"
 #include "sales/uResumoCaixa.h"
 #include "shell/uCaixaMarcacao.h"
@@ -136,8 +137,9 @@ bool TPopupResumoItem::Ligado(const QString& Grupo, const QString& Chave) const 
         return false;
     try {
         return dmGlobal->getConfiguracao(Grupo, Chave, "N") == "S";
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // Without a company database open nothing is switched on.
+        qCWarning(lcSales) << "Configuração" << Grupo << Chave << "não lida:" << e.Message();
         return false;
     }
 }
@@ -154,7 +156,8 @@ void TPopupResumoItem::Editar(TListaCompraItem& Item, const TContextoResumoItem&
         QByteArray bytes;
         try {
             dmGlobal->LoadThumbPad(Item.FReferencia, Item.FPadronizacao, bytes);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            qCWarning(lcSales) << "Miniatura de" << Item.FReferencia << "não lida:" << e.Message();
             bytes.clear();
         }
         imagem = QImage::fromData(bytes);
@@ -175,7 +178,8 @@ void TPopupResumoItem::Editar(TListaCompraItem& Item, const TContextoResumoItem&
     if (Ligado("PEDVENDA", "IMPRIMIR_DESCR_PRODUTO") && dmGlobal) {
         try {
             descricao = dmGlobal->ReferenciaNome(Item.FReferencia);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            qCWarning(lcSales) << "Nome da referência" << Item.FReferencia << "não lido:" << e.Message();
         }
     }
     setReferenciaDesc(descricao);
@@ -724,7 +728,8 @@ QString TPopupResumoItem::ValidarGrupo2() const {
     if (dmGlobal) {
         try {
             limite = StrToIntDef(dmGlobal->getConfiguracao("ITENSPV", "QTDE_MAX_PARES", "-1"), -1);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            qCWarning(lcSales) << "Limite de pares por item não lido:" << e.Message();
             limite = -1;
         }
     }

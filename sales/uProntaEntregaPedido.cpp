@@ -28,6 +28,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFont.h"
+#include "sales/LogCategory.h"
 #include "sales/uPedidoVendas.h"
 #include "server/uDmServices.h"
 #include "server/uWebservice.h"
@@ -275,7 +276,8 @@ void TfrmProntaEntregaPedido::CriarTela() {
                 QByteArray bytes;
                 dmGlobal->LoadThumbPad(card->FReferencia, card->FCodPad, bytes);
                 card->setImage(QImage::fromData(bytes));
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                qCWarning(lcSales) << "Miniatura de" << card->FReferencia << "não lida:" << e.what();
                 card->setImage({});
             }
         }
@@ -532,7 +534,8 @@ void TfrmProntaEntregaPedido::Pesquisar() {
         FConsultando = true;
         service.post(gateway + "prontaentrega/consultar?sessao=" + UrlEncoding::Encode(sessao));
         CarregarReferencias();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcSales) << "Consulta de pronta entrega não enviada:" << e.what();
         ++FConsulta;
         FConsultando = false;
         FalhaConsulta();
@@ -574,7 +577,8 @@ TProntaEntregaItem* TfrmProntaEntregaPedido::AddProntaEntregaList(const TJSONObj
     try {
         grade = GradeItem(numeracao, registro.getString("GRADE"));
         caixas = registro.getDouble("CAIXAS");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcSales) << "Grade da posição" << prod << padron << "ilegível:" << e.what();
         return nullptr;
     }
     if (caixas < 0 || !FReferencias.contains(prod) || dmGlobal->PadronizBloqueada(prod, padron))
@@ -618,7 +622,8 @@ void TfrmProntaEntregaPedido::ProntaEntregaExecute(const QString& data) {
     std::unique_ptr<TJSONArray> lista;
     try {
         lista = std::make_unique<TJSONArray>(texto);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcSales) << "Resposta da consulta de pronta entrega ilegível:" << e.what();
         MostrarNenhum();
         MessageBoxSys(FalhaConsultaTexto, TMsgDlgType::mtError, mbOK);
         return;
@@ -629,8 +634,9 @@ void TfrmProntaEntregaPedido::ProntaEntregaExecute(const QString& data) {
             continue;
         try {
             AddProntaEntregaList(*registro);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // A position that cannot be read is skipped alone.
+            qCWarning(lcSales) << "Posição de estoque ignorada:" << e.what();
         }
     }
     if (FProntaEntregaItens.isEmpty()) {

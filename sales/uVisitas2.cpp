@@ -20,6 +20,7 @@
 #include "platform/ui/MapView.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "sales/LogCategory.h"
 #include "sales/uBotoesVendas.h"
 #include "sales/uDesistir.h"
 #include "server/uDmServices.h"
@@ -564,7 +565,8 @@ namespace {
 std::unique_ptr<TJSONArray> Linhas(const QString& answer) {
     try {
         return std::make_unique<TJSONArray>(answer);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcSales) << "Resposta da consulta de visitas ilegível:" << e.what();
         return std::make_unique<TJSONArray>();
     }
 }
@@ -639,7 +641,8 @@ void TfrmVisitas2::btPesquisarVisitasClick() {
                << "inicio=" + FedtVisitasInicio->Date().toString("yyyy-MM-dd")
                << "fim=" + FedtVisitasFim->Date().toString("yyyy-MM-dd");
         Preparar("visitas/listarvisitas?sessao=" + sessao, campos, 0, &TfrmVisitas2::VisitasExecute);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        qCWarning(lcSales) << "Consulta de visitas não enviada:" << e.Message();
         HideInterminatedDialog();
         MessageBoxSys(FalhaConsulta, TMsgDlgType::mtError, mbOK);
     }

@@ -6,6 +6,7 @@
 
 #include "library/uPadrao.h"
 #include "platform/ui/Control.h"
+#include "sales/LogCategory.h"
 
 #include <QImage>
 #include <QList>
@@ -138,6 +139,7 @@ protected:
         try {
             passo();
         } catch (...) {
+            qCWarning(lcSales) << "Passo do visor ignorado:" << CurrentExceptionMessage();
         }
     }
 

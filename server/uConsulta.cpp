@@ -1,6 +1,7 @@
 #include "server/uConsulta.h"
 
 #include "library/fmx/JSON.h"
+#include "server/LogCategory.h"
 
 #include <QCoreApplication>
 
@@ -61,7 +62,8 @@ void TConsulta::Login() {
                 consulta->OnLogin(sender);
         };
         service.post(Gateway + "sistema/login");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Consulta paginada de" << Method << "falhou:" << e.what();
         Fail();
     }
 }
@@ -86,7 +88,8 @@ void TConsulta::DoInit() {
                 (*self)->getCount();
         };
         Send(MethodInit);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Consulta paginada de" << Method << "falhou:" << e.what();
         Fail();
     }
 }
@@ -102,7 +105,8 @@ void TConsulta::getCount() {
                 (*self)->CountExecuted(data);
         };
         Send(MethodCount);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Consulta paginada de" << Method << "falhou:" << e.what();
         Fail();
     }
 }
@@ -120,7 +124,8 @@ void TConsulta::getPage() {
                 (*self)->PageExecuted(data);
         };
         Send(MethodLoad);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Consulta paginada de" << Method << "falhou:" << e.what();
         Fail();
     }
 }
@@ -134,7 +139,8 @@ void TConsulta::CountExecuted(const QString& data) {
         }
         FRecordCount = answer.getInt("REGISTROS");
         FRecordLoaded = 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Consulta paginada de" << Method << "falhou:" << e.what();
         Fail();
         return;
     }
@@ -153,7 +159,8 @@ void TConsulta::PageExecuted(const QString& data) {
     int length = 0;
     try {
         length = TJSONArray(data).length();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Consulta paginada de" << Method << "falhou:" << e.what();
         Fail();
         return;
     }

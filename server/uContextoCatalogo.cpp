@@ -1,5 +1,7 @@
 #include "server/uContextoCatalogo.h"
 
+#include "server/LogCategory.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -31,7 +33,8 @@ bool Tentar(int vezes, const std::function<void()>& tentativa) {
         try {
             tentativa();
             return true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Tentativa" << i + 1 << "de" << vezes << "falhou:" << e.what();
         }
     }
     return false;

@@ -6,6 +6,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiChannel.h"
 #include "platform/sys/UiThread.h"
+#include "server/LogCategory.h"
 #include "server/uConsulta.h"
 #include "server/uFalhas.h"
 #include "server/uTempos.h"
@@ -24,7 +25,8 @@ QString PedirSessao(TQKNetHTTPRequest& request, const QString& gateway) {
     try {
         request.UpdateTimeOut(TemposServidor.Sessao, TemposServidor.Sessao);
         return request.Get(gateway + "sistema/login").ContentAsString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Sessão do gateway não obtida:" << e.what();
         return QStringLiteral("erro");
     }
 }
@@ -87,7 +89,8 @@ QString TdmServices::SessaoCentral(const QString& usuario, const QString& senha)
         try {
             return Request.Get(central + "login/validateuser", {{"cnpj", usuario}, {"senha", MD5(senha)}})
                 .ContentAsString();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Serviço central não respondeu à autenticação:" << e.what();
         }
     }
     return {};

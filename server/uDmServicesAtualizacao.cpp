@@ -7,6 +7,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiChannel.h"
 #include "platform/sys/UiThread.h"
+#include "server/LogCategory.h"
 #include "server/uConfigManutencao.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
@@ -123,6 +124,8 @@ void TdmServices::MensagemErro(const QString& texto) {
 
 void TdmServices::MensagemErro(const std::exception& falha, const QString& padrao) {
     const auto* erro = dynamic_cast<const Exception*>(&falha);
+    if (!erro)
+        qCWarning(lcServer) << padrao << falha.what();
     MensagemErro(erro ? erro->Message() : padrao);
 }
 
@@ -196,7 +199,7 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
     try {
         marcar(0);
     } catch (const std::exception& e) {
-        qWarning("Marca de atualização não removida: %s", e.what());
+        qCWarning(lcServer) << "Marca de atualização não removida:" << e.what();
     }
     gerenciador.reset();
     Avisar([this, sucesso] {
@@ -205,7 +208,7 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
             if (dmGlobal != nullptr && dmGlobal->sqlConn().Connected())
                 dmGlobal->LerEstadoEmpresa();
         } catch (const std::exception& e) {
-            qWarning("Estado da empresa não relido: %s", e.what());
+            qCWarning(lcServer) << "Estado da empresa não relido:" << e.what();
         }
         FLockProgress = false;
         FecharProgresso();
@@ -222,7 +225,8 @@ bool TdmServices::ValidarConexao(TContextoCatalogo& tarefa) {
     relogio.start();
     try {
         tarefa.Request.Get(tarefa.Config.FZundorGateway + "sistema/retornaimagem");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Teste de velocidade falhou:" << e.what();
         return false;
     }
     return relogio.elapsed() <= qint64(tarefa.SegundosAtualizacao) * 1000;
@@ -283,7 +287,8 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
             Avisar([this, total, executados] { TarefaAtualizar(total, executados, false); });
             pronto = total == executados;
             semResposta = 0;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Construção da atualização não verificada:" << e.what();
             ++semResposta;
         }
     }
@@ -335,7 +340,8 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         if (!documento.seek(0))
             throw Exception(SemDados);
         json = std::make_unique<TJSONObject>(TextoDaResposta(documento.readAll()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Documento da atualização ilegível:" << e.what();
         MensagemErro(SemDados);
         return false;
     }

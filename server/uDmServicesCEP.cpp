@@ -4,6 +4,7 @@
 #include "library/uFuncoesTela.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DeviceServices.h"
+#include "server/LogCategory.h"
 #include "server/uAvisoOcupado.h"
 #include "server/uDmServices.h"
 #include "server/uWebservice.h"
@@ -66,7 +67,8 @@ bool TdmServices::LoginProntaEntregaB2B(const QString& usuario, const QString& s
             (link.scheme() != QLatin1String("http") && link.scheme() != QLatin1String("https")))
             return false;
         return DeviceServices::Shell().OpenUrl(link);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Portal de pronta entrega não aberto:" << e.what();
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseFile.h"
 #include "platform/sys/Checksum.h"
 #include "platform/sys/Exception.h"
+#include "server/LogCategory.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
 #include "server/uDownloadEmPartes.h"
@@ -84,7 +85,8 @@ QString TdmServices::DataSincronia(TQKNetHTTPRequest& request, const QString& ga
         const TJSONObject resposta(
             TextoDaResposta(request.Get(gateway + "services/datasincronia", {{"sessao", sessao}}).Body));
         return resposta.getString("UPDATE_TIME");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Data da sincronia não obtida:" << e.what();
         return {};
     }
 }
@@ -147,7 +149,8 @@ bool TdmServices::BaixarCatalogo(TContextoCatalogo& c) {
         int estado = 0;
         try {
             estado = TextoDaResposta(c.Request.Get(verificar).Body).trimmed().toInt(&ok);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Construção do catálogo não verificada:" << e.what();
         }
         if (!ok) {
             ++semResposta;

@@ -7,6 +7,7 @@
 #include "platform/net/NetHTTPException.h"
 #include "platform/sys/DataFolder.h"
 #include "server/DeviceInfo.h"
+#include "server/LogCategory.h"
 #include "server/uDmServices.h"
 #include "server/uJSONValor.h"
 #include "server/uTempos.h"
@@ -48,12 +49,14 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
         validar.AnswerDeadline = TemposServidor.LoginResposta;
         response = request.Execute(validar);
     } catch (const ENetHTTPException& e) {
+        qCWarning(lcServer) << "Log-in não validado pelo serviço central:" << e.Message();
         // An error status is the service failing, not refusing the user (a refusal comes as an answer
         // without a token): as with no answer at all, the stored password decides.
         if (e.Kind() == TNetHTTPError::ProxyAuthentication)
             return ProxyConfig.ProxyUsername.isEmpty() ? QStringLiteral("-2") : QStringLiteral("-3");
         return {};
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Log-in não validado pelo serviço central:" << e.what();
         return {};
     }
     try {
@@ -69,7 +72,8 @@ QString TdmServices::CheckLogin(const QString& usuario, const QString& senha) {
         if (!answer.optString("TOKEN").isEmpty())
             return answer.getString("UPDATE_RE");
         return QStringLiteral("-1");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Resposta do log-in ilegível:" << e.what();
         FBancosOferecidos.clear();
         return QStringLiteral("-3");
     }
@@ -119,7 +123,8 @@ void TdmServices::OnUpdateLogin(TWebservice* sender, const QString& data) {
         service.Cookie = FCookie;
         service.OnExecuted = [this](TWebservice* s, const QString& d) { OnFabricaUpdate(s, d); };
         service.post(ConfigAtual().FZundorGateway + "fabricas/listar_mobile");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Atualização do log-in interrompida:" << e.what();
         FSenhaEnviada.clear();
         FalhaUpdateLogin();
     }
@@ -137,7 +142,8 @@ void TdmServices::OnFabricaUpdate(TWebservice*, const QString& data) {
         FCompletedUpdateLogin = true;
         if (AfterUpdateLogin)
             AfterUpdateLogin(this);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Lista de fábricas não importada:" << e.what();
         FalhaUpdateLogin();
     }
 }
@@ -164,7 +170,8 @@ QString TdmServices::DevInfo(const QString& cnpj) {
         info.mac_address = DeviceInfo.diMacAddress;
         info.uid = "{{SIMULADOR}}";
         return info.toJson();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Informações do dispositivo não obtidas:" << e.what();
         return {};
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
+#include "server/LogCategory.h"
 #include "server/uConfigManutencao.h"
 #include "server/uDmServices.h"
 #include "server/uJSONValor.h"
@@ -108,7 +109,8 @@ bool TdmServices::ScriptManutencao(const QString& codigo, QWidget* layout) {
     QString token;
     try {
         token = TJSONObject(SessaoCentral(config.UsuarioServico, config.SenhaServico)).optString("TOKEN");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Resposta da autenticação no serviço central ilegível:" << e.what();
     }
     if (token.isEmpty())
         throw Exception("Não foi possível autenticar no serviço central.");
@@ -125,8 +127,9 @@ bool TdmServices::ScriptManutencao(const QString& codigo, QWidget* layout) {
             return false;
         }
         ExecutarScript(token, codigo, resposta.optString("script"), layout, resultado);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Unreachable service or unreadable answer: the pop-up stays open for another try.
+        qCWarning(lcServer) << "Scripts de manutenção não buscados:" << e.what();
         return false;
     }
     return resultado;
@@ -161,7 +164,8 @@ void TdmServices::ExecutarScript(const QString& token, const QString& codigo, co
             } catch (const std::exception&) {
                 try {
                     EnvioRetorno(token, codigo, "Erro ao excluir o arquivo.", "false");
-                } catch (const std::exception&) {
+                } catch (const std::exception& e) {
+                    qCWarning(lcServer) << "Retorno do script" << codigo << "não enviado:" << e.what();
                 }
                 MessageBoxSys("Erro ao excluir o arquivo.", TMsgDlgType::mtError, mbOK);
             }
@@ -204,7 +208,8 @@ void TdmServices::ExecutarScript(const QString& token, const QString& codigo, co
                                  QString::fromUtf8(e.what());
         try {
             EnvioRetorno(token, codigo, mensagem, "false");
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Retorno do script" << codigo << "não enviado:" << e.what();
         }
         MessageBoxSys(mensagem, TMsgDlgType::mtError, mbOK);
         resultado = false;

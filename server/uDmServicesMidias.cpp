@@ -9,6 +9,7 @@
 #include "library/uFuncoesTela.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Exception.h"
+#include "server/LogCategory.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uTempos.h"
 
@@ -87,7 +88,7 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, TContextoCatalogo& ta
                     resposta = tarefa.Request.Get(endereco, campos).Body;
                     obtida = true;
                 } catch (const std::exception& e) {
-                    qWarning() << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
+                    qCWarning(lcServer) << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
                                << e.what();
                     if (midia.Pausa && tentativa < midia.Tentativas)
                         QThread::msleep(TemposServidor.EsperaImagem);
@@ -102,7 +103,7 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, TContextoCatalogo& ta
                 try {
                     midia.Importar(item, resposta);
                 } catch (const Exception& e) {
-                    qWarning() << "Imagem ignorada:" << midia.Arquivo << campos[id].second << e.Message();
+                    qCWarning(lcServer) << "Imagem ignorada:" << midia.Arquivo << campos[id].second << e.Message();
                 }
         }
         MostrarContagem(++FImagensBaixadas, FTotalImagens);
@@ -136,7 +137,7 @@ bool TdmServices::DownloadPadronizacoes(TContextoCatalogo& tarefa, const TJSONAr
             try {
                 dmGlobal->Empresa().ExecSQL("update padronizacao set semimagem = imagem is null");
             } catch (const std::exception& e) {
-                qWarning() << "Falha ao marcar as padronizações sem imagem:" << e.what();
+                qCWarning(lcServer) << "Falha ao marcar as padronizações sem imagem:" << e.what();
             }
         }
     } semImagem;

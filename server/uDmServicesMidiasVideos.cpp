@@ -8,6 +8,7 @@
 #include "library/uSystem.h"
 #include "platform/sys/Checksum.h"
 #include "platform/sys/Exception.h"
+#include "server/LogCategory.h"
 #include "server/uArquivoVideo.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDownloadEmPartes.h"
@@ -50,7 +51,7 @@ qint64 TdmServices::TamanhoVideo(TQKNetHTTPRequest& request, const QString& ende
             if (ok && tamanho >= 0)
                 return tamanho;
         } catch (const std::exception& e) {
-            qWarning() << "Falha ao obter o tamanho do vídeo" << e.what();
+            qCWarning(lcServer) << "Falha ao obter o tamanho do vídeo" << e.what();
         }
     }
     return 0;
@@ -103,7 +104,7 @@ bool TdmServices::BaixarVideos(const TMidiaVideo& midia, TContextoCatalogo& tare
         const QString extensao = Texto(item, midia.Extensao);
         const QString arquivo = ArquivoVideo::Arquivo(pasta, midia.Prefixo, id, extensao);
         if (arquivo.isEmpty()) {
-            qWarning() << "Vídeo com nome inválido ignorado:" << id << extensao;
+            qCWarning(lcServer) << "Vídeo com nome inválido ignorado:" << id << extensao;
         } else if (!VideoAtual(arquivo, Texto(item, midia.CRC))) {
             const qint64 tamanho = TamanhoVideo(tarefa.Request, endereco + "?filesize=true",
                                                 campos + UrlEncoding::TFields{{"id", id}});

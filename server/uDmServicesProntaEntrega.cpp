@@ -8,6 +8,7 @@
 #include "platform/db/DBConnection.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/UiThread.h"
+#include "server/LogCategory.h"
 #include "server/uAvisoOcupado.h"
 #include "server/uDmServices.h"
 #include "server/uProtocolo.h"
@@ -88,7 +89,8 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
             const QString resposta = request.Get(gateway + "sistema/login").ContentAsString();
             Esperar(TemposServidor.EsperaResposta);
             sessao = resposta.size() >= 2 ? resposta.mid(1, resposta.size() - 2) : QString();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Sessão para a pronta entrega não obtida:" << e.what();
             EsconderOcupado();
             Mensagem("Falha ao conectar ao servidor da empresa, verifique sua conexão com a internet.",
                      TMsgDlgType::mtError);
@@ -109,7 +111,8 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                     PostProtocolo(request, gateway + "protocolo/novoprotocolo" + sufixoSessao, campos);
                 Esperar(TemposServidor.EsperaResposta);
                 aceite = LerRespostaProtocolo(texto);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                qCWarning(lcServer) << "Tentativa de envio da pronta entrega falhou:" << e.what();
             }
         }
         if (!aceite) {
@@ -161,7 +164,8 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                 ultima = LerRespostaProtocolo(texto);
                 if (ultima->CodErro != -1)
                     break;
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                qCWarning(lcServer) << "Consulta da confirmação da pronta entrega falhou:" << e.what();
                 if (vez == consultas)
                     Mensagem(
                         "Falha na confirmação do protocolo de pronta entrega, verifique sua conexão com a "
@@ -175,7 +179,8 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
         if (ultima && ultima->CodErro == 0) {
             try {
                 numero = Protocolo::ValorConfirmado(linha, *ultima);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                qCWarning(lcServer) << "Confirmação da pronta entrega sem número:" << e.what();
                 ultima.reset();
             }
         }
@@ -200,7 +205,8 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                      "acompanhar a confirmação.",
                      TMsgDlgType::mtInformation);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Envio da pronta entrega interrompido:" << e.what();
     }
     EsconderOcupado();
     return resultado;

@@ -8,6 +8,7 @@
 #include "library/uFuncoesTela.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "server/LogCategory.h"
 #include "server/uDmServices.h"
 #include "server/uJSONValor.h"
 
@@ -23,7 +24,8 @@ bool TdmServices::AlterarSenha(const QString& cnpj, const QString& SenhaAtual, c
                        .Get(ConfigAtual().FZundorGateway + "gerencia/alterarsenharepres",
                             {{"pid", token}, {"cnpj", cnpj}, {"senha", SenhaAtual}, {"novasenha", NovaSenha}})
                        .ContentAsString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Alteração de senha não enviada:" << e.what();
         MessageBoxSys("Não foi possível alterar a senha. Verifique sua conexão com a internet.",
                       TMsgDlgType::mtError, mbOK);
         return false;
@@ -39,7 +41,8 @@ bool TdmServices::AlterarSenha(const QString& cnpj, const QString& SenhaAtual, c
         }
         sucesso = json.getBoolean("success");
         mensagem = TextoDoValor(json, "message");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Resposta da alteração de senha ilegível:" << e.what();
         MessageBoxSys(semConfirmacao, TMsgDlgType::mtError, mbOK);
         return false;
     }

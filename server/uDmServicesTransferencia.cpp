@@ -4,6 +4,7 @@
 #include "platform/db/DBConnection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/sys/Exception.h"
+#include "server/LogCategory.h"
 #include "server/uConfigManutencao.h"
 #include "server/uDmServices.h"
 #include "server/uTempos.h"
@@ -154,7 +155,8 @@ void TdmServices::IniciarTransferencia(TModoArquivo modo, QWidget* parent, const
         QString erro;
         try {
             trabalho(cliente);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << falha << e.what();
             erro = falha;
         }
         QMetaObject::invokeMethod(
@@ -171,8 +173,9 @@ void TdmServices::FimTransferencia(const QString& erro) {
             EnvioRetorno(FTokenScript, FCodigoScript, "UPLOAD DE ARQUIVO FINAIZADO", "true");
         else
             EnvioRetorno(FTokenScript, FCodigoScript, erro, "false");
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The central service may be out of reach: the transfer itself has ended all the same.
+        qCWarning(lcServer) << "Retorno da transferência não enviado:" << e.what();
     }
     if (!erro.isEmpty())
         MessageBoxSys(erro, TMsgDlgType::mtError, mbOK);

@@ -2,6 +2,7 @@
 
 #include "library/util/NetHTTPRequest.h"
 #include "platform/sys/Checksum.h"
+#include "server/LogCategory.h"
 #include "server/uTempos.h"
 
 #include <QThread>
@@ -39,7 +40,8 @@ bool BaixarEmPartes(TQKNetHTTPRequest& request, const TDownloadEmPartes& downloa
         pedido.MaxContentLength = download.TamanhoParte + TamanhoCRC;
         try {
             valida = DadosDaParte(request.Execute(pedido).Body, dados);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Parte a partir de" << feito << "não obtida:" << e.what();
         }
         if (!valida) {
             if (++falhas >= download.Tentativas)

@@ -2,6 +2,7 @@
 
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Exception.h"
 #include "server/uJSONValor.h"
@@ -85,7 +86,10 @@ void Enfileirar(TConnection& banco, const QString& tipo, int chave, const QStrin
          {"chave", chave},
          {"nome", nome},
          {"titulo", Titulo(tipo, chave)}});
-    SituacaoRegistro(banco, {0, tipo, chave, {}, 0, {}}, "E");
+    TLinhaProtocolo registro;
+    registro.Tipo = tipo;
+    registro.Chave = chave;
+    SituacaoRegistro(banco, registro, "E");
     transacao.Commit();
 }
 
@@ -148,6 +152,45 @@ void AguardarCliente(TConnection& banco, const TLinhaProtocolo& linha) {
     banco.ExecSQL("UPDATE protocolo SET msg_notificacao = coalesce(msg_notificacao, '') || :nota "
                   "WHERE codigo = :codigo",
                   {{"nota", NotaAguardandoCliente}, {"codigo", linha.Codigo}});
+}
+
+void RegistrarFalha(TConnection& banco, const TLinhaProtocolo& linha, const QString& mensagem) {
+    banco.ExecSQL("UPDATE protocolo SET falhas = coalesce(falhas, 0) + 1, msg_falha = :mensagem, "
+                  "data_falha = :data WHERE codigo = :codigo",
+                  {{"mensagem", mensagem}, {"data", Agora()}, {"codigo", linha.Codigo}});
+}
+
+void EsquecerFalhas(TConnection& banco, const TLinhaProtocolo& linha) {
+    banco.ExecSQL("UPDATE protocolo SET falhas = 0, msg_falha = NULL, data_falha = NULL "
+                  "WHERE codigo = :codigo AND falhas > 0",
+                  {{"codigo", linha.Codigo}});
+}
+
+QList<TFalhaEnvio> FalhasEnvio(TConnection& banco) {
+    TQuery consulta(&banco, "SELECT tipo, chave, nome, falhas, msg_falha, data_falha FROM protocolo "
+                            "WHERE situacao IN ('A', 'E') AND falhas > 0 ORDER BY tipo, chave");
+    consulta.Open();
+    QList<TFalhaEnvio> falhas;
+    for (; !consulta.Eof(); consulta.Next()) {
+        const auto texto = [&](const char* campo) {
+            const TField valor = consulta.FieldByName(campo);
+            return valor.IsNull() ? QString() : valor.AsString();
+        };
+        falhas.append({texto("tipo"), consulta.FieldByName("chave").AsInteger(), texto("nome"),
+                       consulta.FieldByName("falhas").AsInteger(), texto("msg_falha"),
+                       QDateTime::fromString(texto("data_falha"), "yyyy-MM-dd hh:mm:ss")});
+    }
+    return falhas;
+}
+
+QString TextoFalha(const TFalhaEnvio& falha) {
+    const QString tentativas = falha.Tentativas == 1
+                                   ? QStringLiteral("1 tentativa sem sucesso")
+                                   : QStringLiteral("%1 tentativas sem sucesso").arg(falha.Tentativas);
+    const QString quando = falha.Data.isValid()
+                               ? QStringLiteral(", a última em ") + falha.Data.toString("dd/MM/yyyy HH:mm")
+                               : QString();
+    return tentativas + quando + ": " + falha.Mensagem;
 }
 
 } // namespace Protocolo

@@ -3,6 +3,8 @@
 // or a poll, and writing each outcome into the queue row and into the record it stands for, both in one
 // transaction. Any thread, on a connection that thread owns.
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -31,6 +33,7 @@ struct TLinhaProtocolo {
     QString Situacao;
     qint64 Protocolo = 0; // 0 while the gateway has given none
     QString Mensagem;     // msg_notificacao
+    int Falhas = 0;       // tries that failed in a row
 };
 
 namespace Protocolo {
@@ -58,5 +61,26 @@ void Confirmar(TConnection& banco, const TLinhaProtocolo& linha, const TResposta
 QString ValorConfirmado(const TLinhaProtocolo& linha, const TRespostaProtocolo& resposta);
 // An order held until its customer has a company code: noted once in the row's message.
 void AguardarCliente(TConnection& banco, const TLinhaProtocolo& linha);
+
+// A try at the row that ended before any answer of the gateway could be acted on (no connection, an
+// error page, an unreadable answer, a broken record): counted in the row with its message and time, so
+// that the synchronisation window can tell the representative. The row keeps its state.
+void RegistrarFalha(TConnection& banco, const TLinhaProtocolo& linha, const QString& mensagem);
+// A try at the row went through: the failures counted before are forgotten.
+void EsquecerFalhas(TConnection& banco, const TLinhaProtocolo& linha);
+
+// A queued record whose last try failed.
+struct TFalhaEnvio {
+    QString Tipo;
+    int Chave = 0;
+    QString Nome;
+    int Tentativas = 0;
+    QString Mensagem;
+    QDateTime Data;
+};
+// The queued rows ('A' or 'E') whose last try failed, customers first, as the window lists them.
+QList<TFalhaEnvio> FalhasEnvio(TConnection& banco);
+// What the representative reads of one: "3 tentativas sem sucesso, a última em 17/12/2026 21:05: <mensagem>".
+QString TextoFalha(const TFalhaEnvio& falha);
 
 } // namespace Protocolo

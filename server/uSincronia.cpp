@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/sys/DataFolder.h"
+#include "server/LogCategory.h"
 #include "server/uJSONValor.h"
 #include "server/uProtocolo.h"
 #include "server/uTempos.h"
@@ -43,7 +44,8 @@ std::vector<TLinhaProtocolo> LinhasDaFila(TQuery& fila) {
         linhas.push_back({fila.FieldByName("codigo").AsInteger(), fila.FieldByName("tipo").AsString(),
                           fila.FieldByName("chave").AsInteger(), fila.FieldByName("situacao").AsString(),
                           qint64(fila.FieldByName("protocolo").AsFloat()),
-                          TextoDoCampo(fila.FieldByName("msg_notificacao"))});
+                          TextoDoCampo(fila.FieldByName("msg_notificacao")),
+                          fila.FieldByName("falhas").AsInteger()});
     return linhas;
 }
 
@@ -179,11 +181,13 @@ void TSincronia::CheckDatabases() {
                 gerenciador.ExecSQL("UPDATE fabrica SET sincronizando = 0 WHERE codigo = :mv",
                                     {{"mv", info.MV}});
                 info.Sincronia = QDateTime::currentDateTime();
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // This company waits for the next sweep; the others go on.
+                qCWarning(lcServer) << "Sincronização do banco" << info.Banco << "falhou:" << e.what();
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Sincronização interrompida:" << e.what();
     }
     DMSincronia->DesconectarGerenciador();
     FSincronizando = false;
@@ -220,8 +224,9 @@ void TSincronia::EnviarAcessos() {
                 DMSincronia->Gerenciador().ExecSQL("UPDATE log_acesso SET enviado = 'true' WHERE id = :id",
                                                    {{"id", *id}});
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Unsent rows go again with the next sweep.
+        qCWarning(lcServer) << "Log de acessos não enviado:" << e.what();
     }
 }
 
@@ -231,21 +236,46 @@ void TSincronia::VerificarBanco(TBancoInfo& info) {
     const QString gateway = DMSincronia->FConfig.getGatewayUtilizar();
     FIdadeSessao.invalidate();
     for (int passo = 0; passo < 2; ++passo) {
-        for (const TLinhaProtocolo& linha : LinhasDaFila(DMSincronia->sqlProtocolo)) {
+        const std::vector<TLinhaProtocolo> linhas = LinhasDaFila(DMSincronia->sqlProtocolo);
+        for (const TLinhaProtocolo& linha : linhas) {
             if (Pausa(0))
                 return;
-            // Without a session no row can go: the company's turn ends here, its flag left at -1.
-            if (!FIdadeSessao.isValid() || FIdadeSessao.elapsed() > TemposServidor.ValidadeSessao)
-                ObterSessao(gateway);
+            // Without a session no row can go: the company's turn ends here, its flag left at -1, and
+            // every row waiting says why.
+            if (!FIdadeSessao.isValid() || FIdadeSessao.elapsed() > TemposServidor.ValidadeSessao) {
+                try {
+                    ObterSessao(gateway);
+                } catch (...) {
+                    const QString mensagem = CurrentExceptionMessage();
+                    if (!Pausa(0))
+                        for (const TLinhaProtocolo& espera : linhas)
+                            RegistrarFalha(espera, mensagem);
+                    throw;
+                }
+            }
             try {
                 if (linha.Situacao == "A")
                     Enviar(linha, gateway, info);
                 else
                     Consultar(linha, gateway, info);
-            } catch (const std::exception&) {
+                if (linha.Falhas > 0)
+                    Protocolo::EsquecerFalhas(*DMSincronia->Conexao(), linha);
+            } catch (...) {
                 // The row keeps its state and goes again in the next pass or sweep.
+                if (!Pausa(0))
+                    RegistrarFalha(linha, CurrentExceptionMessage());
             }
         }
+    }
+}
+
+void TSincronia::RegistrarFalha(const TLinhaProtocolo& linha, const QString& mensagem) {
+    qCWarning(lcServer) << "Sincronização de" << Protocolo::Titulo(linha.Tipo, linha.Chave) << "falhou:" << mensagem;
+    try {
+        Protocolo::RegistrarFalha(*DMSincronia->Conexao(), linha, mensagem);
+    } catch (...) {
+        qCWarning(lcServer) << "Falha de" << Protocolo::Titulo(linha.Tipo, linha.Chave)
+                            << "não registrada na fila:" << CurrentExceptionMessage();
     }
 }
 

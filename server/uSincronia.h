@@ -56,6 +56,8 @@ protected:
 private:
     void EnviarAcessos();
     void VerificarBanco(TBancoInfo& info);
+    // A row's try failed: a warning, and the count and reason in the row for the synchronisation window.
+    void RegistrarFalha(const TLinhaProtocolo& linha, const QString& mensagem);
     void ObterSessao(const QString& gateway);
     void Enviar(const TLinhaProtocolo& linha, const QString& gateway, const TBancoInfo& info);
     void Consultar(const TLinhaProtocolo& linha, const QString& gateway, const TBancoInfo& info);

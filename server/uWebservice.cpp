@@ -5,8 +5,10 @@
 #include "library/uFuncoesTela.h"
 #include "library/uProxyConfig.h"
 #include "platform/net/UrlEncoding.h"
+#include "platform/sys/Exception.h"
 #include "platform/sys/UiThread.h"
 #include "platform/ui/EventGuard.h"
+#include "server/LogCategory.h"
 #include "server/uTempos.h"
 
 #include <QBuffer>
@@ -165,7 +167,8 @@ void TWebservice::RunJob() {
             try {
                 answer = Request();
                 ok = true;
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                qCWarning(lcServer) << "Tentativa de requisição falhou:" << e.what();
                 if (Pause(TemposServidor.EsperaFalha))
                     return;
             }
@@ -184,12 +187,11 @@ void TWebservice::RunJob() {
         FDataString = answer;
         DoPagePost(answer);
         FResultado = TResultado::Sucesso;
-    } catch (const Exception& e) {
+    } catch (...) {
+        const QString mensagem = CurrentExceptionMessage();
+        qCWarning(lcServer) << "Requisição encerrada por falha:" << mensagem;
         QMutexLocker lock(&FLock);
-        FLastError = e.Message();
-    } catch (const std::exception& e) {
-        QMutexLocker lock(&FLock);
-        FLastError = QString::fromUtf8(e.what());
+        FLastError = mensagem;
     }
     if (!SimpleTask)
         Dispatch(FResultado);
@@ -225,7 +227,8 @@ void TWebservice::FetchFiles(const QString& answer) {
                              "&id=" + UrlEncoding::Encode(download->FFileName));
             download->Stream().write(file.Body);
             download->Stream().seek(0);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Arquivo" << download->FFileName << "não obtido:" << e.what();
             throw Exception("Falha ao obter o arquivo");
         }
         FDownloadList[size_t(i)] = std::move(download);

@@ -9,6 +9,7 @@
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/EventGuard.h"
 #include "server/uDmServices.h"
+#include "shell/LogCategory.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -94,6 +95,7 @@ void InstalarTratamentoErros() {
                 dmGlobal->InserirLogErro(QString(), QString(), mensagem);
             } catch (...) {
                 // The log is a help, never a second failure on top of the first.
+                qCWarning(lcShell) << "Erro não registrado no log:" << CurrentExceptionMessage();
             }
     });
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "server/DeviceInfo.h"
 #include "server/uDmServices.h"
+#include "shell/LogCategory.h"
 #include "shell/uEditLista.h"
 #include "shell/uPopLogin.h"
 
@@ -277,8 +278,9 @@ void TfrmLogin::edtCNPJClosePopup() {
         return;
     try {
         FedtSenha->SetText(dmGlobal->SenhaLembrada(FedtCNPJ->Text()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A history that cannot be read only leaves the password to be typed.
+        qCWarning(lcShell) << "Senha lembrada não lida:" << e.what();
     }
 }
 
@@ -290,8 +292,9 @@ void TfrmLogin::LoadLoginHist() {
         historico.Open();
         for (; !historico.Eof(); historico.Next())
             usuarios.append(historico.FieldByName("cnpj").AsString());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The list keeps what was read before the failure.
+        qCWarning(lcShell) << "Histórico de log-ins não lido:" << e.what();
     }
     FedtCNPJ->SetItems(usuarios);
 }
@@ -351,8 +354,9 @@ void TfrmLogin::btnLimparDadosClick() {
     TPendentesEnvio pendentes;
     try {
         pendentes = ContarPendentesEnvio(*dmGlobal);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // Without the manager database there is nothing to count; the question still stands.
+        qCWarning(lcShell) << "Registros não enviados não contados:" << e.Message();
     }
     MessageBoxSys(
         PerguntaLimparDados(pendentes), TMsgDlgType::mtConfirmation, mbYes | mbNo, [this](TModalResult resultado) {

@@ -12,6 +12,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/Edit.h"
 #include "server/uDmServices.h"
+#include "shell/LogCategory.h"
 #include "shell/uCaixaMarcacao.h"
 #include "shell/uEditLista.h"
 #include "shell/uLogin.h"
@@ -146,8 +147,9 @@ void TfrmLogin::UpdateLoginHist() {
         const QString usuario = FedtCNPJ->Text();
         if (!usuario.isEmpty())
             dmGlobal->LembrarLogin(usuario, lembrarSenha ? FedtSenha->Text() : QString(), lembrarSenha);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Remembering a log-in is a help; failing to must not stop the log-in.
+        qCWarning(lcShell) << "Log-in não lembrado:" << e.what();
     }
     LoadLoginHist();
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "shell/LogCategory.h"
 #include "shell/uCampoData.h"
 #include "shell/uCampoEscolha.h"
 #include "shell/uEdicaoNotificacao.h"
@@ -179,8 +180,9 @@ void TfrmNotificacoes::Atualizar() {
             if (!linha.IsEmpty())
                 item->Preencher(linha);
         }
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         // A refresh that fails leaves the tiles as they were; the next one tries again.
+        qCWarning(lcShell) << "Notificações não atualizadas:" << e.Message();
     }
 }
 
@@ -233,8 +235,10 @@ void TfrmNotificacoes::MostrarPopup(TNotificacaoItem* item) {
                 FCliente = dmSincronia->CarregarCliente(item->Chave());
                 pronto = FCliente->FCodigo != 0 && FCliente->FSituacao == "A";
             }
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             // A record that is gone cannot be edited; the message is still shown.
+            qCWarning(lcShell) << "Registro da notificação" << item->Tipo() << item->Chave()
+                               << "não carregado:" << e.Message();
         }
         ok->SetText("Editar");
         ok->setEnabled(pronto);

@@ -9,6 +9,7 @@
 #include "library/uFuncoesTela.h"
 #include "platform/ui/Layout.h"
 #include "server/uDmServices.h"
+#include "shell/LogCategory.h"
 #include "shell/uPrincipal.h"
 #include "shell/uTelasPrincipal.h"
 
@@ -97,6 +98,7 @@ void TfrmPrincipal::VerificarCachePedido(bool Limpar) {
                           try {
                               RestaurarPedido(dados);
                           } catch (...) {
+                              qCWarning(lcShell) << "Pedido não restaurado:" << CurrentExceptionMessage();
                               MessageBoxSys("Falha ao restaurar o pedido", TMsgDlgType::mtError, mbOK);
                           }
                           return;

@@ -13,6 +13,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
 #include "server/uProtocolo.h"
+#include "shell/uFalhaEnvioItem.h"
 #include "shell/uSincronizacaoItem.h"
 #include "shell/uTelasPrincipal.h"
 
@@ -53,6 +54,12 @@ void TfrmSincronizacao::btPesquisarClick() {
             item->Chave = pendentes.FieldByName("chave").AsInteger();
             item->setMensagem(pendentes.FieldByName("mensagem").AsString());
             FSincronizacaoItens.append(item);
+        }
+        FFalhasEnvio.clear();
+        for (const Protocolo::TFalhaEnvio& falha : Protocolo::FalhasEnvio(dmGlobal->sqlConn().Connection())) {
+            auto* item = new TFalhaEnvioItem(falha);
+            pgItens()->AddItem(item);
+            FFalhasEnvio.append(item);
         }
         ConcluirLista();
     } catch (const Exception& e) {

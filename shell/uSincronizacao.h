@@ -2,13 +2,15 @@
 // The synchronisation queue window: lists the customers, visits and orders saved on the device and
 // not yet handed to the upload queue, each ticked; on confirmation queues the ticked ones (one queue
 // row and the record marked sent, together) for the background thread to send. Nothing is sent from
-// here. User-interface thread only.
+// here. After them it lists the queued records whose sending keeps failing, with the reason, so the
+// representative learns it here and not only from a log. User-interface thread only.
 
 #include "shell/uFormFila.h"
 
 #include <QList>
 #include <QPointer>
 
+class TFalhaEnvioItem;
 class TQKImageList;
 class TSincronizacaoItem;
 
@@ -21,7 +23,7 @@ public:
 
     explicit TfrmSincronizacao(QWidget* AOwner = nullptr);
 
-    // Lists the pending records again, behind the busy overlay.
+    // Lists the pending records, then the queued ones that failed to go, behind the busy overlay.
     void btPesquisarClick();
     // Queues every ticked record; a record that cannot be queued stops the run with an error,
     // the ones before it stay queued, and the list is searched again.
@@ -29,6 +31,8 @@ public:
 
     // The tiles in the order of the search.
     const QList<QPointer<TSincronizacaoItem>>& SincronizacaoItens() const { return FSincronizacaoItens; }
+    // The queued records whose last try failed, after the pending ones.
+    const QList<QPointer<TFalhaEnvioItem>>& FalhasEnvio() const { return FFalhasEnvio; }
     TAction* acSincronizar() const { return FacSincronizar; }
     TAction* acTodos() const { return FacTodos; }
     TAction* acNenhum() const { return FacNenhum; }
@@ -40,6 +44,7 @@ private:
 
     TQKImageList* FImagens;
     QList<QPointer<TSincronizacaoItem>> FSincronizacaoItens;
+    QList<QPointer<TFalhaEnvioItem>> FFalhasEnvio;
     TAction* FacSincronizar;
     TAction* FacNenhum;
     TAction* FacTodos;

@@ -1,5 +1,7 @@
 #include "shell/uTelasPrincipal.h"
 
+#include "shell/LogCategory.h"
+
 TTelasPrincipal& TelasPrincipal() {
     static TTelasPrincipal telas;
     return telas;
@@ -12,5 +14,6 @@ void Recontar(const std::function<void()>& recontagem) {
         recontagem();
     } catch (...) {
         // The banner timer counts again.
+        qCWarning(lcShell) << "Avisos não recontados:" << CurrentExceptionMessage();
     }
 }

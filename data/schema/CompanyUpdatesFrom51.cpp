@@ -354,6 +354,10 @@ SELECT codigo, tabelapreco, prazopagamento, descontomax, qtdemin, valormin, perc
      "CREATE INDEX protocolo_situacao ON protocolo (situacao)"},
     {"2.0.70", "Cria o índice protocolo_tipo_chave da tabela protocolo",
      "CREATE INDEX protocolo_tipo_chave ON protocolo (tipo, chave)"},
+    {"2.0.71", "Cria a coluna falhas da tabela protocolo",
+     "ALTER TABLE protocolo ADD COLUMN falhas integer DEFAULT 0"},
+    {"2.0.71", "Cria a coluna msg_falha da tabela protocolo", "ALTER TABLE protocolo ADD COLUMN msg_falha text"},
+    {"2.0.71", "Cria a coluna data_falha da tabela protocolo", "ALTER TABLE protocolo ADD COLUMN data_falha text"},
 };
 // clang-format on
 

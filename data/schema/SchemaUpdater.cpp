@@ -1,5 +1,6 @@
 #include "data/schema/SchemaUpdater.h"
 
+#include "data/LogCategory.h"
 #include "library/util/UpdateList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -60,6 +61,8 @@ struct TForeignKeysGuard {
             db.ExecScript("PRAGMA foreign_keys = ON");
         } catch (...) {
             // The connection is unusable then, and its next statement reports why.
+            qCWarning(lcData) << "Chaves estrangeiras não religadas em" << db.Path() << ":"
+                              << CurrentExceptionMessage();
         }
     }
 };
@@ -170,8 +173,9 @@ void AplicarAtualizacoes(TConnection& db, const TQKUpdateCollection& list, int p
         try {
             if (lote && db.InTransaction())
                 lote->Commit();
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             // Undone with them then, records included, so the next walk applies them again.
+            qCWarning(lcData) << "Atualizações anteriores à que falhou não gravadas:" << e.Message();
         }
         throw;
     }

@@ -1,6 +1,7 @@
 #include "platform/db/Transaction.h"
 
 #include "platform/db/Connection.h"
+#include "platform/sys/LogCategory.h"
 
 #include <atomic>
 
@@ -25,6 +26,7 @@ TTransaction::~TTransaction() {
             Rollback();
         } catch (...) {
             // Nothing sensible is left to do in a destructor; SQLite keeps the file intact.
+            qCWarning(lcPlatform) << "Transação inacabada não desfeita:" << CurrentExceptionMessage();
         }
     }
 }

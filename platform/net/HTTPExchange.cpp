@@ -1,5 +1,6 @@
 #include "platform/net/HTTPExchange.h"
 
+#include "platform/net/CertificateFailure.h"
 #include "platform/net/HTTPBodyTarget.h"
 #include "platform/net/HTTPConnectionPool.h"
 #include "platform/net/HTTPContentDecoder.h"
@@ -35,6 +36,7 @@ bool IsIdempotent(const QByteArray& method) {
 
 // The names failures use.
 struct TPeer {
+    QString Host;      // the destination's name, as its certificate must carry it
     QString Server;    // host:port of the destination
     QString ProxyHost; // empty without a proxy
     QString Proxy;     // host:port of the proxy
@@ -50,15 +52,6 @@ bool IsSecure(const QUrl& url) {
 
 int PortOf(const QUrl& url) {
     return url.port(IsSecure(url) ? 443 : 80);
-}
-
-QString ProxyHost(const TProxySettings& proxy) {
-    QString host = proxy.Server.trimmed();
-    if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        host = host.mid(7);
-    while (host.endsWith('/'))
-        host.chop(1);
-    return host;
 }
 
 // "host:port" as the Host header and CONNECT write it; the port only when it is not the scheme's own.
@@ -104,6 +97,12 @@ QByteArray ProxyAuthorization(const TProxySettings& proxy) {
         Raise(TNetHTTPError::ConnectionDropped,
               "A conexão com %1 foi encerrada antes de a resposta chegar por completo.", peer.Server);
     case QAbstractSocket::SslHandshakeFailedError:
+        if (const auto* secure = qobject_cast<const QSslSocket*>(&socket)) {
+            const QString reasons = CertificateReasons(secure->sslHandshakeErrors(), peer.Host);
+            if (!reasons.isEmpty())
+                Raise(TNetHTTPError::Certificate, "A conexão segura com %1 foi recusada: %2.", peer.Server,
+                      reasons);
+        }
         Raise(TNetHTTPError::Other, "Não foi possível estabelecer uma conexão segura com %1: %2", peer.Server,
               socket.errorString());
     default:
@@ -239,7 +238,8 @@ private:
                 socket.skip(parser.Feed(socket.peek(socket.bytesAvailable())));
             return parser.Done();
         });
-        if (parser.StatusCode() == 407)
+        // Whatever answers a CONNECT is the proxy itself: some proxies refuse a wrong password with 401.
+        if (parser.StatusCode() == 401 || parser.StatusCode() == 407)
             RaiseProxyAuthentication(FSettings.Proxy, FPeer);
         if (parser.StatusCode() / 100 != 2)
             throw ENetHTTPException(TNetHTTPError::ProxyFailure,
@@ -280,8 +280,11 @@ QByteArray RequestHead(const THTTPExchangeRequest& request, const THTTPExchangeS
     }
     if (!userAgent)
         head += "User-Agent: Mozilla/5.0\r\n";
+    // A download to a file is pictures, videos and databases: they shrink little, and compressing them
+    // costs the server far more time than the bytes it saves.
     if (!acceptEncoding)
-        head += QByteArray("Accept-Encoding: ") + THTTPContentDecoder::AcceptEncoding + "\r\n";
+        head += QByteArray("Accept-Encoding: ") +
+                (settings.ContentStream ? "identity" : THTTPContentDecoder::AcceptEncoding) + "\r\n";
     if (throughProxy)
         head += ProxyAuthorization(settings.Proxy);
     if (!request.Body.isEmpty() || (request.Method != "GET" && request.Method != "HEAD"))
@@ -409,13 +412,31 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
     return response;
 }
 
+// A proxy adds Via to every answer it forwards, and squid marks the error pages it makes itself.
+bool MadeByProxy(const THTTPResponse& response) {
+    return response.Header("Via").isEmpty() || !response.Header("X-Squid-Error").isEmpty();
+}
+
+// A plain request through a proxy: an error the proxy answered itself is the proxy's failure, not the
+// server's answer.
+void CheckProxyAnswer(const THTTPResponse& response, const TProxySettings& proxy, const TPeer& peer) {
+    const int status = response.StatusCode;
+    if (status == 407 || (status == 401 && MadeByProxy(response)))
+        RaiseProxyAuthentication(proxy, peer);
+    if (status >= 400 && MadeByProxy(response))
+        throw ENetHTTPException(TNetHTTPError::ProxyFailure,
+                                QStringLiteral("Não foi possível acessar %1 através do proxy %2 (HTTP %3 %4).")
+                                    .arg(peer.Server, peer.Proxy, QString::number(status), response.StatusText),
+                                status, response.Body);
+}
+
 } // namespace
 
 THTTPResponse RunHTTPExchange(const THTTPExchangeRequest& request, const THTTPExchangeSettings& settings) {
-    TPeer peer{HostAndPort(request.URL.host(), PortOf(request.URL)), {}, {}};
+    TPeer peer{request.URL.host(), HostAndPort(request.URL.host(), PortOf(request.URL)), {}, {}};
     if (settings.Proxy.IsSet()) {
-        peer.ProxyHost = ProxyHost(settings.Proxy);
-        peer.Proxy = HostAndPort(peer.ProxyHost, settings.Proxy.Port);
+        peer.ProxyHost = settings.Proxy.Host();
+        peer.Proxy = settings.Proxy.Address();
     }
     const QString destination = request.URL.scheme().toLower() + "://" + peer.Server + " via " + peer.Proxy;
     for (bool first = true;; first = false) {
@@ -428,8 +449,8 @@ THTTPResponse RunHTTPExchange(const THTTPExchangeRequest& request, const THTTPEx
             THTTPResponse response = Transfer(*socket, reused, request, settings, peer, keep);
             if (keep)
                 HTTPConnectionPool::Give(destination, std::move(socket));
-            if (response.StatusCode == 407 && settings.Proxy.IsSet() && !IsSecure(request.URL))
-                RaiseProxyAuthentication(settings.Proxy, peer);
+            if (settings.Proxy.IsSet() && !IsSecure(request.URL))
+                CheckProxyAnswer(response, settings.Proxy, peer);
             return response;
         } catch (const TStaleConnection&) {
             // Going again is harmless: it goes once more, on a new connection.

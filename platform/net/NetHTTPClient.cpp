@@ -101,6 +101,19 @@ THTTPExchangeRequest Redirected(const THTTPExchangeRequest& from, const THTTPRes
 
 } // namespace
 
+QString TProxySettings::Host() const {
+    QString host = Server.trimmed();
+    if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        host = host.mid(7);
+    while (host.endsWith('/'))
+        host.chop(1);
+    return host;
+}
+
+QString TProxySettings::Address() const {
+    return QStringLiteral("%1:%2").arg(Host()).arg(Port);
+}
+
 QByteArray HeaderValue(const THTTPHeaders& headers, const QByteArray& name) {
     for (const auto& [key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -134,11 +147,13 @@ THTTPResponse TNetHTTPClient::Execute(const THTTPRequest& request) {
             exchange = Redirected(exchange, response);
             continue;
         }
-        if (response.StatusCode / 100 != 2)
-            RaiseStatus(response, QStringLiteral("O servidor %1 respondeu com o erro HTTP %2 (%3).")
-                                      .arg(server)
-                                      .arg(response.StatusCode)
-                                      .arg(response.StatusText));
+        if (response.StatusCode / 100 != 2) {
+            QString message = QStringLiteral("O servidor %1 respondeu com o erro HTTP %2 (%3)")
+                                  .arg(server, QString::number(response.StatusCode), response.StatusText);
+            if (FProxy.IsSet())
+                message += QStringLiteral(" através do proxy ") + FProxy.Address();
+            RaiseStatus(response, message + '.');
+        }
         return response;
     }
 }

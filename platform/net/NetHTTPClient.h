@@ -71,6 +71,10 @@ struct TProxySettings {
     QString Password;
 
     bool IsSet() const { return !Server.isEmpty(); }
+    // The server's name without "http://" or a trailing "/".
+    QString Host() const;
+    // "host:port", as messages name the proxy.
+    QString Address() const;
     bool operator==(const TProxySettings&) const = default;
 };
 

@@ -10,9 +10,10 @@ enum class TNetHTTPError {
     ConnectionRefused,   // nothing listens at the address
     ConnectionDropped,   // the peer closed the connection before the whole answer arrived
     HostNotFound,        // the name does not resolve
-    ProxyFailure,        // the proxy could not be reached or gave up
+    ProxyFailure,        // the proxy could not be reached, or answered itself that it could not go on
     ProxyAuthentication, // the proxy refused the user and password
-    HttpStatus,          // the final answer's status is not 2xx (a redirect not followed included)
+    Certificate,         // the server's certificate was refused (self-signed, expired, another name...)
+    HttpStatus,          // the server's final answer is not 2xx (a redirect not followed included)
     InvalidResponse,     // the answer is not well-formed HTTP or was cut short
     TooLarge,            // the answer is larger than the request allows
     Aborted,             // the progress callback asked to stop
@@ -25,9 +26,9 @@ public:
                       const QByteArray& body = {});
 
     TNetHTTPError Kind() const { return FKind; }
-    // The HTTP status of an HttpStatus failure; 0 for the others.
+    // The HTTP status of an HttpStatus failure, or of an error a proxy answered itself; 0 for the others.
     int StatusCode() const { return FStatusCode; }
-    // The server's answer to an HttpStatus failure.
+    // The answer that came with that status.
     const QByteArray& Body() const { return FBody; }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/sys/SoftAssert.h"
 
+#include "platform/sys/LogCategory.h"
+
 #include <QMutex>
 #include <QtDebug>
 #include <utility>
@@ -17,7 +19,7 @@ SoftAssert::TObserver SoftAssert::SetObserver(TObserver observer) {
 }
 
 bool SoftAssert::Fail(const char* file, int line, const QString& message) {
-    qCritical().noquote() << QString("%1:%2: %3").arg(QString::fromUtf8(file)).arg(line).arg(message);
+    qCCritical(lcPlatform).noquote() << QString("%1:%2: %3").arg(QString::fromUtf8(file)).arg(line).arg(message);
     TObserver observer;
     {
         QMutexLocker lock(&Guard);

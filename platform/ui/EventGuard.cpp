@@ -1,5 +1,7 @@
 #include "platform/ui/EventGuard.h"
 
+#include "platform/sys/LogCategory.h"
+
 #include <QtGlobal>
 
 namespace Ui {
@@ -22,8 +24,9 @@ void ReportException(const QString& message) {
             return;
         }
     } catch (...) {
+        qCWarning(lcPlatform) << "O tratamento da exceção falhou:" << CurrentExceptionMessage();
     }
-    qWarning("%s", qUtf8Printable(message));
+    qCWarning(lcPlatform).noquote() << message;
 }
 
 } // namespace Ui

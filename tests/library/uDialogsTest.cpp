@@ -9,6 +9,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Rectangle.h"
+#include "tests/support/Shots.h"
 #include "tests/support/TempHome.h"
 
 #include <QApplication>
@@ -154,6 +155,35 @@ TEST_F(DialogTest, AddedButtonsStandBesideOkAndCancel) {
     EXPECT_EQ(right->StyleName(), "");
     EXPECT_EQ(right->X() + right->Width(), dialog.ButtonOK()->X());
     EXPECT_EQ(left->X(), dialog.ButtonCancel()->X() + dialog.ButtonCancel()->Width());
+}
+
+TEST_F(DialogTest, ADisabledTitleButtonIsDrawnDimmed) {
+    TPopDialog dialog(host);
+    dialog.RectJanela()->SetSize(600, 300);
+    dialog.Popup();
+    TDialogButton* extra = dialog.AddButton("Limpar", TButtonSide::bsRight);
+    QApplication::processEvents();
+    // The darkest ink of a button's text, 0 black to 255 white.
+    const auto tinta = [&](TDialogButton* botao, qreal ratio) {
+        const QImage foto = RenderAt(*host, ratio);
+        const QPointF canto = botao->LocalToAbsolute({0, 0}) - host->LocalToAbsolute({0, 0});
+        int escuro = 255;
+        for (int y = int(canto.y() * ratio); y < int((canto.y() + botao->Height()) * ratio); ++y)
+            for (int x = int(canto.x() * ratio); x < int((canto.x() + botao->Width()) * ratio); ++x)
+                escuro = std::min(escuro, qGray(foto.pixel(x, y)));
+        return escuro;
+    };
+    for (TDialogButton* botao : {dialog.ButtonOK(), extra}) {
+        for (qreal ratio : {1.0, 2.0}) {
+            botao->setEnabled(true);
+            const int ativo = tinta(botao, ratio);
+            botao->setEnabled(false);
+            const int inativo = tinta(botao, ratio);
+            KeepShot(RenderAt(*host, ratio), QString("dialogo-botao-inativo-%1x.png").arg(ratio));
+            EXPECT_GT(inativo - ativo, 40) << botao->Text().toStdString() << " " << ratio;
+            botao->setEnabled(true);
+        }
+    }
 }
 
 TEST_F(DialogTest, LoadsItsContentFromAComponentStream) {

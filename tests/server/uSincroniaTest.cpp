@@ -8,6 +8,7 @@
 #include "server/uProtocolo.h"
 #include "server/uTempos.h"
 #include "tests/server/SincroniaTestBase.h"
+#include "tests/support/Avisos.h"
 #include "tests/support/Planos.h"
 #include "tools/simulated_servers/SimulatedProtocols.h"
 
@@ -424,4 +425,36 @@ TEST_F(SincroniaTest, AfterTheDataIsClearedTheNextSweepReadsTheManagerDatabaseMa
     FSinc->CheckDatabases();
     EXPECT_EQ(FCentral.Requests("sistema/acessos_mobile").size(), 1);
     EXPECT_EQ(Gerenciador().ExecSQLScalar("SELECT enviado FROM log_acesso").toString(), "true");
+}
+
+TEST_F(SincroniaTest, ARowThatKeepsFailingCountsItsTriesWithTheReasonUntilOneGoesThrough) {
+    const int pedido = NovoPedido(NovoCliente("LOJA", 31));
+    Protocolo::Enfileirar(Empresa(), "P", pedido, "LOJA");
+    FGateway.Refuse("protocolo/novoprotocolo", 404, "rota desconhecida");
+    const QString titulo = QString("Pedido %1").arg(pedido);
+    {
+        TAvisos avisos("sarvelinko.server");
+        FSinc->CheckDatabases(); // two passes, two tries
+        EXPECT_TRUE(avisos.Algum({titulo, "HTTP 404"})) << avisos.Textos().join('\n').toStdString();
+    }
+    QVariantMap linha = Linha("P", pedido);
+    EXPECT_EQ(linha.value("situacao"), "A");
+    EXPECT_EQ(linha.value("msg_notificacao"), "Sincronizando.");
+    const QList<Protocolo::TFalhaEnvio> falhas = Protocolo::FalhasEnvio(Empresa());
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_EQ(falhas[0].Tipo, "P");
+    EXPECT_EQ(falhas[0].Chave, pedido);
+    EXPECT_EQ(falhas[0].Nome, "LOJA");
+    EXPECT_EQ(falhas[0].Tentativas, 2);
+    EXPECT_TRUE(falhas[0].Mensagem.contains(QString("127.0.0.1:%1").arg(FGateway.Port())));
+    EXPECT_TRUE(falhas[0].Mensagem.contains("erro HTTP 404")) << falhas[0].Mensagem.toStdString();
+    EXPECT_LT(falhas[0].Data.secsTo(QDateTime::currentDateTime()), 60);
+    EXPECT_TRUE(Protocolo::TextoFalha(falhas[0]).startsWith("2 tentativas sem sucesso, a última em "));
+
+    FGateway.Answer("protocolo/novoprotocolo", "{\"codErro\":0,\"erro\":\"\",\"protocolo\":90}");
+    FGateway.Answer("pedidos/consultarprotocolo", "{\"codErro\":-1,\"erro\":\"\"}");
+    FSinc->CheckDatabases();
+    EXPECT_EQ(Linha("P", pedido).value("situacao"), "E");
+    EXPECT_TRUE(Protocolo::FalhasEnvio(Empresa()).isEmpty());
+    EXPECT_EQ(Valor("SELECT falhas FROM protocolo WHERE chave = :c", {{"c", pedido}}).toInt(), 0);
 }

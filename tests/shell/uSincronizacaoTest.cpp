@@ -8,6 +8,7 @@
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
 #include "shell/uCampoEscolha.h"
+#include "shell/uFalhaEnvioItem.h"
 #include "shell/uNotificacoes.h"
 #include "shell/uSincronizacaoItem.h"
 #include "tests/shell/TelasFilaTest.h"
@@ -176,4 +177,44 @@ TEST_F(SincronizacaoTest, TheMainWindowsEntriesOpenBothWindows) {
     EXPECT_EQ(frmNotificacoes->cbLido()->Text(), "Lidos");
     AbrirTela(telas.AtualizarNotificacoes);
     EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(SincronizacaoTest, QueuedRecordsThatKeepFailingAreListedWithTheirReasonAndCannotBeQueuedAgain) {
+    const int cliente = NovoCliente("LOJA D'AVILA", "R");
+    const int pendente = NovoPedido(cliente);
+    const int travado = NovoPedido(cliente, "E");
+    const int linha = NovaLinha("P", travado, "A", "2026-12-17 20:00:00");
+    const int visita = NovaVisita(cliente);
+    NovaLinha("V", visita, "E", "2026-12-17 20:00:00"); // sent and waiting: nothing to say
+    Empresa().ExecSQL("UPDATE protocolo SET nome = 'LOJA', falhas = 3, msg_falha = :m, data_falha = "
+                      "'2026-12-17 21:05:00' WHERE codigo = :c",
+                      {{"m", "Não foi possível conectar com 127.0.0.1:9: conexão recusada."}, {"c", linha}});
+
+    TfrmSincronizacao& tela = Abrir();
+
+    EXPECT_EQ(Titulos(), QStringList{QString("PEDIDO %1").arg(pendente)});
+    ASSERT_EQ(tela.FalhasEnvio().size(), 1);
+    TFalhaEnvioItem& falha = *tela.FalhasEnvio()[0];
+    EXPECT_EQ(falha.Titulo(), QString("PEDIDO %1 NÃO ENVIADO").arg(travado));
+    EXPECT_EQ(falha.Mensagem(), "3 tentativas sem sucesso, a última em 17/12/2026 21:05: Não foi possível "
+                                "conectar com 127.0.0.1:9: conexão recusada.");
+    EXPECT_EQ(falha.Falha().Nome, "LOJA");
+    EXPECT_FALSE(tela.lblNenhumResultado()->Visible());
+    // A tap tells the whole reason; the record is queued already and goes again by itself.
+    falha.background()->Click();
+    const QStringList mensagens = FecharMensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("conexão recusada")) << mensagens[0].toStdString();
+
+    tela.acTodos()->Execute(nullptr);
+    tela.acSincronizar()->Execute(nullptr);
+    ASSERT_TRUE(Responder("Sim"));
+    FecharMensagens();
+    EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE tipo = 'P' AND chave = :c", {{"c", travado}}).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT count(*) FROM protocolo WHERE tipo = 'P' AND chave = :c", {{"c", pendente}}).toInt(),
+              1);
+    // Searched again: the one just queued has not failed yet, the failing one stays.
+    EXPECT_TRUE(Titulos().isEmpty());
+    ASSERT_EQ(tela.FalhasEnvio().size(), 1);
+    Fotografar(tela, "sincronizacao-falhas");
 }

@@ -89,6 +89,8 @@ void TSimulatedProxy::Receive(const QHttpServerRequest& source, QTcpSocket* sock
         for (const auto& [name, value] : reply->rawHeaderPairs())
             if (!IsHopHeader(name))
                 headers << qMakePair(name, value);
+        // As a real proxy marks every answer it forwards, so the client can tell them from its own.
+        headers << qMakePair(QByteArray("Via"), QByteArray("1.1 proxy-de-teste"));
         WriteAnswer(socket, status.toInt(), reply->readAll(), headers);
     });
 }

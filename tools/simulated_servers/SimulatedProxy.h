@@ -1,7 +1,7 @@
 #pragma once
 // An HTTP proxy on 127.0.0.1 for tests: demands Basic Proxy-Authorization with its user and password,
 // records the credentials each request carried, and forwards authorised requests to servers on
-// 127.0.0.1 only. Set up and read from the test's thread; it works on a thread of its own.
+// 127.0.0.1 only, marking what it forwards with Via; a server it cannot reach gets its own 502. Set up and read from the test's thread; it works on a thread of its own.
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "HTTPAnswers.h"
 #include "HTTPFailure.h"
+#include "TestCertificates.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "tests/support/PastaTestes.h"
 #include "tests/support/PeakMemory.h"
@@ -8,6 +9,7 @@
 #include "tools/simulated_servers/SimulatedProxy.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -388,6 +390,9 @@ TEST(NetHTTPHostile, ProxyFailuresNameTheProxy) {
     } tunnels[] = {
         {"HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n",
          TNetHTTPError::ProxyAuthentication, "O proxy " + name + " recusou o usuário e a senha."},
+        // Some proxies refuse a wrong password with 401; an answer to CONNECT is always the proxy's.
+        {"HTTP/1.0 401 Unauthorized\r\nServer: tinyproxy/1.11.1\r\nContent-Length: 0\r\n\r\n",
+         TNetHTTPError::ProxyAuthentication, "O proxy " + name + " recusou o usuário e a senha."},
         {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", TNetHTTPError::ProxyFailure,
          "O proxy " + name + " não conseguiu conectar com 127.0.0.1:9 (HTTP 502)."},
     };
@@ -417,10 +422,10 @@ TEST(NetHTTPHostile, SecureAddressesDirectlyAndThroughAProxyTunnel) {
 
     // A certificate nobody vouches for is refused.
     const auto failure = FailureOf([&] { request.Get(secure.URL("x")); });
-    EXPECT_EQ(failure.Kind(), TNetHTTPError::Other);
-    EXPECT_TRUE(failure.Message().startsWith(
-        QString("Não foi possível estabelecer uma conexão segura com 127.0.0.1:%1: ").arg(secure.Port())))
-        << failure.Message().toStdString();
+    EXPECT_EQ(failure.Kind(), TNetHTTPError::Certificate);
+    EXPECT_EQ(failure.Message(), QString("A conexão segura com 127.0.0.1:%1 foi recusada: certificado "
+                                         "autoassinado.")
+                                     .arg(secure.Port()));
 
     const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
     QSslConfiguration trusting = original;
@@ -462,6 +467,14 @@ TEST(NetHTTPHostile, CompressedAnswersAreInflatedUnderTheSameCeiling) {
         EXPECT_EQ(request.Get(server.URL("tabelas")).Body, text) << (gzip ? "gzip" : "deflate");
     }
     EXPECT_TRUE(server.LastRequestHead().contains("\r\nAccept-Encoding: gzip, deflate\r\n"));
+    // A download to a file asks for the bytes as they are: pictures and databases hardly shrink.
+    server.Serve(TBehaviour::File, {}, 1024);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    request.Get(server.URL("arquivos/download.php"), {}, file);
+    EXPECT_EQ(file.size(), 1024);
+    EXPECT_TRUE(server.LastRequestHead().contains("\r\nAccept-Encoding: identity\r\n"))
+        << server.LastRequestHead().toStdString();
 
     QByteArray corrupt = Compressed(text, true);
     corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x55);
@@ -482,4 +495,105 @@ TEST(NetHTTPHostile, CompressedAnswersAreInflatedUnderTheSameCeiling) {
     TPeakMemory memory;
     EXPECT_EQ(FailureOf([&] { client.Execute(bomb); }).Kind(), TNetHTTPError::TooLarge);
     EXPECT_LT(memory.Growth(), 32 * MB);
+}
+
+TEST(NetHTTPHostile, ErrorsAProxyMakesItselfAreTheProxysAndForwardedOnesNameIt) {
+    TSimulatedServer server(TSimulatedServer::TService::Gateway);
+    server.Refuse("sistema/login", 503, "{\"erro\":\"manutenção\"}");
+    TSimulatedProxy forwarding("usuario", "certa");
+    THostileServer own;
+    const QString ownName = QString("127.0.0.1:%1").arg(own.Port());
+    const quint16 dead = PortWhereNothingListens();
+    const QString deadServer = QString("127.0.0.1:%1").arg(dead);
+    const struct {
+        const char* Name;
+        QByteArray OwnAnswer; // empty: through the forwarding proxy
+        QString URL;
+        TNetHTTPError Kind;
+        QString Message;
+    } cases[] = {
+        {"tinyproxy refuses the password with 401",
+         "HTTP/1.0 401 Unauthorized\r\nServer: tinyproxy/1.11.1\r\nContent-Type: text/html\r\n"
+         "WWW-Authenticate: Basic realm=\"Tinyproxy\"\r\nConnection: close\r\n\r\n<html>401</html>",
+         server.URL("sistema/login"), TNetHTTPError::ProxyAuthentication,
+         "O proxy " + ownName + " recusou o usuário e a senha."},
+        {"tinyproxy cannot reach the server",
+         "HTTP/1.0 500 Unable to connect\r\nServer: tinyproxy/1.11.1\r\nConnection: close\r\n\r\n<html/>",
+         "http://" + deadServer + "/sistema/login", TNetHTTPError::ProxyFailure,
+         "Não foi possível acessar " + deadServer + " através do proxy " + ownName +
+             " (HTTP 500 Unable to connect)."},
+        {"squid marks its own page even beside Via",
+         "HTTP/1.1 503 Service Unavailable\r\nServer: squid/5.7\r\nX-Squid-Error: ERR_CONNECT_FAIL 111\r\n"
+         "Via: 1.1 localhost (squid/5.7)\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+         "http://" + deadServer + "/sistema/login", TNetHTTPError::ProxyFailure,
+         "Não foi possível acessar " + deadServer + " através do proxy " + ownName +
+             " (HTTP 503 Service Unavailable)."},
+        {"the test proxy cannot reach the server", {}, "http://" + deadServer + "/sistema/login",
+         TNetHTTPError::ProxyFailure,
+         QString("Não foi possível acessar %1 através do proxy 127.0.0.1:%2 (HTTP 502 ")
+             .arg(deadServer)
+             .arg(forwarding.Port())},
+        {"the server's own error, forwarded", {}, server.URL("sistema/login"), TNetHTTPError::HttpStatus,
+         QString("O servidor 127.0.0.1:%1 respondeu com o erro HTTP 503 (Service Unavailable) através do "
+                 "proxy 127.0.0.1:%2.")
+             .arg(server.Port())
+             .arg(forwarding.Port())},
+    };
+    TNetHTTPClient client;
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.Name);
+        if (item.OwnAnswer.isEmpty()) {
+            client.SetProxy({"127.0.0.1", forwarding.Port(), "usuario", "certa"});
+        } else {
+            own.Serve(TBehaviour::Raw, item.OwnAnswer);
+            client.SetProxy({"127.0.0.1", own.Port(), "usuario", "errada"});
+        }
+        const auto failure = FailureOf([&] { TNetHTTPRequest(&client).Get(item.URL); });
+        EXPECT_EQ(failure.Kind(), item.Kind);
+        EXPECT_TRUE(failure.Message().startsWith(item.Message)) << failure.Message().toStdString();
+    }
+}
+
+TEST(NetHTTPHostile, RefusedCertificatesSayWhyDirectlyAndThroughATunnel) {
+    const TTestCertificate authority = MakeCertificate({"Autoridade de teste", -1, 30, true});
+    const TTestCertificate stranger = MakeCertificate({"Autoridade desconhecida", -1, 30, true});
+    const struct {
+        const char* Name;
+        TTestCertificate Server;
+        QString Reason; // empty: accepted
+    } cases[] = {
+        {"self-signed", MakeCertificate({"127.0.0.1"}), "certificado autoassinado"},
+        {"expired", MakeCertificate({"127.0.0.1", -60, -1}, &authority), "certificado expirado"},
+        {"another name", MakeCertificate({"outro.exemplo.com.br"}, &authority),
+         "o certificado não é de 127.0.0.1"},
+        {"unknown authority", MakeCertificate({"127.0.0.1"}, &stranger),
+         "certificado emitido por uma autoridade não reconhecida"},
+        {"sound", MakeCertificate({"127.0.0.1"}, &authority), {}},
+    };
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = original;
+    trusting.addCaCertificate(authority.Certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    THostileServer proxy;
+    proxy.Serve(TBehaviour::Tunnel);
+    for (const auto& item : cases) {
+        THostileServer secure(item.Server.Certificate, item.Server.Key);
+        secure.Serve(TBehaviour::Raw, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        for (const bool tunnelled : {false, true}) {
+            SCOPED_TRACE(std::string(item.Name) + (tunnelled ? ", through a tunnel" : ", directly"));
+            TNetHTTPClient client;
+            if (tunnelled)
+                client.SetProxy({"127.0.0.1", proxy.Port(), {}, {}});
+            if (item.Reason.isEmpty()) {
+                EXPECT_EQ(TNetHTTPRequest(&client).Get(secure.URL("x")).Body, "ok");
+                continue;
+            }
+            const auto failure = FailureOf([&] { TNetHTTPRequest(&client).Get(secure.URL("x")); });
+            EXPECT_EQ(failure.Kind(), TNetHTTPError::Certificate);
+            EXPECT_EQ(failure.Message(), QString("A conexão segura com 127.0.0.1:%1 foi recusada: %2.")
+                                             .arg(secure.Port())
+                                             .arg(item.Reason));
+        }
+    }
+    QSslConfiguration::setDefaultConfiguration(original);
 }

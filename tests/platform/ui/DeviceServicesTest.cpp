@@ -1,5 +1,6 @@
 #include "platform/ui/DeviceServicesFake.h"
 #include "platform/ui/Form.h"
+#include "tests/support/TempHome.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -54,9 +55,10 @@ TEST_F(DeviceServicesTest, OrientationShellAndShareGoThroughTheInstalledServices
     auto shell = std::make_unique<TFakeShell>();
     TFakeShell* opened = shell.get();
     DeviceServices::SetShell(std::move(shell));
-    EXPECT_TRUE(DeviceServices::Shell().OpenFile("/tmp/Pedido 12.pdf"));
+    const QString arquivo = TestHome() + "Reports/Pedido 12.pdf";
+    EXPECT_TRUE(DeviceServices::Shell().OpenFile(arquivo));
     ASSERT_EQ(opened->Opened.size(), 1);
-    EXPECT_EQ(opened->Opened[0].toLocalFile(), "/tmp/Pedido 12.pdf");
+    EXPECT_EQ(opened->Opened[0].toLocalFile(), arquivo);
 }
 
 TEST_F(DeviceServicesTest, DesktopShareHandsPictureAndTextToTheClipboard) {

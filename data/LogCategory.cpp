@@ -1,0 +1,3 @@
+#include "data/LogCategory.h"
+
+Q_LOGGING_CATEGORY(lcData, "sarvelinko.data")

@@ -1,0 +1,3 @@
+#include "library/LogCategory.h"
+
+Q_LOGGING_CATEGORY(lcLibrary, "sarvelinko.library")

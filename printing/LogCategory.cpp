@@ -1,0 +1,3 @@
+#include "printing/LogCategory.h"
+
+Q_LOGGING_CATEGORY(lcPrinting, "sarvelinko.printing")

@@ -1,0 +1,3 @@
+#include "queries/LogCategory.h"
+
+Q_LOGGING_CATEGORY(lcQueries, "sarvelinko.queries")

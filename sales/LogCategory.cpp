@@ -1,0 +1,3 @@
+#include "sales/LogCategory.h"
+
+Q_LOGGING_CATEGORY(lcSales, "sarvelinko.sales")

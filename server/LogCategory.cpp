@@ -1,0 +1,3 @@
+#include "server/LogCategory.h"
+
+Q_LOGGING_CATEGORY(lcServer, "sarvelinko.server")

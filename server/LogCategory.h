@@ -1,0 +1,7 @@
+#pragma once
+// The logging category of server/ ("sarvelinko.server"): a warning for each failure that is caught and not
+// shown, so that it leaves a trace (CurrentExceptionMessage names a caught exception). Any thread.
+
+#include "platform/sys/LogCategory.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcServer)

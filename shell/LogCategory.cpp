@@ -1,0 +1,3 @@
+#include "shell/LogCategory.h"
+
+Q_LOGGING_CATEGORY(lcShell, "sarvelinko.shell")
