@@ -56,6 +56,10 @@ public:
     TQKNetHTTPRequest Request{&Cliente};
     TImportadoresLogin Importadores;
 
+    // Imports every table of a parsed update document into the company database, each table in a
+    // transaction of its own; the tables that fail are kept for the failure report. The task's thread.
+    void ImportarDocumento(TContextoCatalogo& contexto, const TJSONObject& documento);
+
     // A session of the selected company's gateway; empty when none could be obtained. Never raises.
     QString Sessao();
     // The central service's answer to a log-in check of the user; empty when it could not be reached.
@@ -261,7 +265,6 @@ private:
     // Catalogue update and full database download; these run on the task's pool thread.
     void TarefaCatalogo(TContextoCatalogo& contexto);
     bool AtualizarCatalogo(TContextoCatalogo& contexto);
-    void ImportarDocumento(TContextoCatalogo& contexto, const TJSONObject& documento);
     bool BaixarMidias(TContextoCatalogo& contexto, const TJSONObject& documento);
     void GravarDatasSincronia(const QString& datasincronia);
     void FinalizaImportacao();
