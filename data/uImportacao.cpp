@@ -30,7 +30,23 @@ TImportacao::~TImportacao() {
     }
 }
 
+namespace {
+thread_local bool DesfeitaInteira = false;
+} // namespace
+
+TImportacaoDesfeitaInteira::TImportacaoDesfeitaInteira() : FAnterior(DesfeitaInteira) {
+    DesfeitaInteira = true;
+}
+
+TImportacaoDesfeitaInteira::~TImportacaoDesfeitaInteira() {
+    DesfeitaInteira = FAnterior;
+}
+
 void TImportacao::Unidade(const std::function<void()>& trabalho) {
+    if (DesfeitaInteira) {
+        trabalho();
+        return;
+    }
     FDb.ExecSQL(QStringLiteral("SAVEPOINT importacao_registro"));
     try {
         trabalho();

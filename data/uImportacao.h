@@ -35,7 +35,8 @@ public:
     // Runs the work of the record at position `registro` (from 0): when it fails, what it
     // wrote is undone and the failure is raised again as an EImportacao.
     void Registro(int registro, const std::function<void()>& trabalho);
-    // Runs work that is undone whole on failure, and raises the failure unchanged.
+    // Runs work that is undone whole on failure, and raises the failure unchanged (by the caller's
+    // unit, while a TImportacaoDesfeitaInteira lives).
     void Unidade(const std::function<void()>& trabalho);
     // Runs the work of a record without a savepoint of its own, raising a failure as an
     // EImportacao that names the record.
@@ -49,6 +50,20 @@ private:
     QString FTabela;
     TCacheLog& FLog;
     std::unique_ptr<TTransaction> FTransacao;
+};
+
+// While one lives on a thread, the imports there run inside a unit that their caller undoes whole
+// when any record fails (a table of the update document): records and batches then get no
+// savepoint of their own, which would only copy every page they touch once more.
+class TImportacaoDesfeitaInteira final {
+public:
+    TImportacaoDesfeitaInteira();
+    ~TImportacaoDesfeitaInteira();
+    TImportacaoDesfeitaInteira(const TImportacaoDesfeitaInteira&) = delete;
+    TImportacaoDesfeitaInteira& operator=(const TImportacaoDesfeitaInteira&) = delete;
+
+private:
+    bool FAnterior;
 };
 
 // Inserts a row, or updates the row with the same key (the value named `chave`); the columns are

@@ -1,3 +1,4 @@
+#include "data/uImportacao.h"
 #include "data/uTabelasSincronizadas.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
@@ -193,6 +194,7 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
     // each table runs in a savepoint of its own, so that a table that fails keeps the rows it had
     // (its clearing is undone with it) while the others are written.
     TTransaction importacao(banco);
+    const TImportacaoDesfeitaInteira porTabela;
     for (const TPassoImportacao& passo : Passos) {
         try {
             if (!PassoAplicavel(*this, passo))
