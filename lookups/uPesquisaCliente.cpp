@@ -100,8 +100,8 @@ void TPesquisaCliente::AdicionaItens(TQuery& Query) {
     for (Query.First(); !Query.Eof(); Query.Next()) {
         auto* row = new TItemPesquisaDetalhe;
         row->SetStyleLookup("listboxitembottomdetail");
-        row->SetSegundaLinha(DetalheCliente(Query.FieldByName("cnpj").AsString(),
-                                            Query.FieldByName("representante_nome").AsString()));
+        row->SetDetalhes(DetalheCliente(Query.FieldByName("cnpj").AsString(),
+                                         Query.FieldByName("representante_nome").AsString()));
         AdicionaItem(Query.FieldByName("nome").AsString(), Query.FieldByName("codigo").AsString(), row);
     }
     ConcluirItens();
