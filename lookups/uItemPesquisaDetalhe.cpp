@@ -14,15 +14,18 @@ TItemPesquisaDetalhe::TItemPesquisaDetalhe(QWidget* parent) : TListBoxItem(paren
 void TItemPesquisaDetalhe::SetSegundaLinha(const QString& Value) {
     FSegundaLinha = Value;
     FPares = {{Value, QString()}};
+    FModeloPrimeiroValor.clear();
     update();
 }
 
-void TItemPesquisaDetalhe::SetDetalhes(const TItemResumoPedido::TPares& Pares) {
+void TItemPesquisaDetalhe::SetDetalhes(const TItemResumoPedido::TPares& Pares,
+                                       const QString& ModeloPrimeiroValor) {
     QStringList partes;
     for (const auto& [rotulo, valor] : Pares)
         partes << rotulo + " " + valor;
     FSegundaLinha = partes.join(" ");
     FPares = Pares;
+    FModeloPrimeiroValor = ModeloPrimeiroValor;
     update();
 }
 
@@ -43,7 +46,13 @@ QList<TItemResumoPedido::TCelula> TItemPesquisaDetalhe::DisporSegundaLinha(const
                                                                             const QFont& base) const {
     const QRectF texto = AreaTexto(area);
     const QRectF baixo(texto.left(), texto.center().y(), texto.width(), texto.height() / 2);
-    return TItemResumoPedido::Dispor({FPares}, baixo, TItemResumoPedido::Fonte(base));
+    return TItemResumoPedido::Dispor({FPares}, baixo, TItemResumoPedido::Fonte(base), FModeloPrimeiroValor);
+}
+
+QFont TItemPesquisaDetalhe::FonteNome(const QFont& base) {
+    QFont fonte = TItemResumoPedido::Fonte(base);
+    fonte.setWeight(QFont::DemiBold);
+    return fonte;
 }
 
 void TItemPesquisaDetalhe::PaintContent(QPainter& canvas, const QRectF& area) {
@@ -57,8 +66,8 @@ void TItemPesquisaDetalhe::PaintContent(QPainter& canvas, const QRectF& area) {
     }
     const QRectF texto = AreaTexto(area);
     canvas.setPen(Qt::black);
+    canvas.setFont(FonteNome(font()));
     canvas.drawText(QRectF(texto.left(), texto.top(), texto.width(), texto.height() / 2),
                     Qt::AlignLeft | Qt::AlignBottom, Text());
-    TItemResumoPedido::Pintar(canvas, DisporSegundaLinha(area, canvas.font()),
-                              TItemResumoPedido::Fonte(canvas.font()));
+    TItemResumoPedido::Pintar(canvas, DisporSegundaLinha(area, font()), TItemResumoPedido::Fonte(font()));
 }

@@ -18,8 +18,9 @@ public:
     const QString& SegundaLinha() const { return FSegundaLinha; }
     // A plain second line, drawn in grey.
     void SetSegundaLinha(const QString& Value);
-    // A second line of captions and values; as text, each caption is followed by its value.
-    void SetDetalhes(const TItemResumoPedido::TPares& Pares);
+    // A second line of captions and values; as text, each caption is followed by its value. The
+    // second pair starts after room for `ModeloPrimeiroValor`, at one x in every row.
+    void SetDetalhes(const TItemResumoPedido::TPares& Pares, const QString& ModeloPrimeiroValor);
     // The picture from its encoded bytes; no bytes give a row without picture, bytes that are no
     // picture raise.
     void SetImagem(const QByteArray& Bytes);
@@ -31,9 +32,12 @@ protected:
     void PaintContent(QPainter& canvas, const QRectF& area) override;
 
 private:
+    // The name above the second line, as readable and a little heavier.
+    static QFont FonteNome(const QFont& base);
     QRectF AreaTexto(const QRectF& area) const;
 
     QString FSegundaLinha;
     TItemResumoPedido::TPares FPares;
+    QString FModeloPrimeiroValor;
     QImage FImagem;
 };

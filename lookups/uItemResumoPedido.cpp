@@ -48,7 +48,7 @@ QList<TItemResumoPedido::TCelula> TItemResumoPedido::Dispor(const QString& resum
 }
 
 QList<TItemResumoPedido::TCelula> TItemResumoPedido::Dispor(const QList<TPares>& linhas, const QRectF& area,
-                                                            const QFont& fonte) {
+                                                            const QFont& fonte, const QString& modeloPrimeiroValor) {
     const QFontMetricsF medidas(fonte);
     // The first column's values start after its widest caption.
     qreal larguraRotulos = 0;
@@ -58,7 +58,10 @@ QList<TItemResumoPedido::TCelula> TItemResumoPedido::Dispor(const QList<TPares>&
     // A little leading: the four lines fill the row without touching.
     const qreal alturaLinha = std::round(medidas.height() * 1.2);
     qreal y = area.top() + (area.height() - alturaLinha * qreal(linhas.size())) / 2;
-    const qreal meio = area.left() + area.width() / 2;
+    const qreal meio = modeloPrimeiroValor.isEmpty()
+                           ? area.left() + area.width() / 2
+                           : area.left() + larguraRotulos + EspacoRotulo +
+                                 std::ceil(medidas.horizontalAdvance(modeloPrimeiroValor)) + EspacoColunas;
     QList<TCelula> celulas;
     for (const auto& pares : linhas) {
         for (qsizetype i = 0; i < pares.size(); ++i) {

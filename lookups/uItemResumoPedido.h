@@ -30,8 +30,10 @@ public:
     // The summary's pairs of each line: a caption ends in ":" and runs of two or more blanks
     // separate it from its value and a value from the next caption.
     static QList<TPares> Pares(const QString& resumo);
-    // Where each caption and value of the lines is drawn inside the area.
-    static QList<TCelula> Dispor(const QList<TPares>& linhas, const QRectF& area, const QFont& fonte);
+    // Where each caption and value of the lines is drawn inside the area. The second pair of a line
+    // starts at the area's middle or, given a sample of the widest first value, right after it.
+    static QList<TCelula> Dispor(const QList<TPares>& linhas, const QRectF& area, const QFont& fonte,
+                                 const QString& modeloPrimeiroValor = {});
     static QList<TCelula> Dispor(const QString& resumo, const QRectF& area, const QFont& fonte);
     static QFont Fonte(const QFont& base);
     // Draws the cells in `fonte`, captions grey and values black.

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The widest tax number: the representative starts after it, at one x in every row.
+constexpr const char* ModeloCNPJ = "00.000.000/0000-00";
+
 TComportamentoPesquisa ComportamentoCliente() {
     TComportamentoPesquisa c;
     c.Cancelar = TCancelarPesquisa::cpFecharENotificar;
@@ -101,7 +104,8 @@ void TPesquisaCliente::AdicionaItens(TQuery& Query) {
         auto* row = new TItemPesquisaDetalhe;
         row->SetStyleLookup("listboxitembottomdetail");
         row->SetDetalhes(DetalheCliente(Query.FieldByName("cnpj").AsString(),
-                                         Query.FieldByName("representante_nome").AsString()));
+                                         Query.FieldByName("representante_nome").AsString()),
+                         ModeloCNPJ);
         AdicionaItem(Query.FieldByName("nome").AsString(), Query.FieldByName("codigo").AsString(), row);
     }
     ConcluirItens();

@@ -203,6 +203,7 @@ TEST_F(PesquisaClienteTest, RowsShowTaxNumberAndRepresentativeAndTheSearchEmptie
 
 TEST_F(PesquisaClienteTest, DetailLinesAreReadableAndLinedUpFromRowToRow) {
     Executar("UPDATE cliente SET cnpj = '12.345.678/0001-90' WHERE codigo = 40;");
+    FGlobal->setConfiguracao("PEDVENDA", "REPRESENTANTE_FEIRA", "5"); // every customer, some without representative
     TPesquisaCliente pesquisa(FHost, 5, 0, 0, false, false);
     Abrir(pesquisa);
     pesquisa.ButtonPesquisa()->Click();
