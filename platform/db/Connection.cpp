@@ -66,10 +66,10 @@ TConnection::~TConnection() {
 }
 
 void TConnection::ReleaseCacheMemory() {
-    // Each connection's own mutex keeps this apart from the statements its thread runs meanwhile.
     const std::lock_guard<std::mutex> lock(AbertasGuarda);
     for (TConnection* conexao : Abertas)
-        sqlite3_db_release_memory(conexao->Handle());
+        if (conexao->Owner() == QThread::currentThread())
+            sqlite3_db_release_memory(conexao->Handle());
 }
 
 qint64 TConnection::CacheMemory() const {

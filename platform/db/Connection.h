@@ -40,8 +40,8 @@ public:
     bool InTransaction() const;
 
     sqlite3* Handle() const;
-    // Hands back the page-cache memory of every open connection of the process (pages in use by
-    // a running statement stay); pages are read from their files again when next needed. Any thread.
+    // Hands back the page-cache memory of every open connection the calling thread owns (pages in
+    // use by a running statement stay); pages are read from their files again when next needed.
     static void ReleaseCacheMemory();
     // Bytes the page cache of this connection holds now.
     qint64 CacheMemory() const;
