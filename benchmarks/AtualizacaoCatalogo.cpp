@@ -5,6 +5,10 @@
 // into tables of the records' own columns, in one transaction. Prints the update's time split into the
 // gateway's build, the transfer, the parse and the import. Each runs on the demo world at its usual size
 // and at ten times it.
+//
+// Then the update document's parse and import alone, as the update runs them, beside RapidJSON's parse
+// and prepared inserts of the same rows (every array of records, nested ones included, into a table of
+// its records' members, text bound as UTF-8); and the import alone beside those inserts alone.
 
 #include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
@@ -12,6 +16,7 @@
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
 #include "server/uTempos.h"
 #include "tools/demo_world/DemoDocuments.h"
@@ -28,6 +33,10 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -219,11 +228,163 @@ void LeituraEInsercao(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * m.Documento.size());
 }
 
+// The parse and the import as the update runs them, each on a fresh company database.
+void LeituraImportacao(benchmark::State& state) {
+    const TMundo& m = Mundo(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BancoVazio();
+        state.ResumeTiming();
+        const TJSONObject documento(TextoDaResposta(m.Documento));
+        TContextoCatalogo contexto;
+        Ambiente().Servicos->ImportarDocumento(contexto, documento);
+    }
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
+}
+
+void Importacao(benchmark::State& state) {
+    const TMundo& m = Mundo(int(state.range(0)));
+    const TJSONObject documento(TextoDaResposta(m.Documento));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BancoVazio();
+        state.ResumeTiming();
+        TContextoCatalogo contexto;
+        Ambiente().Servicos->ImportarDocumento(contexto, documento);
+    }
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
+}
+
+// The reference's inserts: every array of objects becomes a table of its first record's members,
+// each record one row; an array of objects inside a record goes to a table of its own, the same way.
+class TInsercaoNativa {
+public:
+    explicit TInsercaoNativa(sqlite3* db) : FDb(db) {}
+    ~TInsercaoNativa() {
+        for (auto& [nome, tabela] : FTabelas)
+            sqlite3_finalize(tabela.insert);
+    }
+
+    void Documento(const rapidjson::Value& documento) {
+        for (const auto& membro : documento.GetObject()) {
+            if (membro.value.IsArray())
+                Vetor(membro.name.GetString(), membro.value);
+            else if (membro.value.IsObject())
+                for (const auto& interno : membro.value.GetObject())
+                    if (interno.value.IsArray())
+                        Vetor(std::string(membro.name.GetString()) + "_" + interno.name.GetString(), interno.value);
+        }
+    }
+
+private:
+    struct TTabela {
+        std::vector<std::string> colunas;
+        sqlite3_stmt* insert = nullptr;
+    };
+
+    TTabela* Tabela(const std::string& nome, const rapidjson::Value& primeiro) {
+        auto [posicao, nova] = FTabelas.try_emplace(nome);
+        TTabela& tabela = posicao->second;
+        if (nova) {
+            std::string colunas, marcas;
+            for (const auto& membro : primeiro.GetObject()) {
+                tabela.colunas.emplace_back(membro.name.GetString());
+                colunas += (colunas.empty() ? "\"" : ",\"") + tabela.colunas.back() + "\"";
+                marcas += marcas.empty() ? "?" : ",?";
+            }
+            sqlite3_exec(FDb, ("CREATE TABLE \"" + nome + "\" (" + colunas + ")").c_str(), nullptr, nullptr,
+                         nullptr);
+            sqlite3_prepare_v2(FDb, ("INSERT INTO \"" + nome + "\" VALUES (" + marcas + ")").c_str(), -1,
+                               &tabela.insert, nullptr);
+        }
+        return &tabela;
+    }
+
+    void Vetor(const std::string& nome, const rapidjson::Value& vetor) {
+        if (vetor.Empty() || !vetor[0].IsObject())
+            return;
+        TTabela* tabela = Tabela(nome, vetor[0]);
+        for (const auto& registro : vetor.GetArray()) {
+            if (!registro.IsObject())
+                continue;
+            for (std::size_t c = 0; c < tabela->colunas.size(); ++c) {
+                const auto membro = registro.FindMember(tabela->colunas[c].c_str());
+                Vincular(nome, tabela->insert, int(c + 1), membro == registro.MemberEnd() ? nullptr : &membro->value,
+                         tabela->colunas[c]);
+            }
+            sqlite3_step(tabela->insert);
+            sqlite3_reset(tabela->insert);
+        }
+    }
+
+    void Vincular(const std::string& tabela, sqlite3_stmt* insert, int posicao, const rapidjson::Value* valor,
+                  const std::string& coluna) {
+        if (valor == nullptr || valor->IsNull()) {
+            sqlite3_bind_null(insert, posicao);
+        } else if (valor->IsString()) {
+            sqlite3_bind_text(insert, posicao, valor->GetString(), int(valor->GetStringLength()), SQLITE_STATIC);
+        } else if (valor->IsInt64()) {
+            sqlite3_bind_int64(insert, posicao, valor->GetInt64());
+        } else if (valor->IsNumber()) {
+            sqlite3_bind_double(insert, posicao, valor->GetDouble());
+        } else if (valor->IsBool()) {
+            sqlite3_bind_int(insert, posicao, valor->GetBool() ? 1 : 0);
+        } else if (valor->IsArray() && !valor->Empty() && (*valor)[0].IsObject()) {
+            sqlite3_bind_null(insert, posicao);
+            Vetor(tabela + "_" + coluna, *valor);
+        } else {
+            rapidjson::StringBuffer texto;
+            rapidjson::Writer<rapidjson::StringBuffer> escritor(texto);
+            valor->Accept(escritor);
+            sqlite3_bind_text(insert, posicao, texto.GetString(), int(texto.GetSize()), SQLITE_TRANSIENT);
+        }
+    }
+
+    sqlite3* FDb;
+    std::map<std::string, TTabela> FTabelas;
+};
+
+// A fresh file in one transaction, with the connection's usual settings.
+void InserirNativo(const rapidjson::Document& documento) {
+    const QString caminho = Ambiente().Pasta.path() + "/nativo.db";
+    QFile::remove(caminho);
+    TConnection db(caminho);
+    db.ExecScript("BEGIN");
+    {
+        TInsercaoNativa insercao(db.Handle());
+        insercao.Documento(documento);
+    }
+    db.ExecScript("COMMIT");
+}
+
+void RapidJSONInsercao(benchmark::State& state) {
+    const TMundo& m = Mundo(int(state.range(0)));
+    for (auto _ : state) {
+        rapidjson::Document documento;
+        documento.Parse(m.Documento.constData(), std::size_t(m.Documento.size()));
+        InserirNativo(documento);
+    }
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
+}
+
+void InsercaoNativa(benchmark::State& state) {
+    const TMundo& m = Mundo(int(state.range(0)));
+    rapidjson::Document documento;
+    documento.Parse(m.Documento.constData(), std::size_t(m.Documento.size()));
+    for (auto _ : state)
+        InserirNativo(documento);
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
+}
+
 } // namespace
 
 // The argument multiplies the demo world's catalogue and customers: the update should grow with them.
 BENCHMARK(Atualizacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LeituraEInsercao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeituraImportacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RapidJSONInsercao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Importacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsercaoNativa)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -236,7 +397,11 @@ int main(int argc, char** argv) {
                                         {{"Atualizacao/escala:1", "LeituraEInsercao/escala:1"},
                                          {"Atualizacao/escala:10", "LeituraEInsercao/escala:10"},
                                          {"Atualizacao/escala:10", "Atualizacao/escala:1"},
-                                         {"LeituraEInsercao/escala:10", "LeituraEInsercao/escala:1"}});
+                                         {"LeituraEInsercao/escala:10", "LeituraEInsercao/escala:1"},
+                                         {"LeituraImportacao/escala:1", "RapidJSONInsercao/escala:1"},
+                                         {"LeituraImportacao/escala:10", "RapidJSONInsercao/escala:10"},
+                                         {"Importacao/escala:1", "InsercaoNativa/escala:1"},
+                                         {"Importacao/escala:10", "InsercaoNativa/escala:10"}});
     TAmbiente& a = Ambiente();
     for (const auto& [escala, m] : a.Mundos) {
         if (m->Atualizacoes == 0)

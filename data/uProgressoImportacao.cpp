@@ -18,13 +18,21 @@ void RegistrarTarefaInc(TTarefaInc tarefa) {
 }
 
 void ReportarProgresso(int lidos) {
-    TTarefaInc tarefa;
-    {
-        QMutexLocker trava(&Guarda);
-        tarefa = Tarefa;
-    }
-    if (tarefa)
-        UiThread::Synchronize([&] { tarefa(lidos); });
+    // Only a bar moves: the importer does not wait for it, and the call registered when the report
+    // runs is the one it reaches, so that a report left in the queue of a closed module goes nowhere.
+    const auto reportar = [lidos] {
+        TTarefaInc tarefa;
+        {
+            QMutexLocker trava(&Guarda);
+            tarefa = Tarefa;
+        }
+        if (tarefa)
+            tarefa(lidos);
+    };
+    if (UiThread::IsUiThread())
+        reportar();
+    else
+        UiThread::Queue(reportar);
 }
 
 TContadorLidos::~TContadorLidos() {

@@ -1,8 +1,8 @@
 #pragma once
 // Progress of a catalogue import as the user sees it. The server link registers at start-up the
 // call that advances the bar of its progress dialog by a number of records (TarefaInc); the
-// importers report through the hand-over to the user-interface thread and wait until the report
-// has run, from whatever thread they import on. Any thread.
+// importers report from whatever thread they import on, and a report from another thread is
+// queued to the user-interface thread without waiting for it. Any thread.
 
 #include <functional>
 
@@ -11,7 +11,8 @@ using TTarefaInc = std::function<void(int lidos)>;
 // Registers the call that advances the progress dialog; an empty call unregisters it.
 void RegistrarTarefaInc(TTarefaInc tarefa);
 
-// Hands `lidos` to the registered call on the user-interface thread; nothing when none is registered.
+// Hands `lidos` to the registered call on the user-interface thread (at once when already there,
+// else queued); nothing when none is registered by then.
 void ReportarProgresso(int lidos);
 
 // Records between two reports of the importers that report as they go.

@@ -19,6 +19,10 @@ namespace {
 
 const QString GerenciadorFile = "gerenciador.db";
 
+// The company connection a pool task holds on this thread, and the module it holds it for.
+thread_local const TdmGlobal* ModuloDaTarefa = nullptr;
+thread_local TConnection* ConexaoDaTarefa = nullptr;
+
 QString WithSlash(const QString& folder) {
     return folder.endsWith('/') ? folder : folder + '/';
 }
@@ -89,8 +93,32 @@ QString TdmGlobal::DBPath(const QString& fileName) const {
     return FBancoFolder + fileName;
 }
 
+TdmGlobal::TConexaoTarefa::TConexaoTarefa(TdmGlobal& modulo, const QString& caminho)
+    : FConexao(std::make_unique<TConnection>(caminho)), FModuloAnterior(ModuloDaTarefa),
+      FAnterior(ConexaoDaTarefa) {
+    ModuloDaTarefa = &modulo;
+    ConexaoDaTarefa = FConexao.get();
+}
+
+TdmGlobal::TConexaoTarefa::~TConexaoTarefa() {
+    ModuloDaTarefa = FModuloAnterior;
+    ConexaoDaTarefa = FAnterior;
+}
+
+TConnection& TdmGlobal::Empresa() {
+    if (ModuloDaTarefa == this && ConexaoDaTarefa != nullptr)
+        return *ConexaoDaTarefa;
+    return FConn->Connection();
+}
+
+void TdmGlobal::LerEstadoEmpresa() {
+    FAgrupar = getConfiguracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1");
+    if (FHooks.PreencheCores)
+        FHooks.PreencheCores();
+}
+
 bool TdmGlobal::TabelaExiste(const QString& nome) {
-    return FConn->Connection().TableExists(nome);
+    return Empresa().TableExists(nome);
 }
 
 bool TdmGlobal::TabelaGerenciadorExiste(const QString& nome) {
@@ -125,9 +153,7 @@ void TdmGlobal::sqlConnAfterConnect(TConnection& db) {
     // The configuration and the colours live in tables that the updates create.
     VerificarAtualizacoes(db);
     LigarConsultas(ConsultasEmpresa(), &db);
-    FAgrupar = getConfiguracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1");
-    if (FHooks.PreencheCores)
-        FHooks.PreencheCores();
+    LerEstadoEmpresa();
 }
 
 // The company list's first item creates the table of applied updates and is never recorded

@@ -1,7 +1,8 @@
 #pragma once
 // The data module that owns the manager database and the selected company's database: opens
 // them, keeps their schemas current, and serves configuration and cache of the company.
-// User-interface thread, or a pool task that holds the user behind the busy overlay.
+// User-interface thread; a pool task reaches the company database only through its own
+// TConexaoTarefa.
 
 #include "data/uCacheLog.h"
 #include "data/uImportacao.h"
@@ -107,6 +108,31 @@ public:
     // Product grouping rule of the selected company, read at every company connect.
     const QString& Agrupar() const { return FAgrupar; }
 
+    // The company database as the calling thread sees it: the connection of the TConexaoTarefa this
+    // thread holds for this module, else the screens' sqlConn (user-interface thread only).
+    TConnection& Empresa();
+
+    // A pool task's own connection to a company database: while it lives, this module's importers,
+    // configuration, cache and look-ups called on the task's thread work on it, so that the screens'
+    // connection never crosses threads. Created and destroyed on the task's thread; they nest.
+    class TConexaoTarefa final {
+    public:
+        TConexaoTarefa(TdmGlobal& modulo, const QString& caminho);
+        ~TConexaoTarefa();
+        TConexaoTarefa(const TConexaoTarefa&) = delete;
+        TConexaoTarefa& operator=(const TConexaoTarefa&) = delete;
+
+        TConnection& Conexao() { return *FConexao; }
+
+    private:
+        std::unique_ptr<TConnection> FConexao;
+        const TdmGlobal* FModuloAnterior;
+        TConnection* FAnterior;
+    };
+    // Reads again what the screens keep of the company database: the product grouping rule and the
+    // colour list. User-interface thread; a task that imported calls it there once it has committed.
+    void LerEstadoEmpresa();
+
     TSincroniaBase* Sincronia() const { return FSincronia.get(); }
     bool getSincronizando() const;
 
@@ -129,9 +155,8 @@ public:
     // database (the manager database for the log-in imports). Every record runs in a savepoint:
     // a record that fails leaves the rows it replaces as they were and raises an EImportacao
     // naming the table and the record, while the records before it stay written. Progress goes
-    // to the registered TarefaInc (uProgressoImportacao.h) when UpdateProgress is true. The
-    // catalogue update runs them on a pool task; nothing else may use the company connection
-    // meanwhile.
+    // to the registered TarefaInc (uProgressoImportacao.h) when UpdateProgress is true. They write
+    // through Empresa(): the catalogue update runs them on a pool task that holds its own connection.
 
     // Code-and-name tables: inserts `json`'s records into `Tabela` (codigo and, after CampoNome,
     // nome or descricao) in batches of 102 rows; the table must hold none of the codes.
@@ -446,7 +471,6 @@ private:
         bool RemoverAgrupamento = false;
         QString Ordem;
     };
-    TConnection& Empresa();
     void SelecionarTabelasCliente(TQuery& q, const TClienteInfo& cliente, const QDate& data, int repLogado,
                                   bool apenasSemProntaEntrega);
     void AbrirReferencias(TQuery& query, const QString& tabelas, const TAgrupamentoOpcoes& opcoes);

@@ -29,14 +29,14 @@ const QStringList TabelasLimpaveis = {"clientegrupo",   "colecao",
 } // namespace
 
 QString TdmGlobal::getConfiguracao(const QString& grupo, const QString& parametro, const QString& padrao) {
-    TQuery sqlConfiguracao(&FConn->Connection(),
+    TQuery sqlConfiguracao(&Empresa(),
                            "SELECT * FROM configuracoes WHERE grupo =:grupo AND parametro=:parametro");
     sqlConfiguracao.ParamByName("grupo", grupo).ParamByName("parametro", parametro).Open();
     return sqlConfiguracao.IsEmpty() ? padrao : sqlConfiguracao.FieldByName("valor").AsString();
 }
 
 void TdmGlobal::setConfiguracao(const QString& grupo, const QString& parametro, const QString& valor) {
-    TConnection& db = FConn->Connection();
+    TConnection& db = Empresa();
     const TParams params{{"grupo", grupo}, {"parametro", parametro}, {"valor", valor}};
     const bool exists =
         db.ExecSQLScalar("SELECT 1 FROM configuracoes WHERE grupo = :grupo and parametro = :parametro",
@@ -58,23 +58,23 @@ void TdmGlobal::LimparTabela(const QString& nome) {
     QString sql = "delete from " + TabelasLimpaveis[index];
     if (TabelasLimpaveis[index] == "configuracoes")
         sql += " where grupo <> 'DATABASE' and grupo <> 'PROXY' ";
-    FConn->Connection().ExecSQL(sql);
+    Empresa().ExecSQL(sql);
 }
 
 QString TdmGlobal::getCache(const QString& chave, const QString& padrao) {
-    TQuery sqlCache(&FConn->Connection(), "select * from cache where chave=:chave");
+    TQuery sqlCache(&Empresa(), "select * from cache where chave=:chave");
     sqlCache.ParamByName("chave", chave).Open();
     return sqlCache.IsEmpty() ? padrao : sqlCache.FieldByName("data").AsString();
 }
 
 void TdmGlobal::updateCache(const QString& chave, const QString& data) {
-    FConn->Connection().ExecSQL("INSERT INTO cache (chave, data) VALUES (:chave, :data) "
-                                "ON CONFLICT (chave) DO UPDATE SET data = excluded.data",
-                                {{"chave", chave}, {"data", data}});
+    Empresa().ExecSQL("INSERT INTO cache (chave, data) VALUES (:chave, :data) "
+                      "ON CONFLICT (chave) DO UPDATE SET data = excluded.data",
+                      {{"chave", chave}, {"data", data}});
 }
 
 void TdmGlobal::removeCache(const QString& chave) {
-    FConn->Connection().ExecSQL("DELETE FROM CACHE WHERE CHAVE=:chave", {{"chave", chave}});
+    Empresa().ExecSQL("DELETE FROM CACHE WHERE CHAVE=:chave", {{"chave", chave}});
 }
 
 void TdmGlobal::InserirLogErro(const QString& repres, const QString& mv, const QString& mensagem) {

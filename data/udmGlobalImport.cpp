@@ -68,9 +68,9 @@ void TdmGlobal::ImportarColecoes(const TJSONArray& json, bool UpdateProgress) {
 
 void TdmGlobal::ImportarCores(const TJSONArray& json, bool UpdateProgress) {
     ImportarTabela(json, "cores", "CODIGO", "DESCRICAO", false, UpdateProgress);
-    // The colour list belongs to the screens' module, on the user-interface thread.
-    if (FHooks.PreencheCores)
-        UiThread::Synchronize(FHooks.PreencheCores);
+    // The colour list belongs to the screens; a pool task's import refreshes it once committed.
+    if (UiThread::IsUiThread() && FHooks.PreencheCores)
+        FHooks.PreencheCores();
 }
 
 void TdmGlobal::ImportarDepartamentos(const TJSONArray& json, bool UpdateProgress) {
@@ -130,7 +130,9 @@ void TdmGlobal::ImportarConfig(const TJSONArray& json, bool UpdateProgress) {
                     [](const TJSONObject& r) {
                         return QVariantList{Texto(r, "GRUPO_PA"), Texto(r, "PARAM_PA"), Texto(r, "VALOR_PA")};
                     });
-    FAgrupar = getConfiguracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1");
+    // The screens' copy of the rule; a pool task's import refreshes it once committed.
+    if (UiThread::IsUiThread())
+        FAgrupar = getConfiguracao("PEDVENDA", "AGRUPAR_PRODUTOS_MOBILE", "-1");
 }
 
 void TdmGlobal::ImportarTransportadora(const TJSONArray& json, bool UpdateProgress) {

@@ -113,10 +113,6 @@ int RegiaoUF(const QString& uf) {
 
 } // namespace
 
-TConnection& TdmGlobal::Empresa() {
-    return FConn->Connection();
-}
-
 void TdmGlobal::SelecionarTabelasCliente(TQuery& q, const TClienteInfo& cliente, const QDate& data,
                                          int repLogado, bool apenasSemProntaEntrega) {
     TConnection& db = Empresa();

@@ -1,13 +1,17 @@
 #include "library/uFuncoesTela.h"
 
 #include "library/LogCategory.h"
+#include "library/MaterialIcons.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -49,29 +53,63 @@ const TButtonInfo Buttons[] = {
 
 constexpr char ModalResultProperty[] = "ModalResult";
 
-void ApplyKind(QMessageBox& box, TMsgDlgType tipo) {
+constexpr qreal IconSize = 40;
+
+// Paints the kind's icon from the icon font onto the message box's icon label at every paint, so
+// it is sharp at whatever pixel ratio the screen has (a picture made for one ratio blurs at another).
+class TMessageIcon final : public QObject {
+public:
+    TMessageIcon(QLabel* label, const QString& name, const QColor& color)
+        : QObject(label), FLabel(label), FName(name), FColor(color) {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != FLabel || event->type() != QEvent::Paint)
+            return false;
+        QPainter canvas(FLabel);
+        MaterialIcons::Draw(canvas, FLabel->contentsRect(), FName, FColor);
+        return true;
+    }
+
+private:
+    QLabel* FLabel;
+    QString FName;
+    QColor FColor;
+};
+
+struct TKindLook {
+    const char* Title;
+    const char* Icon; // none for mtCustom
+    QRgb Color;
+};
+
+TKindLook LookOf(TMsgDlgType tipo) {
     switch (tipo) {
     case TMsgDlgType::mtWarning:
-        box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle("Aviso");
-        break;
+        return {"Aviso", "warning", 0xFFF9A825};
     case TMsgDlgType::mtError:
-        box.setIcon(QMessageBox::Critical);
-        box.setWindowTitle("Erro");
-        break;
+        return {"Erro", "error", 0xFFD32F2F};
     case TMsgDlgType::mtInformation:
-        box.setIcon(QMessageBox::Information);
-        box.setWindowTitle("Informação");
-        break;
+        return {"Informação", "info", 0xFF1976D2};
     case TMsgDlgType::mtConfirmation:
-        box.setIcon(QMessageBox::Question);
-        box.setWindowTitle("Confirmação");
-        break;
+        return {"Confirmação", "help", 0xFF1976D2};
     case TMsgDlgType::mtCustom:
-        box.setIcon(QMessageBox::NoIcon);
-        box.setWindowTitle(QApplication::applicationDisplayName());
         break;
     }
+    return {nullptr, nullptr, 0};
+}
+
+void ApplyKind(QMessageBox& box, TMsgDlgType tipo) {
+    const TKindLook look = LookOf(tipo);
+    box.setWindowTitle(look.Title ? QString::fromUtf8(look.Title) : QApplication::applicationDisplayName());
+    if (!look.Icon)
+        return;
+    // The picture gives the label its size; the painter over it draws at the screen's own ratio.
+    box.setIconPixmap(MaterialIcons::Pixmap(look.Icon, QColor::fromRgba(look.Color), IconSize, 2));
+    if (auto* label = box.findChild<QLabel*>("qt_msgboxex_icon_label"))
+        new TMessageIcon(label, look.Icon, QColor::fromRgba(look.Color));
 }
 
 } // namespace

@@ -88,11 +88,29 @@ void TGavetaFiltro::Posicionar() {
         return;
     const float largura = std::min(FLargura, FPage->Width());
     SetBounds(FPage->Width() - largura, 0, largura, FPage->Height());
+    AfastarConteudo();
+}
+
+void TGavetaFiltro::AfastarConteudo() {
+    const float margem = Visible() ? Width() : 0;
+    if (margem == FMargemAfastada)
+        return;
+    for (TControl* conteudo : FAfastados)
+        if (conteudo)
+            conteudo->Margins()->SetRight(conteudo->Margins()->Right() - FMargemAfastada + margem);
+    FMargemAfastada = margem;
+    FPage->Realign();
+}
+
+void TGavetaFiltro::Afastar(TControl* conteudo) {
+    FAfastados.append(conteudo);
+    if (FMargemAfastada > 0)
+        conteudo->Margins()->SetRight(conteudo->Margins()->Right() + FMargemAfastada);
 }
 
 void TGavetaFiltro::Mostrar(bool visivel) {
-    Posicionar();
     SetVisible(visivel);
+    Posicionar();
     if (visivel)
         raise();
     if (FOnVisibleChange)

@@ -31,6 +31,10 @@ public:
     bool Aberto() const { return Visible(); }
     void SetOnVisibleChange(std::function<void(bool)> h) { FOnVisibleChange = std::move(h); }
 
+    // Keeps a control of the page clear of the drawer: while the drawer is open the control's
+    // right margin grows by the drawer's width (a centred text stays readable beside it).
+    void Afastar(TControl* conteudo);
+
     // A new section at the end; the fields added next go into it.
     TLayout* Secao(const QString& name);
     TLabel* Rotulo(const QString& caption);
@@ -53,9 +57,13 @@ protected:
 
 private:
     void Posicionar();
+    // Gives the kept-clear controls the margin the drawer takes now.
+    void AfastarConteudo();
 
     QPointer<TControl> FPage;
     QPointer<TControl> FHost;
+    QList<QPointer<TControl>> FAfastados;
+    float FMargemAfastada = 0;
     float FLargura;
     TVertScrollBox* FRolagem;
     TLayout* FSecao = nullptr;

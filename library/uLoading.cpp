@@ -51,8 +51,9 @@ TfrmLoading::TfrmLoading(QWidget* AOwner) : TForm(AOwner), FtimerLogin(new QTime
     FimgZundor =
         Picture(FrectSplash, "imgZundor", Qt::AlignLeft | Qt::AlignTop, SplashMarkPicture(QSize(900, 800)));
     FrectOpacity = WhiteBox(this, "rectOpacity");
-    FrectOpacity->SetBounds(0, 0, 489, 353);
-    FrectOpacity->SetAnchors(Ui::AnchorAll);
+    // It covers the whole screen whatever its size: a cover held to its design size left a hard
+    // edged box over the waves while it faded.
+    FrectOpacity->SetAlign(TAlignLayout::Contents);
     // The white cover hides the pictures until the splash shows.
     FrectOpacity->SetOpacity(1);
     FtimerLogin->setInterval(LoginDelay);

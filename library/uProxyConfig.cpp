@@ -1,17 +1,21 @@
 #include "library/uProxyConfig.h"
 
 #include "platform/net/NetHTTPRequest.h"
+#include "platform/sys/SoftAssert.h"
+#include "platform/sys/UiThread.h"
 
 TProxyConfig ProxyConfig;
 
+TProxySettings ProxyAtual() {
+    SOFT_ASSERT(UiThread::IsUiThread(),
+                QStringLiteral("a configuração do proxy foi lida fora da thread da tela"));
+    if (!ProxyConfig.Active)
+        return {};
+    return {"http://" + ProxyConfig.ProxyServer, ProxyConfig.ProxyPort, ProxyConfig.ProxyUsername,
+            ProxyConfig.ProxyPassword};
+}
+
 void ApplyProxyConfig(TNetHTTPRequest& request) {
-    TNetHTTPClient* client = request.Client();
-    if (client == nullptr)
-        return;
-    if (!ProxyConfig.Active) {
-        client->SetProxy({});
-        return;
-    }
-    client->SetProxy({"http://" + ProxyConfig.ProxyServer, ProxyConfig.ProxyPort, ProxyConfig.ProxyUsername,
-                      ProxyConfig.ProxyPassword});
+    if (TNetHTTPClient* client = request.Client())
+        client->SetProxy(ProxyAtual());
 }

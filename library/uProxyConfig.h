@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/net/NetHTTPClient.h"
+
 class TNetHTTPRequest;
 
 struct TProxyConfig {
@@ -16,6 +18,10 @@ struct TProxyConfig {
 };
 
 extern TProxyConfig ProxyConfig;
+
+// The proxy a client takes from ProxyConfig now, with its user and password; none when it is off. A task
+// on another thread gets its copy on the user-interface thread when it starts.
+TProxySettings ProxyAtual();
 
 // Gives the request's client the proxy of ProxyConfig, with its user and password, when it is active,
 // and no proxy when it is not, so that switching the proxy off takes effect. Nothing without a client.

@@ -5,6 +5,7 @@
 #include "library/uFuncoesComponentes.h"
 #include "library/uPadrao.h"
 #include "lookups/uConsultaPedidos.h"
+#include "lookups/uItemResumoPedido.h"
 #include "lookups/uPesquisaModelos.h"
 #include "lookups/uPesquisaModelosFiltros.h"
 #include "platform/db/Query.h"
@@ -99,7 +100,8 @@ void TPesquisaPedido::Pesquisar() {
     TQuery& query = *SQLPesquisa();
     ComecarItens();
     for (query.First(); !query.Eof(); query.Next())
-        AdicionaItem(query.FieldByName("descpedido").AsString(), query.FieldByName("codigo").AsString())
+        AdicionaItem(query.FieldByName("descpedido").AsString(), query.FieldByName("codigo").AsString(),
+                     new TItemResumoPedido)
             ->SetHeight(AlturaResumo);
     ConcluirItens();
 }

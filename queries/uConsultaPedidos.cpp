@@ -67,9 +67,16 @@ TfrmConsulta::TfrmConsulta(QWidget* AOwner) : TfrmPadrao(AOwner) {
     CriarOutrosFiltros();
     CriarLegenda();
 
-    for (TFiltroConsulta* filtro :
-         {FfiltroPedidos, FfiltroRankingVendas, FfiltroProntaEntrega, FfiltroPendencias, FfiltroContaCorrente})
+    // Each tab's no-result text stays readable beside its open drawer.
+    const std::pair<TFiltroConsulta*, TText*> abas[] = {{FfiltroPedidos, FlblPedidosNenhum},
+                                                        {FfiltroRankingVendas, FlblRankingVendas},
+                                                        {FfiltroProntaEntrega, FlblProntaEntregaNenhum},
+                                                        {FfiltroPendencias, FlblPendenciasNenhum},
+                                                        {FfiltroContaCorrente, FlblContaCorrenteNenhum}};
+    for (const auto& [filtro, nenhum] : abas) {
         filtro->SetOnVisibleChange([this](bool) { AtualizarBotaoFiltrar(); });
+        filtro->Afastar(nenhum);
+    }
 
     for (int i = 0; i < LayoutManager()->Layouts()->Count(); ++i) {
         TQKLayoutStyleItem* layout = LayoutManager()->Layouts()->Items(i);

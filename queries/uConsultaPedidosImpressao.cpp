@@ -7,6 +7,7 @@
 #include "library/fmx/PageGrid.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uDialogs.h"
+#include "library/uProxyConfig.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
@@ -60,15 +61,14 @@ void TfrmConsulta::acImprimirExecute() {
                 MessageBoxSys("Não foi possível abrir o arquivo " + arquivo, TMsgDlgType::mtError, mbOK);
         });
     });
-    espera->setFuture(QtConcurrent::run([self, gateway, pedido]() mutable -> QString {
-        pedido.Sessao = dmServices ? SessaoDoGateway(dmServices->Request, gateway) : QString();
+    // The task's own request, through the proxy as it stands now, read here on the user-interface thread.
+    espera->setFuture(QtConcurrent::run([self, gateway, pedido, proxy = ProxyAtual()]() mutable -> QString {
+        TNetHTTPClient cliente;
+        cliente.SetProxy(proxy);
+        TQKNetHTTPRequest request(&cliente);
+        pedido.Sessao = SessaoDoGateway(request, gateway);
         if (pedido.Sessao.isEmpty())
             return FalhaConsulta;
-        // A request of the task's own, through the log-in's proxy.
-        TNetHTTPClient cliente;
-        TNetHTTPRequest request(&cliente);
-        if (dmGlobal)
-            dmGlobal->ConfigProxy(request);
         try {
             BaixarPedidoServidor(request, pedido, [self] {
                 QMetaObject::invokeMethod(

@@ -25,6 +25,7 @@
 #include "sales/uPedidoVendas.h"
 #include "server/uDmServices.h"
 #include "shell/uCampoEscolha.h"
+#include "shell/uTelasPrincipal.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -811,6 +812,8 @@ void TfrmConcluir::SalvarPedido() {
         MessageBoxSys(QString::fromUtf8(e.what()), TMsgDlgType::mtError, mbOK);
         return;
     }
+    // The main window's banner offers the order for sending at once, not at its next recount.
+    Recontar(TelasPrincipal().TotalizaAvisos);
     const QPointer<TfrmConcluir> self = this;
     MessageBoxSys("Pedido Concluído.", TMsgDlgType::mtInformation, mbOK, [self](TModalResult) {
         if (self)

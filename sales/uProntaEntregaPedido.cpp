@@ -300,6 +300,7 @@ void TfrmProntaEntregaPedido::CriarTela() {
     lblProntaEntregaNenhum->SetWordWrap(true);
     lblProntaEntregaNenhum->SetHitTest(false);
     lblProntaEntregaNenhum->SetText(NenhumResultado);
+    filtroProntaEntrega->Afastar(lblProntaEntregaNenhum);
 
     for (int i = 0; i < LayoutManager()->Layouts()->Count(); ++i) {
         TQKLayoutStyleItem* layout = LayoutManager()->Layouts()->Items(i);

@@ -1,7 +1,8 @@
 #pragma once
 // What a catalogue update or whole-database download works with, taken on the user-interface thread
 // before the task starts, so that the task reads no screen state: the gateway split into its base
-// address and company key, the company and its database, and the task's own HTTP client.
+// address and company key, the company and its databases, and the task's own HTTP client, which
+// carries the proxy setting of that moment into every request of the task.
 // The task's thread.
 
 #include "data/uDMSincroniaConfig.h"
@@ -17,6 +18,10 @@ struct TContextoCatalogo {
     QString Sessao;
     QString DB;           // the company database's file name less ".db"
     QString CaminhoBanco; // the company database's full path
+    QString Gerenciador;  // the manager database's full path
+    QString Usuario;      // the log-in tax number, for the failure report
+    QString ChaveRelatorio;
+    int SegundosAtualizacao = 10; // the speed probe's limit; 0 skips it
     QString Fabrica;      // the selected company's code in the manager database
     QString Sarvelinko;   // the company's value passed to the gateway
     QString CidadesAtendidas;

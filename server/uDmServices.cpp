@@ -4,6 +4,7 @@
 #include "data/uProgressoImportacao.h"
 #include "library/uFuncoes.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/UiChannel.h"
 #include "platform/sys/UiThread.h"
 #include "server/LogCategory.h"
 #include "server/uConsulta.h"
@@ -11,7 +12,6 @@
 #include "server/uTempos.h"
 #include "server/uWebservice.h"
 
-#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 TdmServices* dmServices = nullptr;
@@ -39,7 +39,8 @@ TConfig& ConfigAtual() {
     return dmSincronia->FConfig;
 }
 
-TdmServices::TdmServices(QObject* owner) : QObject(owner), FFalhas(std::make_unique<TFalhas>()) {
+TdmServices::TdmServices(QObject* owner)
+    : QObject(owner), FTela(std::make_unique<TUiChannel>(this)), FFalhas(std::make_unique<TFalhas>()) {
     Importadores.ImportarCatalogo = [this] {
         AlterarAtualizado(false);
         ImportarCatalogo(nullptr);
@@ -51,9 +52,9 @@ TdmServices::TdmServices(QObject* owner) : QObject(owner), FFalhas(std::make_uni
 }
 
 TdmServices::~TdmServices() {
-    // The catalogue task hands work to this thread and waits for it, so this thread keeps serving it.
-    while (!FCatalogo.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A task waiting for this thread is released, and what it queued here is dropped.
+    FTela->Close();
+    FCatalogo.waitForFinished();
     FTransferencia.waitForFinished();
     if (FService)
         FService->Finalizar();

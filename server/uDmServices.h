@@ -26,6 +26,7 @@ struct TContextoCatalogo;
 class TJSONArray;
 class TJSONObject;
 class TPedido;
+class TUiChannel;
 class TWebservice;
 class QWidget;
 
@@ -54,6 +55,10 @@ public:
     TNetHTTPClient Cliente;
     TQKNetHTTPRequest Request{&Cliente};
     TImportadoresLogin Importadores;
+
+    // Imports every table of a parsed update document into the company database, each table in a
+    // transaction of its own; the tables that fail are kept for the failure report. The task's thread.
+    void ImportarDocumento(TContextoCatalogo& contexto, const TJSONObject& documento);
 
     // A session of the selected company's gateway; empty when none could be obtained. Never raises.
     QString Sessao();
@@ -136,26 +141,19 @@ public:
     bool LoginProntaEntregaB2B(const QString& usuario, const QString& senha, const QString& fabrica);
 
     // ---- Media downloads (uDmServicesMidias*.cpp) ----
-    // Each fetches from the gateway (gateway: its base address ending in "/", the part before
-    // "chaveconfig/"; chave: the company key) the pictures or videos of one array whose checksum
-    // differs from the device's copy: pictures into the company database, videos into the company's
-    // videos folder. Run on the catalogue task's thread while nothing else uses Request or the company
-    // connection; counters and messages go to the user-interface thread. True when every item was
-    // handled; false once the step's message has been shown (a picture that could not be fetched, a
-    // video whose chunks kept failing, of which no file is written). A malformed item or a database
-    // error raises.
-    bool DownloadMarketing(const QString& sessao, const QString& gateway, const QString& chave,
-                           const TJSONArray& dados);
-    bool DownloadPadronizacoes(const QString& sessao, const QString& gateway, const QString& chave,
-                               const TJSONArray& dados);
-    bool DownloadDetalhes(const QString& sessao, const QString& gateway, const QString& chave,
-                          const TJSONArray& dados);
-    bool DownloadDetalhes360(const QString& sessao, const QString& gateway, const QString& chave,
-                             const TJSONArray& dados);
-    bool DownloadVideos(const QString& sessao, const QString& gateway, const QString& chave,
-                        const TJSONArray& dados);
-    bool DownloadMarketingVideos(const QString& sessao, const QString& gateway, const QString& chave,
-                                 const TJSONArray& dados);
+    // Each fetches from the task's gateway (its base address, company key and session) through the
+    // task's own request the pictures or videos of one array whose checksum differs from the device's
+    // copy: pictures into the company database the calling thread works on (TdmGlobal::Empresa),
+    // videos into the company's videos folder. Run on the catalogue task's thread; counters and
+    // messages go to the user-interface thread. True when every item was handled; false once the
+    // step's message has been shown (a picture that could not be fetched, a video whose chunks kept
+    // failing, of which no file is written). A malformed item or a database error raises.
+    bool DownloadMarketing(TContextoCatalogo& tarefa, const TJSONArray& dados);
+    bool DownloadPadronizacoes(TContextoCatalogo& tarefa, const TJSONArray& dados);
+    bool DownloadDetalhes(TContextoCatalogo& tarefa, const TJSONArray& dados);
+    bool DownloadDetalhes360(TContextoCatalogo& tarefa, const TJSONArray& dados);
+    bool DownloadVideos(TContextoCatalogo& tarefa, const TJSONArray& dados);
+    bool DownloadMarketingVideos(TContextoCatalogo& tarefa, const TJSONArray& dados);
     // Pictures expected and handled in this update, and videos expected and handled: the caller sets
     // them before the chain and before the videos.
     int FTotalImagens = 0;
@@ -172,10 +170,11 @@ public:
     void ImportarCatalogo(QWidget* progressParent = nullptr);
     // A catalogue update or download is running.
     bool Atualizando() const { return FAtualizando; }
-    // Whether the central service's speed probe answers within "SARVELINKO"/"SEGUNDOS_ATUALIZACAO"
-    // seconds (0 passes at once). Any thread; its own connection.
-    bool ValidarConexao();
-    // The last update of a kind in `atualizacao` as "dd.MM.yyyy HH:mm:ss"; empty when never.
+    // Whether the central service's speed probe answers, through the task's request, within the
+    // task's "SARVELINKO"/"SEGUNDOS_ATUALIZACAO" seconds (0 passes at once). The task's thread.
+    bool ValidarConexao(TContextoCatalogo& tarefa);
+    // The last update of a kind in `atualizacao` as "dd.MM.yyyy HH:mm:ss"; empty when never. These
+    // work on the company database the calling thread sees (TdmGlobal::Empresa).
     QString DataAtualizacao(const QString& tabela);
     QDateTime DataUltimaAtualizacao(const QString& tabela);
     void AtualizarDataUltimaAtualizacao(const QString& tabela, const QString& data);
@@ -184,14 +183,16 @@ public:
     // The customers' company codes and the price tables the device holds, ascending, comma-separated.
     QString VerificarClientesAtualizacao();
     QString VerificarTabelasPrecosAtualizacao();
-    // The gateway's time of its last data change ("UPDATE_TIME"); empty when it cannot be read.
-    QString DataSincronia(const QString& gateway, const QString& sessao);
+    // The gateway's time of its last data change ("UPDATE_TIME") through the request; empty when it
+    // cannot be read.
+    QString DataSincronia(TQKNetHTTPRequest& request, const QString& gateway, const QString& sessao);
     // The import failures of the last update, in the order they happened.
     const TFalhas& Falhas() const { return *FFalhas; }
     void InserirFalha(const QString& metodo, const QString& mensagem, const QString& dataLog);
-    // Posts the recorded failures to the central service's error report; nothing when there are none.
-    // False when the report could not be delivered (the user has been told). Any thread.
-    bool EnviarFalhas(const QString& chave);
+    // Posts the recorded failures to the central service's error report, with the task's proxy;
+    // nothing when there are none. False when the report could not be delivered (the user has been
+    // told). The task's thread.
+    bool EnviarFalhas(const TContextoCatalogo& tarefa);
     // The main window's log-out, run after a failed full download so that the next log-in resumes it.
     std::function<void()> LogoutPrincipal;
     // Runs on the user-interface thread once an update or download has ended and its pop-up is closed.
@@ -230,7 +231,8 @@ private:
     void PreencherConfigRepres();
     void GuardarSessaoDoCookie(TWebservice* sender);
     void Esperar(int milissegundos);
-    QString PostProtocolo(const QString& url, const UrlEncoding::TFields& campos);
+    static QString PostProtocolo(TQKNetHTTPRequest& request, const QString& url,
+                                 const UrlEncoding::TFields& campos);
 
     // Maintenance transfers (uDmServicesTransferencia.cpp).
     enum class TModoArquivo { Upload, Download };
@@ -252,11 +254,10 @@ private:
     // Media downloads (uDmServicesMidias*.cpp).
     struct TMidiaImagem;
     struct TMidiaVideo;
-    bool BaixarImagens(const TMidiaImagem& midia, const QString& sessao, const QString& gateway,
-                       const QString& chave, const TJSONArray& dados);
-    bool BaixarVideos(const TMidiaVideo& midia, const QString& sessao, const QString& gateway,
-                      const QString& chave, const TJSONArray& dados);
-    qint64 TamanhoVideo(const QString& endereco, const UrlEncoding::TFields& campos);
+    bool BaixarImagens(const TMidiaImagem& midia, TContextoCatalogo& tarefa, const TJSONArray& dados);
+    bool BaixarVideos(const TMidiaVideo& midia, TContextoCatalogo& tarefa, const TJSONArray& dados);
+    static qint64 TamanhoVideo(TQKNetHTTPRequest& request, const QString& endereco,
+                               const UrlEncoding::TFields& campos);
     // "feito de total" as the counter text, and the bar, on the user-interface thread.
     void MostrarContagem(int feito, int total);
     void FalhaMidia(const QString& mensagem);
@@ -264,7 +265,6 @@ private:
     // Catalogue update and full database download; these run on the task's pool thread.
     void TarefaCatalogo(TContextoCatalogo& contexto);
     bool AtualizarCatalogo(TContextoCatalogo& contexto);
-    void ImportarDocumento(TContextoCatalogo& contexto, const TJSONObject& documento);
     bool BaixarMidias(TContextoCatalogo& contexto, const TJSONObject& documento);
     void GravarDatasSincronia(const QString& datasincronia);
     void FinalizaImportacao();
@@ -272,11 +272,17 @@ private:
     bool BaixarVideosCatalogo(TContextoCatalogo& contexto, const QString& download);
     bool BaixarVideos(TContextoCatalogo& contexto, const TJSONArray& videos, const TJSONArray& marketing,
                       const QString& descricao);
-    // Runs on the user-interface thread and waits for it.
+    // Runs on the user-interface thread and waits for it: for what must be done there before the task
+    // goes on. Raises EAbort once the module is closing.
     void NaTela(const std::function<void()>& trabalho);
+    // Queues what only shows something (progress, a message) on the user-interface thread, without
+    // waiting (at once when already there); dropped once the module is closing.
+    void Avisar(std::function<void()> trabalho);
     void MensagemErro(const QString& texto);
     // The failure's own message when it carries one, else `padrao`.
     void MensagemErro(const std::exception& falha, const QString& padrao);
+    // The catalogue task's hand-over to this module's thread, closed before the task is waited for.
+    std::unique_ptr<TUiChannel> FTela;
     std::atomic<bool> FAtualizando{false};
     QFuture<void> FCatalogo;
     TTemposAtualizacao FTemposAtualizacao;

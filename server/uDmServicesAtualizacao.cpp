@@ -5,8 +5,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/UiChannel.h"
 #include "platform/sys/UiThread.h"
 #include "server/LogCategory.h"
+#include "server/uConfigManutencao.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
 #include "server/uDownloadEmPartes.h"
@@ -106,11 +108,18 @@ QString TamanhoRecusado(qint64 tamanho, const QString& pasta) {
 } // namespace
 
 void TdmServices::NaTela(const std::function<void()>& trabalho) {
-    UiThread::Synchronize(trabalho);
+    FTela->Synchronize(trabalho);
+}
+
+void TdmServices::Avisar(std::function<void()> trabalho) {
+    if (UiThread::IsUiThread())
+        trabalho();
+    else
+        FTela->Queue(std::move(trabalho));
 }
 
 void TdmServices::MensagemErro(const QString& texto) {
-    NaTela([&] { MessageBoxSys(texto, TMsgDlgType::mtError, mbOK); });
+    Avisar([texto] { MessageBoxSys(texto, TMsgDlgType::mtError, mbOK); });
 }
 
 void TdmServices::MensagemErro(const std::exception& falha, const QString& padrao) {
@@ -138,15 +147,21 @@ void TdmServices::ImportarCatalogo(QWidget* progressParent) {
         FChave = c.Chave;
         TConnection& empresa = dmGlobal->sqlConn().Connection();
         c.CaminhoBanco = dmGlobal->Database();
+        c.Gerenciador = dmGlobal->sqlGerenciador().Database();
         c.DB = QFileInfo(c.CaminhoBanco).completeBaseName();
         c.Fabrica = dmGlobal->SelectedDB();
+        c.Usuario = dmGlobal->Usuario();
+        c.ChaveRelatorio = ConfigManutencao().ChaveRelatorio;
         c.Sarvelinko = dmGlobal->sqlGerenciador()
                            .Connection()
                            .ExecSQLScalar("select sarvelinko from fabrica where codigo = :codigo",
                                           {{"codigo", c.Fabrica}})
                            .toString();
         c.CidadesAtendidas = dmGlobal->getConfiguracao("CADASTRO_CLIENTE", "UTILIZAR_CIDADES_ATENDIDAS", "N");
+        c.SegundosAtualizacao = dmGlobal->getConfiguracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10").toInt();
         c.Resolucao = DispRes();
+        // The proxy as it stands now goes with the task, which must not read the global setting.
+        dmGlobal->ConfigProxy(c.Request);
         c.BancoInteiro =
             dmGlobal->DownloadMode() == TDownloadMode::dmDB &&
             empresa.ExecSQLScalar("select count(*) as registros from configuracoes;").toInt() <= 1;
@@ -159,16 +174,22 @@ void TdmServices::ImportarCatalogo(QWidget* progressParent) {
     FCatalogo = QtConcurrent::run([this, contexto] { TarefaCatalogo(*contexto); });
 }
 
+// The task works on connections it opens itself: the screens' connections stay with the
+// user-interface thread, which may read them meanwhile (the main window's counters do).
 void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
     bool sucesso = false;
+    std::unique_ptr<TConnection> gerenciador;
+    const auto marcar = [&](int atualizando) {
+        if (!gerenciador)
+            gerenciador = std::make_unique<TConnection>(c.Gerenciador);
+        gerenciador->ExecSQL("UPDATE fabrica SET atualizando = :atualizando WHERE codigo = :codigo",
+                             {{"atualizando", atualizando}, {"codigo", c.Fabrica}});
+    };
     try {
-        if (!ValidarConexao()) {
+        if (!ValidarConexao(c)) {
             MensagemErro("Falha na atualização. A velocidade de conexão da internet está insuficiente.");
         } else {
-            NaTela([&] {
-                dmGlobal->sqlGerenciador().Connection().ExecSQL(
-                    "UPDATE fabrica SET atualizando = 1 WHERE codigo = :codigo", {{"codigo", c.Fabrica}});
-            });
+            marcar(1);
             sucesso = c.BancoInteiro ? BaixarCatalogo(c) : AtualizarCatalogo(c);
         }
     } catch (const std::exception& e) {
@@ -176,50 +197,43 @@ void TdmServices::TarefaCatalogo(TContextoCatalogo& c) {
     }
     // Every way out clears the mark, or the background thread would leave the company out for good.
     try {
-        NaTela([&] {
-            try {
-                dmGlobal->sqlGerenciador().Connection().ExecSQL(
-                    "UPDATE fabrica SET atualizando = 0 WHERE codigo = :codigo", {{"codigo", c.Fabrica}});
-            } catch (const std::exception& e) {
-                qCWarning(lcServer) << "Marca de atualização não removida:" << e.what();
-            }
-            FLockProgress = false;
-            FecharProgresso();
-            FAtualizando = false;
-            if (AoTerminarCatalogo)
-                AoTerminarCatalogo(sucesso);
-        });
+        marcar(0);
     } catch (const std::exception& e) {
-        FAtualizando = false;
-        qCWarning(lcServer) << "Fim da atualização do catálogo:" << e.what();
+        qCWarning(lcServer) << "Marca de atualização não removida:" << e.what();
     }
+    gerenciador.reset();
+    Avisar([this, sucesso] {
+        // What the screens keep of the tables the task wrote, read on their own connection.
+        try {
+            if (dmGlobal != nullptr && dmGlobal->sqlConn().Connected())
+                dmGlobal->LerEstadoEmpresa();
+        } catch (const std::exception& e) {
+            qCWarning(lcServer) << "Estado da empresa não relido:" << e.what();
+        }
+        FLockProgress = false;
+        FecharProgresso();
+        FAtualizando = false;
+        if (AoTerminarCatalogo)
+            AoTerminarCatalogo(sucesso);
+    });
 }
 
-bool TdmServices::ValidarConexao() {
-    QString central;
-    int limite = 0;
-    NaTela([&] {
-        central = ConfigAtual().FZundorGateway;
-        limite = dmGlobal->getConfiguracao("SARVELINKO", "SEGUNDOS_ATUALIZACAO", "10").toInt();
-    });
-    if (limite <= 0)
+bool TdmServices::ValidarConexao(TContextoCatalogo& tarefa) {
+    if (tarefa.SegundosAtualizacao <= 0)
         return true;
-    TNetHTTPClient cliente;
-    TQKNetHTTPRequest request(&cliente);
-    dmGlobal->ConfigProxy(request);
     QElapsedTimer relogio;
     relogio.start();
     try {
-        request.Get(central + "sistema/retornaimagem");
+        tarefa.Request.Get(tarefa.Config.FZundorGateway + "sistema/retornaimagem");
     } catch (const std::exception& e) {
         qCWarning(lcServer) << "Teste de velocidade falhou:" << e.what();
         return false;
     }
-    return relogio.elapsed() <= qint64(limite) * 1000;
+    return relogio.elapsed() <= qint64(tarefa.SegundosAtualizacao) * 1000;
 }
 
 bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
-    NaTela([&] {
+    Avisar([this] {
         FLockProgress = false;
         if (FProgress)
             FProgress->setDescription("Gerando a atualização, pode levar alguns minutos.");
@@ -230,8 +244,8 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
         MensagemErro(FalhaSessao);
         return false;
     }
-    UrlEncoding::TFields campos;
-    NaTela([&] { campos = CamposAtualizacao(*this, c); });
+    TdmGlobal::TConexaoTarefa banco(*dmGlobal, c.CaminhoBanco);
+    const UrlEncoding::TFields campos = CamposAtualizacao(*this, c);
 
     FTemposAtualizacao = {};
     QElapsedTimer etapa;
@@ -270,7 +284,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
             const TJSONObject estado(TextoDaResposta(c.Request.Get(verificar).Body));
             const int total = estado.getInt("total");
             const int executados = estado.getInt("executados");
-            NaTela([&] { TarefaAtualizar(total, executados, false); });
+            Avisar([this, total, executados] { TarefaAtualizar(total, executados, false); });
             pronto = total == executados;
             semResposta = 0;
         } catch (const std::exception& e) {
@@ -282,7 +296,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
     FTemposAtualizacao.Geracao = etapa.restart();
 
     // The document, in checked chunks.
-    NaTela([&] {
+    Avisar([this] {
         TarefaIniciar("Efetuando o download das atualizações");
         TarefaAtualizar(0, 0, true);
     });
@@ -313,7 +327,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
             throw Exception("Não foi possível gravar a atualização no disco: " + documento.errorString());
     };
     partes.Progresso = [this](qint64 feito, qint64 total) {
-        NaTela([&] { TarefaAtualizar(int(total), int(feito), true); });
+        Avisar([this, feito, total] { TarefaAtualizar(int(total), int(feito), true); });
     };
     if (!BaixarEmPartes(c.Request, partes, 0, tamanho)) {
         MensagemErro(FalhaConexao);
@@ -342,7 +356,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
     if (midias && FFalhas->Vazia()) {
         GravarDatasSincronia(json->optString("datasincronia"));
         AlterarAtualizado(true);
-        NaTela([&] { FinalizaImportacao(); });
+        Avisar([this] { FinalizaImportacao(); });
         completa = true;
     } else if (midias) {
         MensagemErro(
@@ -350,7 +364,7 @@ bool TdmServices::AtualizarCatalogo(TContextoCatalogo& c) {
             "internet e tente novamente.");
     }
     json.reset();
-    EnviarFalhas(c.Chave);
+    EnviarFalhas(c);
     return completa;
 }
 

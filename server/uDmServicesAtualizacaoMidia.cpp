@@ -37,7 +37,7 @@ std::unique_ptr<TJSONArray> VideosDoBanco(TConnection& banco, const QString& sql
 bool TdmServices::BaixarMidias(TContextoCatalogo& c, const TJSONObject& documento) {
     const TJSONObject* marketing = documento.optJSONObject("marketing");
     const int imagens = documento.optInt("imagens");
-    NaTela([&] {
+    Avisar([this, imagens] {
         FLockProgress = false;
         TarefaIniciar("Efetuando download das imagens");
         TarefaAtualizar(imagens, 0, false);
@@ -46,10 +46,10 @@ bool TdmServices::BaixarMidias(TContextoCatalogo& c, const TJSONObject& document
     try {
         FTotalImagens = imagens;
         FImagensBaixadas = 0;
-        if (!DownloadMarketing(c.Sessao, c.Base, c.Chave, VetorOuVazio(marketing, "imagens")) ||
-            !DownloadPadronizacoes(c.Sessao, c.Base, c.Chave, VetorOuVazio(&documento, "padronizacoes")) ||
-            !DownloadDetalhes(c.Sessao, c.Base, c.Chave, VetorOuVazio(&documento, "detalhes")) ||
-            !DownloadDetalhes360(c.Sessao, c.Base, c.Chave, VetorOuVazio(&documento, "detalhes360")))
+        if (!DownloadMarketing(c, VetorOuVazio(marketing, "imagens")) ||
+            !DownloadPadronizacoes(c, VetorOuVazio(&documento, "padronizacoes")) ||
+            !DownloadDetalhes(c, VetorOuVazio(&documento, "detalhes")) ||
+            !DownloadDetalhes360(c, VetorOuVazio(&documento, "detalhes360")))
             return false;
         const TJSONArray& videos = VetorOuVazio(&documento, "videos");
         const TJSONArray& videosMarketing = VetorOuVazio(marketing, "videos");
@@ -64,14 +64,13 @@ bool TdmServices::BaixarVideos(TContextoCatalogo& c, const TJSONArray& videos, c
                                const QString& descricao) {
     FVideoPos = 0;
     FTotalVideos = videos.length() + marketing.length();
-    NaTela([&] {
+    Avisar([this, descricao, total = FTotalVideos] {
         FLockProgress = false;
         TarefaIniciar(descricao);
-        TarefaAtualizar(FTotalVideos, 0, false);
+        TarefaAtualizar(total, 0, false);
         FLockProgress = true;
     });
-    return DownloadVideos(c.Sessao, c.Base, c.Chave, videos) &&
-           DownloadMarketingVideos(c.Sessao, c.Base, c.Chave, marketing);
+    return DownloadVideos(c, videos) && DownloadMarketingVideos(c, marketing);
 }
 
 // The videos the downloaded database names, fetched into the company's videos folder.

@@ -2,7 +2,6 @@
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DBConnection.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/DayNumber.h"
 #include "server/uContextoCatalogo.h"
@@ -130,7 +129,7 @@ QDateTime LerData(const QVariant& valor) {
 }
 
 QString ListaDistinta(const QString& sql) {
-    TQuery query(&dmGlobal->sqlConn().Connection(), sql);
+    TQuery query(&dmGlobal->Empresa(), sql);
     query.Open();
     QStringList valores;
     for (; !query.Eof(); query.Next())
@@ -141,7 +140,7 @@ QString ListaDistinta(const QString& sql) {
 } // namespace
 
 QDateTime TdmServices::DataUltimaAtualizacao(const QString& tabela) {
-    return LerData(dmGlobal->sqlConn().Connection().ExecSQLScalar(
+    return LerData(dmGlobal->Empresa().ExecSQLScalar(
         "select dataatualizacao from atualizacao where lower(tabela) = lower(:tabela) order by codigo limit "
         "1",
         {{"tabela", tabela}}));
@@ -155,7 +154,7 @@ QString TdmServices::DataAtualizacao(const QString& tabela) {
 }
 
 void TdmServices::AtualizarDataUltimaAtualizacao(const QString& tabela, const QString& data) {
-    dmGlobal->sqlConn().Connection().ExecSQL(
+    dmGlobal->Empresa().ExecSQL(
         "INSERT OR REPLACE INTO atualizacao (codigo, tabela, dataatualizacao) values ((select codigo from "
         "atualizacao where lower(tabela) = lower(:tabela)), :tabela, :data)",
         {{"tabela", tabela}, {"data", data}});
@@ -177,11 +176,11 @@ QString TdmServices::VerificarTabelasPrecosAtualizacao() {
 void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& documento) {
     FFalhas->Limpar();
     AlterarAtualizado(false);
-    NaTela([&] {
+    Avisar([this, total = documento.getInt("total")] {
         TarefaIniciar("Efetuando alterações no catálogo");
-        TarefaAtualizar(documento.getInt("total"), 0, false);
+        TarefaAtualizar(total, 0, false);
     });
-    TConnection& banco = dmGlobal->sqlConn().Connection();
+    TConnection& banco = dmGlobal->Empresa();
     for (const TPassoImportacao& passo : Passos) {
         try {
             if (!PassoAplicavel(*this, passo))
@@ -199,7 +198,7 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
 }
 
 void TdmServices::GravarDatasSincronia(const QString& datasincronia) {
-    TConnection& banco = dmGlobal->sqlConn().Connection();
+    TConnection& banco = dmGlobal->Empresa();
     TTransaction transacao(banco);
     for (const QString& tabela : TabelasSincronizadas())
         AtualizarDataUltimaAtualizacao(tabela, datasincronia);

@@ -79,11 +79,9 @@ bool Trocar(const QString& download, const QString& banco) {
 
 } // namespace
 
-QString TdmServices::DataSincronia(const QString& gateway, const QString& sessao) {
+QString TdmServices::DataSincronia(TQKNetHTTPRequest& request, const QString& gateway,
+                                   const QString& sessao) {
     try {
-        TNetHTTPClient cliente;
-        TQKNetHTTPRequest request(&cliente);
-        dmGlobal->ConfigProxy(request);
         const TJSONObject resposta(
             TextoDaResposta(request.Get(gateway + "services/datasincronia", {{"sessao", sessao}}).Body));
         return resposta.getString("UPDATE_TIME");
@@ -232,7 +230,11 @@ bool TdmServices::BaixarCatalogo(TContextoCatalogo& c) {
     if (!trocado)
         return false;
     if (videos)
-        if (const QString data = DataSincronia(c.Config.getGatewayUtilizar(), c.Sessao); !data.isEmpty())
+        if (const QString data = DataSincronia(c.Request, c.Config.getGatewayUtilizar(), c.Sessao);
+            !data.isEmpty()) {
+            // The task's own connection, on the database just put in place.
+            TdmGlobal::TConexaoTarefa banco(*dmGlobal, c.CaminhoBanco);
             AtualizarDataUltimaAtualizacao("videos", data);
+        }
     return true;
 }

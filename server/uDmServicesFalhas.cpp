@@ -1,7 +1,5 @@
-#include "data/udmGlobal.h"
 #include "library/uFuncoesTela.h"
 #include "library/util/NetHTTPRequest.h"
-#include "server/uConfigManutencao.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
 #include "server/uFalhas.h"
@@ -17,24 +15,21 @@ void TdmServices::InserirFalha(const QString& metodo, const QString& mensagem, c
     FFalhas->Inserir(metodo, mensagem, dataLog);
 }
 
-bool TdmServices::EnviarFalhas(const QString& chave) {
+bool TdmServices::EnviarFalhas(const TContextoCatalogo& tarefa) {
     if (FFalhas->Vazia())
         return true;
-    QString relatorio;
-    QString central;
-    NaTela([&] {
-        const TConfig& config = ConfigAtual();
-        central = config.FZundorGateway;
-        relatorio = FFalhas->Relatorio(dmGlobal->Usuario(), chave, ConfigManutencao().ChaveRelatorio,
-                                       config.FVersaoApp);
-    });
+    const QString relatorio =
+        FFalhas->Relatorio(tarefa.Usuario, tarefa.Chave, tarefa.ChaveRelatorio, tarefa.Config.FVersaoApp);
+    // A client of its own, for its own time-outs, behind the task's proxy.
     TNetHTTPClient cliente;
+    cliente.SetProxy(tarefa.Cliente.Proxy());
     TQKNetHTTPRequest request(&cliente);
-    dmGlobal->ConfigProxy(request);
     request.UpdateTimeOut(TimeOutRelatorio, TimeOutRelatorio);
-    if (Tentar(TentativasRelatorio, [&] { request.Post(central + "error/report", {{"data", relatorio}}); }))
+    if (Tentar(TentativasRelatorio, [&] {
+            request.Post(tarefa.Config.FZundorGateway + "error/report", {{"data", relatorio}});
+        }))
         return true;
-    NaTela([&] {
+    Avisar([this] {
         MessageBoxSys("Falha ao enviar erros, verifique sua conexão com a internet.", TMsgDlgType::mtError,
                       mbOK);
         FLockProgress = false;

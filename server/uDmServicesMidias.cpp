@@ -8,10 +8,9 @@
 #include "library/fmx/JSON.h"
 #include "library/uFuncoesTela.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DBConnection.h"
 #include "platform/sys/Exception.h"
-#include "platform/sys/UiThread.h"
 #include "server/LogCategory.h"
+#include "server/uContextoCatalogo.h"
 #include "server/uTempos.h"
 
 #include <QThread>
@@ -50,7 +49,7 @@ struct TdmServices::TMidiaImagem {
 };
 
 void TdmServices::MostrarContagem(int feito, int total) {
-    UiThread::Synchronize([this, feito, total] {
+    Avisar([this, feito, total] {
         if (!FProgress)
             return;
         FProgress->setBarMax(total);
@@ -60,25 +59,22 @@ void TdmServices::MostrarContagem(int feito, int total) {
 }
 
 void TdmServices::FalhaMidia(const QString& mensagem) {
-    UiThread::Synchronize([mensagem] { MessageBoxSys(mensagem, TMsgDlgType::mtError, mbOK); });
+    Avisar([mensagem] { MessageBoxSys(mensagem, TMsgDlgType::mtError, mbOK); });
 }
 
-bool TdmServices::BaixarImagens(const TMidiaImagem& midia, const QString& sessao, const QString& gateway,
-                                const QString& chave, const TJSONArray& dados) {
-    FSessao = sessao;
-    UrlEncoding::TFields campos{{"sessao", sessao}, {"chaveconfig", chave}, {"arquivo", midia.Arquivo}};
+bool TdmServices::BaixarImagens(const TMidiaImagem& midia, TContextoCatalogo& tarefa,
+                                const TJSONArray& dados) {
+    UrlEncoding::TFields campos{
+        {"sessao", tarefa.Sessao}, {"chaveconfig", tarefa.Chave}, {"arquivo", midia.Arquivo}};
     if (midia.Imagem)
         campos.append(UrlEncoding::TField("imagem", "1"));
-    if (midia.Resolucao) {
-        int resolucao = 0;
-        UiThread::Synchronize([&resolucao] { resolucao = DispRes(); });
-        campos.append(UrlEncoding::TField("res", QString::number(resolucao)));
-    }
+    if (midia.Resolucao)
+        campos.append(UrlEncoding::TField("res", QString::number(tarefa.Resolucao)));
     const qsizetype id = campos.size();
     campos.append(UrlEncoding::TField("id", QString()));
     if (!midia.Tamanho.isEmpty())
         campos.append(UrlEncoding::TField("size", midia.Tamanho));
-    const QString endereco = gateway + "arquivos/download.php";
+    const QString endereco = tarefa.Base + "arquivos/download.php";
 
     MostrarContagem(FImagensBaixadas, FTotalImagens);
     for (int i = 0; i < dados.length(); ++i) {
@@ -89,7 +85,7 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, const QString& sessao
             bool obtida = false;
             for (int tentativa = 1; !obtida && tentativa <= midia.Tentativas; ++tentativa) {
                 try {
-                    resposta = Request.Get(endereco, campos).Body;
+                    resposta = tarefa.Request.Get(endereco, campos).Body;
                     obtida = true;
                 } catch (const std::exception& e) {
                     qCWarning(lcServer) << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
@@ -115,8 +111,7 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, const QString& sessao
     return true;
 }
 
-bool TdmServices::DownloadMarketing(const QString& sessao, const QString& gateway, const QString& chave,
-                                    const TJSONArray& dados) {
+bool TdmServices::DownloadMarketing(TContextoCatalogo& tarefa, const TJSONArray& dados) {
     return BaixarImagens({.Arquivo = "marketing",
                           .Imagem = true,
                           .Tamanho = "2",
@@ -132,17 +127,15 @@ bool TdmServices::DownloadMarketing(const QString& sessao, const QString& gatewa
                               [](const TJSONObject& item, const QByteArray& imagem) {
                                   dmGlobal->ImportarMarketingImagem(Codigo(item, "ID"), "2", imagem);
                               }},
-                         sessao, gateway, chave, dados);
+                         tarefa, dados);
 }
 
-bool TdmServices::DownloadPadronizacoes(const QString& sessao, const QString& gateway, const QString& chave,
-                                        const TJSONArray& dados) {
+bool TdmServices::DownloadPadronizacoes(TContextoCatalogo& tarefa, const TJSONArray& dados) {
     // Whatever happens, each variant's no-picture flag follows what it holds afterwards.
     struct TSemImagem {
         ~TSemImagem() {
             try {
-                dmGlobal->sqlConn().Connection().ExecSQL(
-                    "update padronizacao set semimagem = imagem is null");
+                dmGlobal->Empresa().ExecSQL("update padronizacao set semimagem = imagem is null");
             } catch (const std::exception& e) {
                 qCWarning(lcServer) << "Falha ao marcar as padronizações sem imagem:" << e.what();
             }
@@ -168,11 +161,10 @@ bool TdmServices::DownloadPadronizacoes(const QString& sessao, const QString& ga
                  dmGlobal->ImportarPadronizacaoImagem(Texto(item, "PROD_PA"), Texto(item, "COD_PA"), "3",
                                                       imagem);
              }},
-        sessao, gateway, chave, dados);
+        tarefa, dados);
 }
 
-bool TdmServices::DownloadDetalhes(const QString& sessao, const QString& gateway, const QString& chave,
-                                   const TJSONArray& dados) {
+bool TdmServices::DownloadDetalhes(TContextoCatalogo& tarefa, const TJSONArray& dados) {
     return BaixarImagens({.Arquivo = "detalhe",
                           .Imagem = true,
                           .Resolucao = true,
@@ -188,11 +180,10 @@ bool TdmServices::DownloadDetalhes(const QString& sessao, const QString& gateway
                               [](const TJSONObject& item, const QByteArray& imagem) {
                                   dmGlobal->ImportarDetalheImagem(Codigo(item, "COD_DT"), "2", imagem);
                               }},
-                         sessao, gateway, chave, dados);
+                         tarefa, dados);
 }
 
-bool TdmServices::DownloadDetalhes360(const QString& sessao, const QString& gateway, const QString& chave,
-                                      const TJSONArray& dados) {
+bool TdmServices::DownloadDetalhes360(TContextoCatalogo& tarefa, const TJSONArray& dados) {
     // The frames carry no checksum: they are always fetched.
     return BaixarImagens(
         {.Arquivo = "detalhe360",
@@ -204,5 +195,5 @@ bool TdmServices::DownloadDetalhes360(const QString& sessao, const QString& gate
                  dmGlobal->ImportarDetalhe360Imagem(Codigo(item, "COD_DT"), Codigo(item, "LINHA_DT"),
                                                     Codigo(item, "COLUNA_DT"), imagem);
              }},
-        sessao, gateway, chave, dados);
+        tarefa, dados);
 }

@@ -8,9 +8,9 @@
 #include "library/uSystem.h"
 #include "platform/sys/Checksum.h"
 #include "platform/sys/Exception.h"
-#include "platform/sys/UiThread.h"
 #include "server/LogCategory.h"
 #include "server/uArquivoVideo.h"
+#include "server/uContextoCatalogo.h"
 #include "server/uDownloadEmPartes.h"
 
 #include <QFile>
@@ -42,11 +42,12 @@ struct TdmServices::TMidiaVideo {
     QString CRC;
 };
 
-qint64 TdmServices::TamanhoVideo(const QString& endereco, const UrlEncoding::TFields& campos) {
+qint64 TdmServices::TamanhoVideo(TQKNetHTTPRequest& request, const QString& endereco,
+                                 const UrlEncoding::TFields& campos) {
     for (int tentativa = 0; tentativa < TentativasTamanho; ++tentativa) {
         try {
             bool ok = false;
-            const qint64 tamanho = Request.Post(endereco, campos).Body.trimmed().toLongLong(&ok);
+            const qint64 tamanho = request.Post(endereco, campos).Body.trimmed().toLongLong(&ok);
             if (ok && tamanho >= 0)
                 return tamanho;
         } catch (const std::exception& e) {
@@ -56,15 +57,14 @@ qint64 TdmServices::TamanhoVideo(const QString& endereco, const UrlEncoding::TFi
     return 0;
 }
 
-bool TdmServices::BaixarVideos(const TMidiaVideo& midia, const QString& sessao, const QString& gateway,
-                               const QString& chave, const TJSONArray& dados) {
-    FSessao = sessao;
-    const QString pasta = ArquivoVideo::Pasta(chave);
+bool TdmServices::BaixarVideos(const TMidiaVideo& midia, TContextoCatalogo& tarefa, const TJSONArray& dados) {
+    const QString pasta = ArquivoVideo::Pasta(tarefa.Chave);
     if (pasta.isEmpty())
         throw Exception(
-            QStringLiteral("Não foi possível criar a pasta de vídeos da empresa \"%1\".").arg(chave));
-    const QString endereco = gateway + "arquivos/download.php";
-    const UrlEncoding::TFields campos{{"sessao", sessao}, {"chaveconfig", chave}, {"arquivo", midia.Arquivo}};
+            QStringLiteral("Não foi possível criar a pasta de vídeos da empresa \"%1\".").arg(tarefa.Chave));
+    const QString endereco = tarefa.Base + "arquivos/download.php";
+    const UrlEncoding::TFields campos{
+        {"sessao", tarefa.Sessao}, {"chaveconfig", tarefa.Chave}, {"arquivo", midia.Arquivo}};
 
     // Fetches one video whole into its file; false when a chunk kept failing, and then nothing is written.
     const auto baixar = [&](const QString& arquivo, const QString& id, qint64 tamanho) {
@@ -79,14 +79,14 @@ bool TdmServices::BaixarVideos(const TMidiaVideo& midia, const QString& sessao, 
                 throw Exception(QStringLiteral("Não foi possível gravar o vídeo \"%1\".").arg(arquivo));
         };
         download.Progresso = [this](qint64 feito, qint64 total) {
-            UiThread::Synchronize([this, feito, total] {
+            Avisar([this, feito, total] {
                 if (!FProgress)
                     return;
                 FProgress->setBarMax(double(total));
                 TarefaAtualizar(int(feito), true);
             });
         };
-        if (!BaixarEmPartes(Request, download, 0, tamanho)) {
+        if (!BaixarEmPartes(tarefa.Request, download, 0, tamanho)) {
             destino.cancelWriting();
             return false;
         }
@@ -104,10 +104,10 @@ bool TdmServices::BaixarVideos(const TMidiaVideo& midia, const QString& sessao, 
         const QString extensao = Texto(item, midia.Extensao);
         const QString arquivo = ArquivoVideo::Arquivo(pasta, midia.Prefixo, id, extensao);
         if (arquivo.isEmpty()) {
-            qWarning() << "Vídeo com nome inválido ignorado:" << id << extensao;
+            qCWarning(lcServer) << "Vídeo com nome inválido ignorado:" << id << extensao;
         } else if (!VideoAtual(arquivo, Texto(item, midia.CRC))) {
-            const qint64 tamanho =
-                TamanhoVideo(endereco + "?filesize=true", campos + UrlEncoding::TFields{{"id", id}});
+            const qint64 tamanho = TamanhoVideo(tarefa.Request, endereco + "?filesize=true",
+                                                campos + UrlEncoding::TFields{{"id", id}});
             if (tamanho > 0 && !baixar(arquivo, id, tamanho)) {
                 FalhaMidia("Falha na atualização dos vídeos, verifique sua conexão com a internet.");
                 return false;
@@ -118,12 +118,10 @@ bool TdmServices::BaixarVideos(const TMidiaVideo& midia, const QString& sessao, 
     return true;
 }
 
-bool TdmServices::DownloadVideos(const QString& sessao, const QString& gateway, const QString& chave,
-                                 const TJSONArray& dados) {
-    return BaixarVideos({"detalhe", "det", "COD_DT", "EXTENSAO_DT", "CRC_DT"}, sessao, gateway, chave, dados);
+bool TdmServices::DownloadVideos(TContextoCatalogo& tarefa, const TJSONArray& dados) {
+    return BaixarVideos({"detalhe", "det", "COD_DT", "EXTENSAO_DT", "CRC_DT"}, tarefa, dados);
 }
 
-bool TdmServices::DownloadMarketingVideos(const QString& sessao, const QString& gateway, const QString& chave,
-                                          const TJSONArray& dados) {
-    return BaixarVideos({"marketing", "mark", "ID", "EXTENSAO", "CRC"}, sessao, gateway, chave, dados);
+bool TdmServices::DownloadMarketingVideos(TContextoCatalogo& tarefa, const TJSONArray& dados) {
+    return BaixarVideos({"marketing", "mark", "ID", "EXTENSAO", "CRC"}, tarefa, dados);
 }

@@ -1,3 +1,5 @@
+#include "platform/sys/SoftAssert.h"
+#include "platform/sys/UiThread.h"
 #include "platform/text/NumberText.h"
 #include "server/uDmServices.h"
 
@@ -12,6 +14,13 @@ QString Percentual(double feito, double total) {
     if (total <= 0)
         return QStringLiteral("0%");
     return FormatFloat("##0", std::min(100.0, feito / total * 100)) + "%";
+}
+
+// The pop-up is a widget: only the user-interface thread may touch it.
+bool NaThreadDaTela(const char* operacao) {
+    return SOFT_ASSERT(
+        UiThread::IsUiThread(),
+        QString("o progresso foi alterado fora da thread da tela (%1)").arg(QLatin1String(operacao)));
 }
 
 QString Contagem(double valor, bool bytes) {
@@ -34,18 +43,21 @@ QString IntegerToDownloadFormatStr(qint64 n) {
 }
 
 void TdmServices::AbrirProgresso(QWidget* parent, const TProgressSetup& setup) {
+    NaThreadDaTela("AbrirProgresso");
     FecharProgresso();
     FProgressParent = parent;
     FProgress = OpenProgress(parent, setup);
 }
 
 void TdmServices::FecharProgresso() {
+    NaThreadDaTela("FecharProgresso");
     if (FProgress)
         FProgress->Close();
     FProgress.reset();
 }
 
 void TdmServices::TarefaIniciar(const QString& texto) {
+    NaThreadDaTela("TarefaIniciar");
     if (!FProgress)
         return;
     FProgress->setDescription(texto);
@@ -56,6 +68,7 @@ void TdmServices::TarefaIniciar(const QString& texto) {
 }
 
 void TdmServices::TarefaAtualizar(int total, int feito, bool bytes) {
+    NaThreadDaTela("TarefaAtualizar");
     if (!FProgress)
         return;
     FProgress->setBarMax(total);
@@ -67,6 +80,7 @@ void TdmServices::TarefaAtualizar(int total, int feito, bool bytes) {
 }
 
 void TdmServices::TarefaAtualizar(int feito, bool bytes) {
+    NaThreadDaTela("TarefaAtualizar");
     if (!FProgress)
         return;
     const double maximo = FProgress->BarMax();

@@ -3,6 +3,7 @@
 #include "data/uPedidoItem.h"
 #include "data/udmGlobal.h"
 #include "library/uFuncoesTela.h"
+#include "library/uProxyConfig.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/db/Transaction.h"
@@ -54,15 +55,24 @@ void TdmServices::Esperar(int milissegundos) {
     QThread::msleep(std::max(0, milissegundos));
 }
 
-QString TdmServices::PostProtocolo(const QString& url, const UrlEncoding::TFields& campos) {
-    return Request.Post(url, campos).ContentAsString();
+QString TdmServices::PostProtocolo(TQKNetHTTPRequest& request, const QString& url,
+                                   const UrlEncoding::TFields& campos) {
+    return request.Post(url, campos).ContentAsString();
 }
 
 bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout) {
     bool resultado = false;
     try {
         TConfig config;
-        UiThread::Synchronize([&] { config = ConfigAtual(); });
+        TProxySettings proxy;
+        UiThread::Synchronize([&] {
+            config = ConfigAtual();
+            proxy = ProxyAtual();
+        });
+        // The task's own client, behind the proxy as it stood when the send started.
+        TNetHTTPClient cliente;
+        cliente.SetProxy(proxy);
+        TQKNetHTTPRequest request(&cliente);
         const QString gateway = config.getGatewayUtilizar();
         NoBanco(ExcluirProntaEntregaSemProtocolo);
         QString envio;
@@ -76,7 +86,7 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
 
         QString sessao;
         try {
-            const QString resposta = Request.Get(gateway + "sistema/login").ContentAsString();
+            const QString resposta = request.Get(gateway + "sistema/login").ContentAsString();
             Esperar(TemposServidor.EsperaResposta);
             sessao = resposta.size() >= 2 ? resposta.mid(1, resposta.size() - 2) : QString();
         } catch (const std::exception& e) {
@@ -95,10 +105,10 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
         std::optional<TRespostaProtocolo> aceite;
         for (int tentativa = 0; tentativa < TentativasProtocolo && !aceite; ++tentativa) {
             try {
-                Request.UpdateTimeOut(TemposServidor.ProntaEntregaTimeOut,
+                request.UpdateTimeOut(TemposServidor.ProntaEntregaTimeOut,
                                       TemposServidor.ProntaEntregaTimeOut);
                 const QString texto =
-                    PostProtocolo(gateway + "protocolo/novoprotocolo" + sufixoSessao, campos);
+                    PostProtocolo(request, gateway + "protocolo/novoprotocolo" + sufixoSessao, campos);
                 Esperar(TemposServidor.EsperaResposta);
                 aceite = LerRespostaProtocolo(texto);
             } catch (const std::exception& e) {
@@ -149,7 +159,7 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                 Esperar(TemposServidor.ProntaEntregaConsulta);
             try {
                 const QString texto =
-                    PostProtocolo(gateway + "pedidos/consultarprotocolo" + sufixoSessao, consulta);
+                    PostProtocolo(request, gateway + "pedidos/consultarprotocolo" + sufixoSessao, consulta);
                 Esperar(TemposServidor.EsperaResposta);
                 ultima = LerRespostaProtocolo(texto);
                 if (ultima->CodErro != -1)

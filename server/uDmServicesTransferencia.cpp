@@ -1,5 +1,6 @@
 #include "data/udmGlobal.h"
 #include "library/uFuncoesTela.h"
+#include "library/uProxyConfig.h"
 #include "platform/db/DBConnection.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/sys/Exception.h"
@@ -20,8 +21,8 @@ namespace {
 
 constexpr qint64 MegaByte = 1048576;
 
-QString EnderecoArquivos() {
-    const QString base = ConfigManutencao().ArquivosURL;
+// The file service's base address, as the user-interface thread read it when the transfer started.
+QString EnderecoArquivos(const QString& base) {
     if (base.isEmpty())
         throw Exception("O endereço do serviço de arquivos não está configurado.");
     return base;
@@ -34,23 +35,24 @@ QByteArray LerArquivo(const QString& caminho) {
     return file.readAll();
 }
 
-void EnviarArquivo(TNetHTTPClient& cliente, const QString& caminho, UrlEncoding::TFields campos) {
+void EnviarArquivo(TNetHTTPClient& cliente, const QString& base, const QString& caminho,
+                   UrlEncoding::TFields campos) {
     const QString nome = QFileInfo(caminho).fileName();
     campos.prepend({"nome", nome});
     TQKNetHTTPRequest request(&cliente);
-    request.Post(EnderecoArquivos() + "services/analise.php", campos,
+    request.Post(EnderecoArquivos(base) + "services/analise.php", campos,
                  {{"arquivo", nome, LerArquivo(caminho)}});
 }
 
 // The file replaces the database only once it is received whole and is a whole SQLite database.
-void BaixarBancoSQLite(TNetHTTPClient& cliente, const QString& caminho) {
+void BaixarBancoSQLite(TNetHTTPClient& cliente, const QString& base, const QString& caminho) {
     const QFileInfo destino(caminho);
     QTemporaryFile temporario(destino.absolutePath() + "/" + destino.fileName() + ".XXXXXX");
     if (!temporario.open())
         throw Exception("Não foi possível criar o arquivo temporário do download.");
     TQKNetHTTPRequest request(&cliente);
-    request.Get(EnderecoArquivos() + "services/download.php", {{"filename", destino.fileName()}, {"db", "1"}},
-                temporario);
+    request.Get(EnderecoArquivos(base) + "services/download.php",
+                {{"filename", destino.fileName()}, {"db", "1"}}, temporario);
     if (!temporario.flush())
         throw Exception("Não foi possível gravar o arquivo temporário do download.");
     temporario.close();
@@ -95,12 +97,16 @@ void TdmServices::UploadDB(const QString& database) {
 
 void TdmServices::EnviarBancoManutencao(const QString& caminho, QWidget* parent) {
     IniciarTransferencia(TModoArquivo::Upload, parent, "Falha ao efetuar o upload.",
-                         [caminho](TNetHTTPClient& cliente) { EnviarArquivo(cliente, caminho, {}); });
+                         [caminho, base = ConfigManutencao().ArquivosURL](TNetHTTPClient& cliente) {
+                             EnviarArquivo(cliente, base, caminho, {});
+                         });
 }
 
 void TdmServices::BaixarBancoManutencao(const QString& caminho, QWidget* parent) {
     IniciarTransferencia(TModoArquivo::Download, parent, "Falha ao efetuar o download.",
-                         [caminho](TNetHTTPClient& cliente) { BaixarBancoSQLite(cliente, caminho); });
+                         [caminho, base = ConfigManutencao().ArquivosURL](TNetHTTPClient& cliente) {
+                             BaixarBancoSQLite(cliente, base, caminho);
+                         });
 }
 
 void TdmServices::EnviarJSONManutencao(const QString& caminho, QWidget* parent) {
@@ -110,9 +116,9 @@ void TdmServices::EnviarJSONManutencao(const QString& caminho, QWidget* parent) 
         return;
     const QString codigo = FCodigoScript;
     IniciarTransferencia(TModoArquivo::Upload, parent, "Falha ao efetuar o upload.",
-                         [arquivos, codigo](TNetHTTPClient& cliente) {
+                         [arquivos, codigo, base = ConfigManutencao().ArquivosURL](TNetHTTPClient& cliente) {
                              for (const QString& arquivo : arquivos)
-                                 EnviarArquivo(cliente, arquivo, {{"id", codigo}});
+                                 EnviarArquivo(cliente, base, arquivo, {{"id", codigo}});
                          });
 }
 
@@ -125,8 +131,11 @@ void TdmServices::IniciarTransferencia(TModoArquivo modo, QWidget* parent, const
     AbrirProgresso(parent, setup);
     TarefaIniciar(modo == TModoArquivo::Download ? "Efetuando o download" : "Efetuando o upload");
     TarefaAtualizar(0, 0, false);
-    FTransferencia = QtConcurrent::run([this, modo, falha, trabalho = std::move(trabalho)] {
+    // The proxy as it stands now goes with the task, which must not read the global setting.
+    FTransferencia = QtConcurrent::run([this, modo, falha, proxy = ProxyAtual(),
+                                        trabalho = std::move(trabalho)] {
         TNetHTTPClient cliente;
+        cliente.SetProxy(proxy);
         // A long transfer is never cut for taking long, only for a silence: a service that stops
         // sending would otherwise hold the pop-up and the transfer lock for good.
         cliente.SetResponseTimeout(TemposServidor.SilencioTransferencia);

@@ -56,6 +56,7 @@ TfrmNotificacoes::~TfrmNotificacoes() = default;
 
 void TfrmNotificacoes::CriarFiltro() {
     FfiltroNotificacoes = new TGavetaFiltro(layClient(), "filtroNotificacoes", MainLayout(), 273);
+    FfiltroNotificacoes->Afastar(lblNenhumResultado());
     FfiltroNotificacoes->SetOnVisibleChange([this](bool aberta) {
         if (QWidget* botao = flMenuBar()->findChild<QWidget*>("btFiltrar"))
             botao->setVisible(!aberta);

@@ -26,6 +26,7 @@
 #include "shell/uTelasPrincipal.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDate>
 #include <QTimer>
 #include <algorithm>
@@ -183,6 +184,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* AOwner)
     CriarBanners();
     // The menu column stands over the banners; dialogs opened later stand over both.
     FlayMenu->BringToFront();
+    MainLayout()->installEventFilter(this);
     CriarPopups();
     CriarLayouts();
     FtimerUpdate->setObjectName("timerUpdate");
@@ -482,19 +484,49 @@ void TfrmPrincipal::AtualizarNotificacoes() {
         {FrectFalhas, TNotificacoesPedidos::npError},
         {FrectSucessos, TNotificacoesPedidos::npSucesso},
         {FrectSincronizar, TNotificacoesPedidos::npWarning}};
+    // Under an open dialog the banners give way: its window would cut through their texts, and
+    // they cannot be tapped there anyway.
+    const bool dialogo = DialogoAberto();
     int visiveis = 0;
     for (const auto& [banner, membro] : banners)
-        visiveis += FNotificacoes.contains(membro) ? 1 : 0;
+        visiveis += FNotificacoes.contains(membro) && !dialogo ? 1 : 0;
     // Stacked upwards from the bottom edge, the failures on top.
     float y = MainLayout()->Height() - FrectFalhas->Height() * float(visiveis);
+    // A stack that reaches the tiles stops at the menu column, so no tile stands on a banner.
+    const float fimTiles = FlayMenu->Y() + FlayTiles->Y() + FlayTiles->Height();
+    const float largura = FlayMenu->Visible() && y < fimTiles ? MainLayout()->Width() - FlayMenu->Width()
+                                                               : MainLayout()->Width();
     for (const auto& [banner, membro] : banners) {
-        const bool visivel = FNotificacoes.contains(membro);
+        const bool visivel = FNotificacoes.contains(membro) && !dialogo;
         banner->SetVisible(visivel);
         if (!visivel)
             continue;
-        banner->SetBounds(0, y, MainLayout()->Width(), banner->Height());
+        banner->SetBounds(0, y, largura, banner->Height());
         y += banner->Height();
     }
+}
+
+bool TfrmPrincipal::DialogoAberto() const {
+    const auto dialogos = MainLayout()->findChildren<TPopDialog*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(dialogos.begin(), dialogos.end(),
+                       [](const TPopDialog* dialogo) { return !dialogo->isHidden(); });
+}
+
+bool TfrmPrincipal::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type tipo = event->type();
+    if (watched == MainLayout() && (tipo == QEvent::ChildAdded || tipo == QEvent::ChildRemoved)) {
+        // A dialog joins the main layout before it opens: its showing and hiding are followed too.
+        if (auto* dialogo = qobject_cast<TPopDialog*>(static_cast<QChildEvent*>(event)->child())) {
+            if (tipo == QEvent::ChildAdded)
+                dialogo->installEventFilter(this);
+            else
+                dialogo->removeEventFilter(this);
+            AtualizarNotificacoes();
+        }
+    } else if (qobject_cast<TPopDialog*>(watched) && (tipo == QEvent::Show || tipo == QEvent::Hide)) {
+        AtualizarNotificacoes();
+    }
+    return TfrmPadrao::eventFilter(watched, event);
 }
 
 void TfrmPrincipal::AbrirNotificacoesSituacao(const QString& situacao, int filtroSituacao) {

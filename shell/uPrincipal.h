@@ -142,6 +142,8 @@ protected:
     void FormShow(QObject* Sender) override;
     void FormResize(QObject* Sender) override;
     void setOrientation(TFormOrientation Value) override;
+    // Follows the dialogs that open over the main layout, which the banners give way to.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CriarFundo();
@@ -156,6 +158,8 @@ private:
     bool AvisarCatalogoIncompleto();
     void OferecerRestauracao();
     void AtualizarNotificacoes();
+    // Whether a dialog is open over the main layout.
+    bool DialogoAberto() const;
     void timerUpdateTimer();
     void AbrirNotificacoesSituacao(const QString& situacao, int filtroSituacao);
     void LerBancoAtualizado();

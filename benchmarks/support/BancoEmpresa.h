@@ -3,6 +3,7 @@
 // for the benchmarks that measure the data module's work on a filled file. Main thread only.
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class TConnection;
@@ -12,8 +13,9 @@ class TdmSincronia;
 class TBancoEmpresa final {
 public:
     // `modulo`, when given, is the synchronisation module the global module hands its connections to;
-    // it must outlive this object.
-    explicit TBancoEmpresa(TdmSincronia* modulo = nullptr);
+    // it must outlive this object. `preencher`, when given, writes the file (its path) before it opens.
+    explicit TBancoEmpresa(TdmSincronia* modulo = nullptr,
+                           const std::function<void(const QString& arquivo)>& preencher = {});
     ~TBancoEmpresa();
     TBancoEmpresa(const TBancoEmpresa&) = delete;
     TBancoEmpresa& operator=(const TBancoEmpresa&) = delete;

@@ -3,8 +3,10 @@
 #include "platform/db/SQLiteError.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/SoftAssert.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
@@ -26,7 +28,7 @@ constexpr int BusyTimeoutMs = 10000;
 
 } // namespace
 
-TConnection::TConnection(const QString& path) : FPath(path) {
+TConnection::TConnection(const QString& path) : FPath(path), FOwner(QThread::currentThread()) {
     try {
         FDatabase = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                        BusyTimeoutMs);
@@ -52,7 +54,24 @@ TConnection::~TConnection() = default;
 
 sqlite3* TConnection::Handle() const { return FDatabase->getHandle(); }
 
+void TConnection::Adopt() {
+    FOwner.store(QThread::currentThread(), std::memory_order_relaxed);
+}
+
+void TConnection::CheckThread(const QString& sql) const {
+    // The statement cache and the open statements are no more thread-safe than the queries over them.
+    SOFT_ASSERT(QThread::currentThread() == Owner(),
+                QString("a conexão com \"%1\" foi usada fora da thread que a abriu: %2")
+                    .arg(QFileInfo(FPath).fileName(), sql.left(120)));
+}
+
+TStatementCache::Lease TConnection::Prepare(const QString& sql) {
+    CheckThread(sql);
+    return FStatements->Acquire(sql);
+}
+
 void TConnection::ExecScript(const QString& sql) {
+    CheckThread(sql);
     char* error = nullptr;
     const int code = sqlite3_exec(Handle(), sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (code != SQLITE_OK) {

@@ -1,17 +1,20 @@
 #pragma once
 // One open SQLite database file, set up the way every connection of the system is.
-// A connection belongs to the thread that uses it; open one per thread.
+// A connection belongs to the thread that opened it: a statement from any other thread is a soft
+// failure (platform/sys/SoftAssert.h), until a deliberate hand-over calls Adopt on the new thread.
 
 #include "platform/db/Params.h"
 #include "platform/db/StatementCache.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace SQLite {
 class Database;
 }
 struct sqlite3;
+class QThread;
 
 class TConnection {
 public:
@@ -39,10 +42,19 @@ public:
     sqlite3* Handle() const;
     // A statement of the text, ready to bind: the one kept from an earlier run of the same text
     // when there is one.
-    TStatementCache::Lease Prepare(const QString& sql) { return FStatements->Acquire(sql); }
+    TStatementCache::Lease Prepare(const QString& sql);
+
+    // The thread whose statements the connection runs.
+    QThread* Owner() const { return FOwner.load(std::memory_order_relaxed); }
+    // Makes the calling thread the owner: the former one has handed the connection over and no
+    // longer uses it.
+    void Adopt();
 
 private:
+    void CheckThread(const QString& sql) const;
+
     QString FPath;
+    std::atomic<QThread*> FOwner;
     std::unique_ptr<SQLite::Database> FDatabase;
     // Declared after the database, so that its statements are finalized before the file closes.
     std::unique_ptr<TStatementCache> FStatements;

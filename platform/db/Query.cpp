@@ -17,11 +17,6 @@ void TQuery::SetSQL(const QString& sql) {
     FParams.Clear();
 }
 
-TQuery& TQuery::ParamByName(const QString& name, const QVariant& value) {
-    FParams.Set(name, value);
-    return *this;
-}
-
 void TQuery::Open(const QString& sql) {
     SetSQL(sql);
     Open();

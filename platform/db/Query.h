@@ -26,7 +26,15 @@ public:
     void SetSQL(const QString& sql);
 
     TParams& Params() { return FParams; }
-    TQuery& ParamByName(const QString& name, const QVariant& value);
+    template <class T> TQuery& ParamByName(const QString& name, T&& value) {
+        FParams.Set(name, std::forward<T>(value));
+        return *this;
+    }
+    // A name written in the code, as almost every caller has it (see TParams::Set).
+    template <class T> TQuery& ParamByName(const char* name, T&& value) {
+        FParams.Set(name, std::forward<T>(value));
+        return *this;
+    }
 
     // Runs after every successful Open, with the cursor on the first row: the place of the
     // dataset's after-open event, for owners that keep state in step with what a query shows.

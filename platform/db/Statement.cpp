@@ -4,6 +4,8 @@
 #include "platform/db/SQLiteError.h"
 #include "platform/sys/Exception.h"
 
+#include <QStringEncoder>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -28,6 +30,7 @@ TStatement::TStatement(const TConnection& connection, const QString& sql) : FCon
     FHasTail = tail != nullptr && !QByteArray(tail).trimmed().isEmpty();
     const int count = sqlite3_bind_parameter_count(FStatement);
     FNames.reserve(count);
+    FTexts.resize(count);
     for (int index = 1; index <= count; ++index) {
         const char* raw = sqlite3_bind_parameter_name(FStatement, index);
         FNames.push_back(raw == nullptr ? QString() : QString::fromUtf8(raw + 1).toLower());
@@ -59,24 +62,36 @@ bool SameText(const QString& a, const QString& b) {
 
 } // namespace
 
-// Values are usually set in the order the text names them, so the hint finds most at once.
-int TStatement::IndexOf(const QString& name, int hint) const {
-    if (hint < int(FNames.size()) && SameText(FNames[hint], name))
-        return hint;
-    for (std::size_t i = 0; i < FNames.size(); ++i)
-        if (SameText(FNames[i], name))
-            return int(i);
+// A name not found at the hint by its address (see Bind). A name found equal takes the key's
+// characters, so that the same keys bound again are found by their address; holding on to them
+// keeps any other text from taking their place at that address.
+int TStatement::IndexOf(const QString& name, int hint) {
+    const int count = int(FNames.size());
+    for (int i = hint; i < count + hint; ++i) {
+        QString& own = FNames[i % count];
+        if (SameText(own, name)) {
+            own = name;
+            return i % count;
+        }
+    }
     return -1;
 }
 
 void TStatement::Bind(const TParams& params) {
     // Names are unique in params and each must be one of the statement's, so as many values as
     // parameters bind them all; with fewer, the rest must not keep the values of the last run.
+    // Values are usually set in the order the text names them, and with the same keys on every
+    // run, so most are found at the hint by the address of their characters.
     if (params.Values().size() < FNames.size())
         sqlite3_clear_bindings(FStatement);
     int hint = 0;
+    const int count = int(FNames.size());
     for (const auto& [name, value] : params.Values()) {
-        const int index = name.isEmpty() ? -1 : IndexOf(name, hint);
+        int index = hint;
+        const bool atHint = index < count && !name.isEmpty() && FNames[index].constData() == name.constData() &&
+                            FNames[index].size() == name.size();
+        if (!atHint)
+            index = name.isEmpty() ? -1 : IndexOf(name, hint);
         if (index < 0)
             throw Exception(QString("Parâmetro [%1] não encontrado.").arg(name));
         if (BindValue(index + 1, value) != SQLITE_OK)
@@ -89,21 +104,42 @@ void TStatement::Reset() {
     sqlite3_reset(FStatement);
 }
 
+// Text goes in as UTF-8, the database's own encoding, converted into a buffer the statement keeps:
+// handed UTF-16, SQLite would convert it itself into memory it allocates for every value.
+int TStatement::BindText(int index, QStringView text) {
+    std::string& bytes = FTexts[index - 1];
+    const qsizetype size = text.size();
+    bytes.resize(std::size_t(size));
+    const char16_t* from = text.utf16();
+    char* to = bytes.data();
+    // Most text is ASCII: four characters at a time while they are.
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        std::memcpy(&four, from + i, sizeof four);
+        if (four & 0xFF80FF80FF80FF80ULL)
+            break;
+        for (int k = 0; k < 4; ++k)
+            to[i + k] = char(four >> (16 * k));
+    }
+    for (; i < size && from[i] < 0x80; ++i)
+        to[i] = char(from[i]);
+    if (i < size) {
+        bytes.resize(std::size_t(i + (size - i) * 3));
+        QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        bytes.resize(std::size_t(encoder.appendToBuffer(bytes.data() + i, text.mid(i)) - bytes.data()));
+    }
+    return sqlite3_bind_text64(FStatement, index, bytes.data(), bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 int TStatement::BindValue(int index, const QVariant& value) {
-    auto text = [&](const QString& s) {
-        const QByteArray bytes = s.toUtf8();
-        return sqlite3_bind_text64(FStatement, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-    };
+    auto text = [&](const QString& s) { return BindText(index, s); };
     // The usual types first: none of them makes a null variant, so only the others need asking.
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return sqlite3_bind_null(FStatement, index);
-    case QMetaType::QString: {
-        const auto* s = static_cast<const QString*>(value.constData());
-        return sqlite3_bind_text64(FStatement, index, reinterpret_cast<const char*>(s->constData()),
-                                   sqlite3_uint64(s->size()) * sizeof(char16_t), SQLITE_STATIC, SQLITE_UTF16);
-    }
+    case QMetaType::QString:
+        return BindText(index, *static_cast<const QString*>(value.constData()));
     case QMetaType::Int:
         return sqlite3_bind_int64(FStatement, index, *static_cast<const int*>(value.constData()));
     case QMetaType::LongLong:

@@ -6,6 +6,7 @@
 #include "platform/db/Params.h"
 
 #include <QString>
+#include <string>
 #include <vector>
 
 class TConnection;
@@ -37,12 +38,16 @@ public:
 
 private:
     int BindValue(int index, const QVariant& value);
+    int BindText(int index, QStringView text);
     [[noreturn]] void Fail() const;
-    int IndexOf(const QString& name, int hint) const;
+    int IndexOf(const QString& name, int hint);
     const TConnection& FConnection;
     sqlite3_stmt* FStatement = nullptr;
     // The parameter names in lower case without their prefix, by index from 0; a name used
-    // twice in the text is one parameter.
+    // twice in the text is one parameter. Each takes the characters of the last key found equal to
+    // it, so that the same keys bound again are found by their address.
     std::vector<QString> FNames;
+    // The UTF-8 text of each parameter bound to text, by index from 0, kept until the next Bind.
+    std::vector<std::string> FTexts;
     bool FHasTail = false;
 };

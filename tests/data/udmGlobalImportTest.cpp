@@ -154,11 +154,15 @@ TEST_F(ImportTest, ProgressFromAPoolThreadRunsOnTheUserInterfaceThread) {
     std::atomic<bool> pronto{false};
     auto json = Gerar(103, [](int i) { return Cor(i); });
     UiThread::RunInPool([&] {
+        // A pool task imports on a connection of its own.
+        TdmGlobal::TConexaoTarefa banco(*FGlobal, FGlobal->Database());
         FGlobal->ImportarCores(*json, true);
         pronto = true;
     });
     while (!pronto)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The reports the task queued before it ended.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(naInterface);
     EXPECT_EQ(FProgresso, (QList<int>{102, 1}));
 }

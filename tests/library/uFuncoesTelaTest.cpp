@@ -2,10 +2,14 @@
 
 #include "platform/sys/Exception.h"
 #include "platform/ui/EventGuard.h"
+#include "library/MaterialIcons.h"
+#include "tests/support/Shots.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -74,6 +78,48 @@ TEST_F(MessageBoxSysTest, ReturnsAtOnceAndHandsThePressedButtonToTheCallback) {
                   [&](TModalResult r) { answers.append(r); });
     ButtonOf(OpenMessageBox(), QString::fromUtf8("Não"))->click();
     EXPECT_EQ(answers, (QList<TModalResult>{mrYes, mrNo}));
+}
+
+// At pixel ratio 2 the icon is the font's glyph drawn at that ratio: every pixel of the icon
+// matches the glyph drawn afresh over the box's ground, with no edges blurred by enlarging.
+TEST_F(MessageBoxSysTest, IconsAreTheFontsGlyphsSharpAtRatioTwo) {
+    const struct {
+        TMsgDlgType tipo;
+        const char* icone;
+        QColor cor;
+    } casos[] = {{TMsgDlgType::mtWarning, "warning", QColor(0xF9, 0xA8, 0x25)},
+                 {TMsgDlgType::mtError, "error", QColor(0xD3, 0x2F, 0x2F)},
+                 {TMsgDlgType::mtInformation, "info", QColor(0x19, 0x76, 0xD2)},
+                 {TMsgDlgType::mtConfirmation, "help", QColor(0x19, 0x76, 0xD2)}};
+    for (const auto& c : casos) {
+        MessageBoxSys("Mensagem.", c.tipo, mbOK);
+        QMessageBox* box = OpenMessageBox();
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>("qt_msgboxex_icon_label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->contentsRect().size(), QSize(40, 40)) << c.icone;
+        const QImage shot = RenderAt(*box, 2);
+        EXPECT_TRUE(KeepShot(shot, QString("message-%1@2.png").arg(c.icone)));
+        const QRect area(label->mapTo(box, label->contentsRect().topLeft()) * 2, QSize(80, 80));
+        const QImage icone = shot.copy(area);
+
+        QImage esperado(80, 80, QImage::Format_ARGB32_Premultiplied);
+        esperado.setDevicePixelRatio(2);
+        esperado.fill(icone.pixelColor(0, 0));
+        {
+            QPainter canvas(&esperado);
+            MaterialIcons::Draw(canvas, QRectF(0, 0, 40, 40), c.icone, c.cor);
+        }
+        int diferentes = 0, tinta = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) {
+                diferentes += NearColor(icone.pixelColor(x, y), esperado.pixelColor(x, y), 10) ? 0 : 1;
+                tinta += NearColor(esperado.pixelColor(x, y), c.cor, 10) ? 1 : 0;
+            }
+        EXPECT_EQ(diferentes, 0) << c.icone;
+        EXPECT_GT(tinta, 1000) << c.icone; // the glyph itself was drawn, not an empty square
+        box->done(0);
+    }
 }
 
 TEST_F(MessageBoxSysTest, InformsWithoutCallbackAndClosingWithoutAButtonIsCancel) {

@@ -73,3 +73,28 @@ TEST_F(SplashTest, PicturesAtBothRatios) {
         EXPECT_EQ(shot.size(), QSize(int(1281 * ratio), int(721 * ratio)));
     }
 }
+
+// Half way through the fade the white cover veils every picture evenly: each pixel is the picture
+// blended half with white, with no box where the cover or a picture's ground shows harder.
+TEST_F(SplashTest, TheFadeVeilsThePicturesEvenly) {
+    TfrmLoading splash;
+    splash.SetDisplayScale(1);
+    splash.SetClientSize(1281, 721);
+    for (qreal ratio : {1.0, 2.0}) {
+        splash.rectOpacity()->SetOpacity(0);
+        const QImage claro = RenderAt(splash, ratio);
+        splash.rectOpacity()->SetOpacity(0.5f);
+        const QImage meio = RenderAt(splash, ratio);
+        EXPECT_TRUE(KeepShot(meio, QString("splash-fade@%1.png").arg(ratio)));
+        int diferentes = 0;
+        QPoint primeiro;
+        for (int y = 0; y < meio.height(); y += 3)
+            for (int x = 0; x < meio.width(); x += 3) {
+                const QColor c = claro.pixelColor(x, y);
+                const QColor esperado((c.red() + 255) / 2, (c.green() + 255) / 2, (c.blue() + 255) / 2);
+                if (!NearColor(meio.pixelColor(x, y), esperado, 8) && diferentes++ == 0)
+                    primeiro = QPoint(x, y);
+            }
+        EXPECT_EQ(diferentes, 0) << "ratio " << ratio << ", first at " << primeiro.x() << "," << primeiro.y();
+    }
+}

@@ -5,6 +5,7 @@
 #include "library/fmx/ListBox.h"
 #include "library/uFuncoesComponentes.h"
 #include "lookups/uConsultaPedidos.h"
+#include "lookups/uItemResumoPedido.h"
 #include "lookups/uPesquisaPedido.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
@@ -12,6 +13,8 @@
 #include "tests/support/Shots.h"
 
 #include <QDate>
+#include <QFontMetricsF>
+#include <QSet>
 
 namespace {
 
@@ -145,6 +148,66 @@ TEST_F(PesquisaPedidoTest, OpensOnTodayAndPrintsSeveralOrders) {
     pesquisa.setIsOpen(false);
     EXPECT_EQ(pesquisa.Lista()->Count(), 0);
     EXPECT_EQ(inicio->Date(), QDate::currentDate());
+}
+
+TEST(ItemResumoPedido, SplitsTheSummaryIntoCaptionsAndValues) {
+    using Pares = QList<std::pair<QString, QString>>;
+    const struct {
+        const char* linha;
+        Pares pares;
+    } casos[] = {
+        {"Cliente:               SAPATARIA O'BRIEN \"CENTRO\"", {{"Cliente:", "SAPATARIA O'BRIEN \"CENTRO\""}}},
+        {"CNPJ/CPF:          ", {{"CNPJ/CPF:", ""}}},
+        {"Núm. Pedido:     Não sincronizado             N. Ped. Cliente:   PC-1",
+         {{"Núm. Pedido:", "Não sincronizado"}, {"N. Ped. Cliente:", "PC-1"}}},
+        {"Núm. Pedido:     AB123                      N. Ped. Cliente:   ",
+         {{"Núm. Pedido:", "AB123"}, {"N. Ped. Cliente:", ""}}},
+        {"Cliente:               LOJA  DO   CENTRO", {{"Cliente:", "LOJA  DO  CENTRO"}}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TItemResumoPedido::Pares(QString::fromUtf8(c.linha)).value(0), c.pares) << c.linha;
+}
+
+// The rows draw their summaries as a table at a readable size: every first value starts at one
+// x in every row, the second pair of the third line at the row's middle, and nothing is cut.
+TEST_F(PesquisaPedidoTest, SummariesLineUpInReadableColumns) {
+    TPesquisaPedido pesquisa(nullptr, FHost, 7, 0, "");
+    pesquisa.setMultSelect(true);
+    Abrir(pesquisa);
+    pesquisa.ButtonPesquisa()->Click();
+    ASSERT_EQ(pesquisa.Lista()->Count(), 2);
+    QSet<qreal> inicios;
+    for (TListBoxItem* row : ListBoxRows(*pesquisa.Lista())) {
+        auto* resumo = qobject_cast<TItemResumoPedido*>(row);
+        ASSERT_NE(resumo, nullptr);
+        const QFont fonte = TItemResumoPedido::Fonte(row->font());
+        EXPECT_GE(fonte.pixelSize(), 15);
+        const QRectF area(0, 0, row->Width(), row->Height());
+        const auto celulas = TItemResumoPedido::Dispor(row->Text(), area, fonte);
+        const QFontMetricsF medidas(fonte);
+        qreal topo = area.bottom(), base = area.top();
+        for (const auto& celula : celulas) {
+            EXPECT_LE(medidas.horizontalAdvance(celula.Texto), celula.Caixa.width() + 0.5)
+                << celula.Texto.toStdString();
+            EXPECT_FALSE(celula.Texto.endsWith(QChar(0x2026))) << celula.Texto.toStdString(); // not elided
+            EXPECT_TRUE(area.contains(celula.Caixa)) << celula.Texto.toStdString();
+            topo = std::min(topo, celula.Caixa.top());
+            base = std::max(base, celula.Caixa.bottom());
+            if (!celula.Rotulo && celula.Caixa.left() < area.center().x())
+                inicios.insert(celula.Caixa.left());
+            if (celula.Texto == "N. Ped. Cliente:") {
+                EXPECT_EQ(celula.Caixa.left(), area.center().x());
+            }
+        }
+        for (qsizetype i = 0; i < celulas.size(); ++i)
+            for (qsizetype j = i + 1; j < celulas.size(); ++j)
+                EXPECT_FALSE(celulas[i].Caixa.intersects(celulas[j].Caixa))
+                    << celulas[i].Texto.toStdString() << " / " << celulas[j].Texto.toStdString();
+        EXPECT_GE(base - topo, 4 * 15); // four lines of 15-pixel text
+    }
+    EXPECT_EQ(inicios.size(), 1); // one value column in every line of every row
+    for (qreal ratio : {1.0, 2.0})
+        EXPECT_TRUE(KeepShot(RenderAt(FForm, ratio), QString("pesquisa-pedido-colunas-%1x.png").arg(ratio)));
 }
 
 TEST_F(PesquisaPedidoTest, CopyingItemsListsOnlyOrdersOfTablesTheCustomerMayUse) {

@@ -8,6 +8,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Memo.h"
 #include "shell/uCampoEscolha.h"
+#include "shell/uTelasPrincipal.h"
 #include "tests/sales/VendasFixture.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
@@ -187,6 +188,8 @@ TEST_F(ConcluirTest, ConcluirTwiceWithinTheWaitSavesOneOrderAndSaysSoOnce) {
     FTela->edtNumPedCli->SetText("PC 'A'&B+C-123456789");
     EXPECT_EQ(FVendas.FPedido->FNumeroCliente, "PC 'A'&B+C-1234");
     FTela->edtObs->SetText("Entregar \"depois\" & rápido + cedo");
+    int recontagens = 0;
+    TelasPrincipal().TotalizaAvisos = [&] { ++recontagens; };
     QTimer::singleShot(100, FTela.get(), [this] { FTela->btConcluir->Click(); });
     QTimer::singleShot(200, FTela.get(), [this] { FTela->ConcluirClick(); });
     FTela->ConcluirClick();
@@ -199,6 +202,8 @@ TEST_F(ConcluirTest, ConcluirTwiceWithinTheWaitSavesOneOrderAndSaysSoOnce) {
     EXPECT_EQ(FVendas.FVoltas, 1);
     EXPECT_EQ(FVendas.FConclusoes, 1);
     EXPECT_FALSE(FTela->Ocupado());
+    EXPECT_EQ(recontagens, 1); // the main window's banner counts the new order at once
+    TelasPrincipal().TotalizaAvisos = {};
 }
 
 TEST_F(ConcluirTest, ASaveTheDatabaseRefusesShowsItsErrorWritesNothingAndLeavesConcluirEnabled) {

@@ -15,6 +15,7 @@
 #include "shell/uCampoEscolha.h"
 #include "shell/uNotificacaoItem.h"
 #include "tests/shell/TelasFilaTest.h"
+#include "tests/support/Shots.h"
 
 #include <QDate>
 
@@ -160,6 +161,28 @@ TEST_F(NotificacoesTest, ClearingSetsEveryFilterToAllAndLeavesTheListEmptyUntilT
     tela.acVoltar()->Execute(nullptr);
     EXPECT_FALSE(tela.FiltroAberto());
     EXPECT_FALSE(frmNotificacoes.isNull());
+}
+
+// With the drawer open the no-result text stands beside it, whole, in both orientations, and
+// takes the whole list again when the drawer closes.
+TEST_F(NotificacoesTest, TheNoResultTextStaysBesideTheOpenDrawer) {
+    TfrmNotificacoes& tela = Abrir({QDate(2020, 1, 1), QDate(2020, 1, 1), 1, 1});
+    ASSERT_TRUE(tela.lblNenhumResultado()->Visible());
+    for (const QSizeF tamanho : {QSizeF(727, 1280), QSizeF(1280, 727)}) {
+        tela.SetClientSize(float(tamanho.width()), float(tamanho.height()));
+        Processar();
+        tela.acFiltrar()->Execute(nullptr);
+        const TControl* gaveta = tela.findChild<TControl*>("filtroNotificacoes");
+        const QRectF texto = tela.lblNenhumResultado()->AbsoluteRect();
+        EXPECT_LE(texto.right(), gaveta->AbsoluteRect().left()) << tamanho.width();
+        EXPECT_GT(texto.width(), 300) << tamanho.width();
+        EXPECT_EQ(CutTexts(tela).join(" | ").toStdString(), "") << tamanho.width();
+        for (qreal ratio : {1.0, 2.0})
+            EXPECT_TRUE(KeepShot(RenderAt(tela, ratio),
+                                 QString("notificacoes-vazia-filtro-%1@%2.png").arg(tamanho.width()).arg(ratio)));
+        tela.acVoltar()->Execute(nullptr);
+        EXPECT_EQ(tela.lblNenhumResultado()->AbsoluteRect(), tela.layClient()->AbsoluteRect());
+    }
 }
 
 TEST_F(NotificacoesTest, OpeningANotificationMarksItReadRecountsTheBannersAndShowsItsMessage) {

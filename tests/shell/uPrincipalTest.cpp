@@ -1,6 +1,8 @@
 #include "library/fmx/Image.h"
 #include "library/fmx/Popup.h"
+#include "library/uDialogs.h"
 #include "library/uFuncoesTela.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/CalloutRectangle.h"
 #include "platform/ui/Rectangle.h"
@@ -72,7 +74,8 @@ TEST_F(PrincipalFixture, BannersCountUnreadFailuresAndConfirmationsAndStackFromT
     const float altura = FPrincipal->MainLayout()->Height();
     EXPECT_EQ(FPrincipal->rectFalhas()->Y(), altura - 144); // the red banner above the other
     EXPECT_EQ(FPrincipal->rectSucessos()->Y(), altura - 72);
-    EXPECT_EQ(FPrincipal->rectFalhas()->Width(), FPrincipal->MainLayout()->Width());
+    // Two banners reach the tiles of a lying window: they stop at the menu column.
+    EXPECT_EQ(FPrincipal->rectFalhas()->Width(), FPrincipal->MainLayout()->Width() - 136);
 
     InserirPedidoAguardando(1);
     FPrincipal->TotalizaAvisos();
@@ -282,4 +285,95 @@ TEST_F(PrincipalFixture, ACatalogueLeftIncompleteByAnInterruptedUpdateIsToldAsTh
     Configurar("DATABASE", "ATUALIZADO", "S");
     FPrincipal->show();
     EXPECT_FALSE(EsperarAte(avisado, 300));
+}
+
+
+// No tile stands on a banner: a stack that reaches the tiles stops at the menu column, one that
+// stays below them spans the window.
+TEST_F(PrincipalFixture, BannersLeaveTheTilesClear) {
+    FPrincipal->setBackgroundColor(0xFF1E90FF);
+    FPrincipal->show();
+    const struct {
+        float largura, altura;
+        int banners;
+        bool inteiros;
+    } casos[] = {{1281, 721, 3, false}, {1281, 721, 1, true}, {721, 1281, 3, true}};
+    for (const auto& c : casos) {
+        Banco().ExecSQL("delete from protocolo");
+        Banco().ExecSQL("delete from pedido");
+        InserirPedidoAguardando(1);
+        if (c.banners > 1)
+            InserirProtocolo("F", false);
+        if (c.banners > 2)
+            InserirProtocolo("R", false);
+        FPrincipal->SetClientSize(c.largura, c.altura);
+        FPrincipal->TotalizaNotificacoes();
+        FPrincipal->TotalizaAvisos();
+        const QString caso = QString("%1x%2, %3 banners").arg(c.largura).arg(c.altura).arg(c.banners);
+        const float largura = FPrincipal->MainLayout()->Width() - (c.inteiros ? 0 : 136);
+        for (TRectangle* banner :
+             {FPrincipal->rectFalhas(), FPrincipal->rectSucessos(), FPrincipal->rectSincronizar()}) {
+            if (!banner->Visible())
+                continue;
+            EXPECT_EQ(banner->Width(), largura) << caso.toStdString();
+            for (const char* tile : {"layAtualizacoes", "laySistema"})
+                EXPECT_FALSE(banner->AbsoluteRect().intersects(
+                    FPrincipal->findChild<TControl*>(tile)->AbsoluteRect()))
+                    << caso.toStdString() << " " << tile;
+        }
+        for (qreal ratio : {1.0, 2.0}) {
+            const QImage shot = RenderAt(*FPrincipal, ratio);
+            EXPECT_TRUE(KeepShot(shot, QString("banners-%1x%2-%3@%4.png")
+                                           .arg(c.largura)
+                                           .arg(c.altura)
+                                           .arg(c.banners)
+                                           .arg(ratio)));
+            // Beside the Sistema label lies the window's ground, not a banner.
+            const QRectF sistema = FPrincipal->findChild<TControl*>("laySistema")->AbsoluteRect();
+            const QPointF ao_lado(sistema.left() + 4, sistema.bottom() - 4);
+            EXPECT_TRUE(NearColor(shot.pixelColor(int(ao_lado.x() * ratio), int(ao_lado.y() * ratio)),
+                                  QColor(0x1E, 0x90, 0xFF)))
+                << caso.toStdString();
+        }
+    }
+}
+
+// A picker opened over the banners does not cut through their texts: they give way while it is
+// open and come back when it closes.
+TEST_F(PrincipalFixture, BannersGiveWayToAnOpenPicker) {
+    Configurar("DATABASE", "ATUALIZADO", "S");
+    Logar("R", 7);
+    InserirProtocolo("F", false);
+    InserirProtocolo("R", false);
+    InserirPedidoAguardando(1);
+    FPrincipal->setBackgroundColor(0xFF1E90FF);
+    FPrincipal->SetClientSize(1281, 721);
+    FPrincipal->show();
+    FPrincipal->TotalizaNotificacoes();
+    FPrincipal->TotalizaAvisos();
+    ASSERT_TRUE(FPrincipal->rectSucessos()->Visible());
+
+    FPrincipal->Acao("acPedidoEditar")->Execute(nullptr);
+    auto* picker = FPrincipal->MainLayout()->findChild<TPopDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isOpen());
+    for (TRectangle* banner :
+         {FPrincipal->rectFalhas(), FPrincipal->rectSucessos(), FPrincipal->rectSincronizar()})
+        EXPECT_FALSE(banner->Visible()) << banner->objectName().toStdString();
+    // The timer's recount keeps them away while the picker is open.
+    FPrincipal->TotalizaNotificacoes();
+    FPrincipal->TotalizaAvisos();
+    EXPECT_FALSE(FPrincipal->rectSucessos()->Visible());
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage shot = RenderAt(*FPrincipal, ratio);
+        EXPECT_TRUE(KeepShot(shot, QString("principal-pesquisa@%1.png").arg(ratio)));
+        // Left of the picker's window, where the green banner was, lies the dimmed ground only.
+        const QColor sob = shot.pixelColor(int(100 * ratio), int((721 - 108) * ratio));
+        EXPECT_GT(sob.blue(), sob.green()) << ratio;
+    }
+
+    picker->setIsOpen(false);
+    EXPECT_TRUE(FPrincipal->rectFalhas()->Visible());
+    EXPECT_TRUE(FPrincipal->rectSucessos()->Visible());
+    EXPECT_TRUE(FPrincipal->rectSincronizar()->Visible());
 }

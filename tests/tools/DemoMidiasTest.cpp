@@ -4,11 +4,13 @@
 #include "data/uDMSincronia.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
+#include "library/uFuncoesTela.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/sys/Checksum.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
+#include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
 #include "server/uTempos.h"
 #include "tests/support/Mensagens.h"
@@ -50,7 +52,7 @@ const TJSONObject& Documento() {
     return document;
 }
 
-using TDownload = bool (TdmServices::*)(const QString&, const QString&, const QString&, const TJSONArray&);
+using TDownload = bool (TdmServices::*)(TContextoCatalogo&, const TJSONArray&);
 
 class DemoMidiasTest : public ::testing::Test {
 protected:
@@ -76,6 +78,10 @@ protected:
         FServices.FLockProgress = true;
         FSessao = FServices.Sessao();
         ASSERT_FALSE(FSessao.isEmpty());
+        FTarefa.Sessao = FSessao;
+        FTarefa.Base = Gateway();
+        FTarefa.Chave = Empresa().Chave;
+        FTarefa.Resolucao = DispRes();
     }
     void TearDown() override {
         FecharMensagens();
@@ -87,9 +93,7 @@ protected:
 
     static const TDemoCompany& Empresa() { return MundoComVideos().Empresas().first(); }
     QString Gateway() const { return FGateway.URL("ws/"); }
-    bool Baixar(TDownload download, const TJSONArray& dados) {
-        return (FServices.*download)(FSessao, Gateway(), Empresa().Chave, dados);
-    }
+    bool Baixar(TDownload download, const TJSONArray& dados) { return (FServices.*download)(FTarefa, dados); }
     // The requests of the media route since the last look, and forgets them.
     QList<TReceivedRequest> Pedidos() {
         const QList<TReceivedRequest> pedidos = FGateway.Requests("arquivos/download.php");
@@ -114,6 +118,7 @@ protected:
     std::unique_ptr<TdmGlobal> FGlobal;
     TdmServices FServices;
     QString FSessao;
+    TContextoCatalogo FTarefa;
 };
 
 } // namespace
@@ -253,6 +258,8 @@ TEST_F(DemoMidiasTest, AFiveMegabyteVideoComesInThreeChecksummedChunksAndARerunA
     });
     while (!tarefa.isFinished())
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The counters the task queued before it ended.
+    QApplication::processEvents();
     ASSERT_TRUE(tarefa.result());
 
     QList<qint64> inicios;
@@ -328,7 +335,8 @@ TEST_F(DemoMidiasTest, VideoNamesFromTheGatewayThatAreNotPlainAreSkippedAndAVide
     EXPECT_EQ(FServices.FVideoPos, dados.length());
     EXPECT_TRUE(QDir(DataFolder::Videos() + Empresa().Chave).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(DataFolder::Videos()).entryList(QDir::Files).isEmpty());
-    EXPECT_THROW(FServices.DownloadVideos(FSessao, Gateway(), "../fora", dados), Exception);
+    FTarefa.Chave = "../fora";
+    EXPECT_THROW(FServices.DownloadVideos(FTarefa, dados), Exception);
 }
 
 TEST_F(DemoMidiasTest, AnEmptyArrayShowsTheCounterAndAsksNothing) {

@@ -88,10 +88,11 @@ TEST_F(NetHTTPClient, AStalledAnswerFailsAfterTheResponseTimeout) {
 }
 
 TEST_F(NetHTTPClient, AnAnswerDeadlineEndsAnAnswerThatNeverFallsSilent) {
-    // About a hundred bytes, four every 20 ms: half a second, never silent for the 300 ms allowed.
+    // About a hundred bytes, one every 20 ms: two seconds, never silent for the second allowed (a wide
+    // margin, so that a loaded machine's late timer does not look like silence).
     FServer.Answer("login/validateuser", "{\"TOKEN\":1}");
-    FServer.Dribble("login/validateuser", 20, 4);
-    FClient.SetResponseTimeout(300);
+    FServer.Dribble("login/validateuser", 20, 1);
+    FClient.SetResponseTimeout(1000);
     const struct {
         int Deadline;
         bool Arrives;
@@ -106,7 +107,7 @@ TEST_F(NetHTTPClient, AnAnswerDeadlineEndsAnAnswerThatNeverFallsSilent) {
         clock.start();
         if (c.Arrives) {
             EXPECT_EQ(FRequest.Execute(request).Body, "{\"TOKEN\":1}");
-            EXPECT_GE(clock.elapsed(), 300) << "the answer came in pieces";
+            EXPECT_GE(clock.elapsed(), 1000) << "the answer came in pieces";
             continue;
         }
         const auto failure = FailureOf([&] { FRequest.Execute(request); });
@@ -114,7 +115,7 @@ TEST_F(NetHTTPClient, AnAnswerDeadlineEndsAnAnswerThatNeverFallsSilent) {
         EXPECT_EQ(failure.Message(),
                   QString("Tempo esgotado aguardando a resposta de 127.0.0.1:%1.").arg(FServer.Port()));
         EXPECT_GE(clock.elapsed(), 180);
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), 1500);
     }
 }
 
