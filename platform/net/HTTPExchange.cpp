@@ -1,8 +1,8 @@
 #include "platform/net/HTTPExchange.h"
 
 #include "platform/net/CertificateFailure.h"
-#include "platform/net/HTTPCancel.h"
 #include "platform/net/HTTPBodyTarget.h"
+#include "platform/net/HTTPCancel.h"
 #include "platform/net/HTTPConnectionPool.h"
 #include "platform/net/HTTPContentDecoder.h"
 #include "platform/net/HTTPResponseParser.h"
