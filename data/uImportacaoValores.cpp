@@ -5,6 +5,8 @@
 #include "platform/text/DayNumber.h"
 #include "platform/text/NumberText.h"
 
+#include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace Importacao {
@@ -16,6 +18,42 @@ QString TextoDeNumero(double valor) {
     if (std::isfinite(valor) && valor == std::trunc(valor) && std::fabs(valor) < 9007199254740992.0)
         return QString::number(static_cast<qint64>(valor));
     return QString::number(valor, 'g', 15);
+}
+
+int Digitos(QStringView texto, qsizetype inicio, qsizetype quantos) {
+    int valor = 0;
+    for (qsizetype i = inicio; i < inicio + quantos; ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        valor = valor * 10 + (c - u'0');
+    }
+    return valor;
+}
+
+// The form the servers send, "dd/mm/yyyy" or "dd.mm.yyyy" with no time, read straight into
+// "yyyy-mm-dd"; an empty text gives day 0. Any other text is left to the general reading.
+bool DataSimples(QStringView texto, QString& data) {
+    if (texto.isEmpty()) {
+        data = QStringLiteral("1899-12-30");
+        return true;
+    }
+    if (texto.size() != 10 || (texto[2] != u'/' && texto[2] != u'.') || texto[5] != texto[2])
+        return false;
+    const int dia = Digitos(texto, 0, 2);
+    const int mes = Digitos(texto, 3, 2);
+    const int ano = Digitos(texto, 6, 4);
+    if (dia < 0 || mes < 0 || ano < 0 || !QDate::isValid(ano, mes, dia))
+        return false;
+    data.resize(10);
+    QChar* saida = data.data();
+    const QChar* entrada = texto.data();
+    std::copy(entrada + 6, entrada + 10, saida);
+    saida[4] = u'-';
+    std::copy(entrada + 3, entrada + 5, saida + 5);
+    saida[7] = u'-';
+    std::copy(entrada, entrada + 2, saida + 8);
+    return true;
 }
 
 } // namespace
@@ -47,6 +85,10 @@ double NumeroTexto(const TJSONObject& registro, const QString& membro) {
 }
 
 QString Data(const TJSONObject& registro, const QString& membro) {
+    const TZAbstractObject* valor = registro.get(membro);
+    QString data;
+    if (valor->kind() == ZKind::String && DataSimples(static_cast<const _String*>(valor)->value(), data))
+        return data;
     return registro.getDateTime(membro).date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -6,12 +6,14 @@
 #include "library/uFuncoesTela.h"
 #include "library/uLayout.h"
 #include "library/uSystem.h"
+#include "platform/sys/Memoria.h"
 #include "platform/ui/DeviceServices.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Rectangle.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
@@ -191,6 +193,10 @@ void TfrmPadrao::FormClose(QObject*, TCloseAction& Action) {
     try {
         setObjectName(QString());
         Action = TCloseAction::Free;
+        // What the screen held (its pictures, the pages its queries read) goes back to the system
+        // once its controls are gone, which is after its destruction has finished.
+        connect(this, &QObject::destroyed, QCoreApplication::instance(),
+                [] { QTimer::singleShot(0, QCoreApplication::instance(), [] { DevolverMemoriaOciosa(); }); });
     } catch (...) {
         qCWarning(lcLibrary) << "Tela não liberada ao fechar:" << CurrentExceptionMessage();
     }

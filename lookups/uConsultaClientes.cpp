@@ -99,7 +99,7 @@ void LerEscopoCliente(TdmGlobal& global, const TConfig& config, TQuery& consulta
     consulta.Close();
 }
 
-QString DetalheCliente(const QString& cnpj, const QString& representante) {
-    return "CNPJ: " + cnpj + " Repres: " +
-           (representante.isEmpty() ? QStringLiteral("NENHUM REPRESENTANTE VINCULADO.") : representante);
+QList<std::pair<QString, QString>> DetalheCliente(const QString& cnpj, const QString& representante) {
+    return {{"CNPJ:", cnpj},
+            {"Repres:", representante.isEmpty() ? QStringLiteral("NENHUM REPRESENTANTE VINCULADO.") : representante}};
 }

@@ -4,6 +4,10 @@
 
 #include "lookups/uCondicoesSQL.h"
 
+#include <QList>
+#include <QString>
+#include <utility>
+
 class TConfig;
 class TQuery;
 class TdmGlobal;
@@ -41,5 +45,6 @@ TConsultaPesquisa ConsultaClientes(const TFiltrosCliente& filtros, const TEscopo
 // the table's customers through `consulta` (a query on the company connection).
 void LerEscopoCliente(TdmGlobal& global, const TConfig& config, TQuery& consulta, TEscopoCliente& escopo);
 
-// "CNPJ: <cnpj> Repres: <name>", the name standing in for a customer with no representative.
-QString DetalheCliente(const QString& cnpj, const QString& representante);
+// The pairs "CNPJ:" <cnpj> and "Repres:" <name>, a notice standing in for the name of a customer
+// with no representative.
+QList<std::pair<QString, QString>> DetalheCliente(const QString& cnpj, const QString& representante);

@@ -13,6 +13,19 @@ TItemPesquisaDetalhe::TItemPesquisaDetalhe(QWidget* parent) : TListBoxItem(paren
 
 void TItemPesquisaDetalhe::SetSegundaLinha(const QString& Value) {
     FSegundaLinha = Value;
+    FPares = {{Value, QString()}};
+    FModeloPrimeiroValor.clear();
+    update();
+}
+
+void TItemPesquisaDetalhe::SetDetalhes(const TItemResumoPedido::TPares& Pares,
+                                       const QString& ModeloPrimeiroValor) {
+    QStringList partes;
+    for (const auto& [rotulo, valor] : Pares)
+        partes << rotulo + " " + valor;
+    FSegundaLinha = partes.join(" ");
+    FPares = Pares;
+    FModeloPrimeiroValor = ModeloPrimeiroValor;
     update();
 }
 
@@ -23,8 +36,26 @@ void TItemPesquisaDetalhe::SetImagem(const QByteArray& Bytes) {
     update();
 }
 
+QRectF TItemPesquisaDetalhe::AreaTexto(const QRectF& area) const {
+    if (FImagem.isNull())
+        return area;
+    return area.adjusted(area.height() - 2 * Margem + Espaco, 0, 0, 0);
+}
+
+QList<TItemResumoPedido::TCelula> TItemPesquisaDetalhe::DisporSegundaLinha(const QRectF& area,
+                                                                            const QFont& base) const {
+    const QRectF texto = AreaTexto(area);
+    const QRectF baixo(texto.left(), texto.center().y(), texto.width(), texto.height() / 2);
+    return TItemResumoPedido::Dispor({FPares}, baixo, TItemResumoPedido::Fonte(base), FModeloPrimeiroValor);
+}
+
+QFont TItemPesquisaDetalhe::FonteNome(const QFont& base) {
+    QFont fonte = TItemResumoPedido::Fonte(base);
+    fonte.setWeight(QFont::DemiBold);
+    return fonte;
+}
+
 void TItemPesquisaDetalhe::PaintContent(QPainter& canvas, const QRectF& area) {
-    QRectF texto = area;
     if (!FImagem.isNull()) {
         const float lado = area.height() - 2 * Margem;
         const QSizeF tamanho = QSizeF(FImagem.size()).scaled(lado, lado, Qt::KeepAspectRatio);
@@ -32,15 +63,11 @@ void TItemPesquisaDetalhe::PaintContent(QPainter& canvas, const QRectF& area) {
                             tamanho.height());
         canvas.setRenderHint(QPainter::SmoothPixmapTransform);
         canvas.drawImage(quadro, FImagem);
-        texto.setLeft(area.left() + lado + Espaco);
     }
-    const QRectF cima(texto.left(), texto.top(), texto.width(), texto.height() / 2);
-    const QRectF baixo(texto.left(), texto.center().y(), texto.width(), texto.height() / 2);
-    QFont fonte = canvas.font();
+    const QRectF texto = AreaTexto(area);
     canvas.setPen(Qt::black);
-    canvas.drawText(cima, Qt::AlignLeft | Qt::AlignBottom, Text());
-    fonte.setPointSizeF(fonte.pointSizeF() * 0.85);
-    canvas.setFont(fonte);
-    canvas.setPen(QColor(0x70, 0x70, 0x70));
-    canvas.drawText(baixo, Qt::AlignLeft | Qt::AlignTop, FSegundaLinha);
+    canvas.setFont(FonteNome(font()));
+    canvas.drawText(QRectF(texto.left(), texto.top(), texto.width(), texto.height() / 2),
+                    Qt::AlignLeft | Qt::AlignBottom, Text());
+    TItemResumoPedido::Pintar(canvas, DisporSegundaLinha(area, font()), TItemResumoPedido::Fonte(font()));
 }

@@ -13,11 +13,11 @@ constexpr qreal EspacoColunas = 16;
 
 TItemResumoPedido::TItemResumoPedido(QWidget* parent) : TListBoxItem(parent) {}
 
-QList<QList<std::pair<QString, QString>>> TItemResumoPedido::Pares(const QString& resumo) {
+QList<TItemResumoPedido::TPares> TItemResumoPedido::Pares(const QString& resumo) {
     static const QRegularExpression separador("\\s{2,}");
-    QList<QList<std::pair<QString, QString>>> linhas;
+    QList<TPares> linhas;
     for (const QString& linha : resumo.split('\n')) {
-        QList<std::pair<QString, QString>> pares;
+        TPares pares;
         bool esperaValor = false;
         for (const QString& parte : linha.trimmed().split(separador, Qt::SkipEmptyParts)) {
             if (esperaValor) {
@@ -44,8 +44,12 @@ QFont TItemResumoPedido::Fonte(const QFont& base) {
 
 QList<TItemResumoPedido::TCelula> TItemResumoPedido::Dispor(const QString& resumo, const QRectF& area,
                                                             const QFont& fonte) {
+    return Dispor(Pares(resumo), area, fonte);
+}
+
+QList<TItemResumoPedido::TCelula> TItemResumoPedido::Dispor(const QList<TPares>& linhas, const QRectF& area,
+                                                            const QFont& fonte, const QString& modeloPrimeiroValor) {
     const QFontMetricsF medidas(fonte);
-    const auto linhas = Pares(resumo);
     // The first column's values start after its widest caption.
     qreal larguraRotulos = 0;
     for (const auto& pares : linhas)
@@ -54,7 +58,10 @@ QList<TItemResumoPedido::TCelula> TItemResumoPedido::Dispor(const QString& resum
     // A little leading: the four lines fill the row without touching.
     const qreal alturaLinha = std::round(medidas.height() * 1.2);
     qreal y = area.top() + (area.height() - alturaLinha * qreal(linhas.size())) / 2;
-    const qreal meio = area.left() + area.width() / 2;
+    const qreal meio = modeloPrimeiroValor.isEmpty()
+                           ? area.left() + area.width() / 2
+                           : area.left() + larguraRotulos + EspacoRotulo +
+                                 std::ceil(medidas.horizontalAdvance(modeloPrimeiroValor)) + EspacoColunas;
     QList<TCelula> celulas;
     for (const auto& pares : linhas) {
         for (qsizetype i = 0; i < pares.size(); ++i) {
@@ -74,11 +81,15 @@ QList<TItemResumoPedido::TCelula> TItemResumoPedido::Dispor(const QString& resum
     return celulas;
 }
 
-void TItemResumoPedido::PaintContent(QPainter& canvas, const QRectF& area) {
-    const QFont fonte = Fonte(canvas.font());
+void TItemResumoPedido::Pintar(QPainter& canvas, const QList<TCelula>& celulas, const QFont& fonte) {
     canvas.setFont(fonte);
-    for (const TCelula& celula : Dispor(Text(), area, fonte)) {
+    for (const TCelula& celula : celulas) {
         canvas.setPen(celula.Rotulo ? QColor(0x69, 0x69, 0x69) : QColor(Qt::black));
         canvas.drawText(celula.Caixa, Qt::AlignLeft | Qt::AlignVCenter, celula.Texto);
     }
+}
+
+void TItemResumoPedido::PaintContent(QPainter& canvas, const QRectF& area) {
+    const QFont fonte = Fonte(canvas.font());
+    Pintar(canvas, Dispor(Text(), area, fonte), fonte);
 }

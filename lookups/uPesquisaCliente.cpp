@@ -18,6 +18,9 @@
 
 namespace {
 
+// The widest tax number: the representative starts after it, at one x in every row.
+constexpr const char* ModeloCNPJ = "00.000.000/0000-00";
+
 TComportamentoPesquisa ComportamentoCliente() {
     TComportamentoPesquisa c;
     c.Cancelar = TCancelarPesquisa::cpFecharENotificar;
@@ -100,8 +103,9 @@ void TPesquisaCliente::AdicionaItens(TQuery& Query) {
     for (Query.First(); !Query.Eof(); Query.Next()) {
         auto* row = new TItemPesquisaDetalhe;
         row->SetStyleLookup("listboxitembottomdetail");
-        row->SetSegundaLinha(DetalheCliente(Query.FieldByName("cnpj").AsString(),
-                                            Query.FieldByName("representante_nome").AsString()));
+        row->SetDetalhes(DetalheCliente(Query.FieldByName("cnpj").AsString(),
+                                         Query.FieldByName("representante_nome").AsString()),
+                         ModeloCNPJ);
         AdicionaItem(Query.FieldByName("nome").AsString(), Query.FieldByName("codigo").AsString(), row);
     }
     ConcluirItens();

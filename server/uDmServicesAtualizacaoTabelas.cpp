@@ -128,6 +128,14 @@ QDateTime LerData(const QVariant& valor) {
     return {};
 }
 
+// The label of a failure of the import as a whole, rather than of one of its tables.
+const char* const FalhaImportacao = "IMPORTACAO";
+
+QString MensagemDe(const std::exception& e) {
+    const auto* erro = dynamic_cast<const Exception*>(&e);
+    return erro ? erro->Message() : QString::fromUtf8(e.what());
+}
+
 QString ListaDistinta(const QString& sql) {
     TQuery query(&dmGlobal->Empresa(), sql);
     query.Open();
@@ -181,19 +189,31 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
         TarefaAtualizar(total, 0, false);
     });
     TConnection& banco = dmGlobal->Empresa();
+    // The whole document is one transaction, so that its tables reach the disk with a single sync;
+    // each table runs in a savepoint of its own, so that a table that fails keeps the rows it had
+    // (its clearing is undone with it) while the others are written.
+    TTransaction importacao(banco);
     for (const TPassoImportacao& passo : Passos) {
         try {
             if (!PassoAplicavel(*this, passo))
                 continue;
-            // A table that fails keeps the rows it had: its clearing is undone with it.
-            TTransaction transacao(banco);
+            TTransaction tabela(banco);
             ImportarPasso(passo, documento);
-            transacao.Commit();
+            tabela.Commit();
         } catch (const std::exception& e) {
-            const auto* erro = dynamic_cast<const Exception*>(&e);
-            InserirFalha(passo.Falha, erro ? erro->Message() : QString::fromUtf8(e.what()),
-                         dmGlobal->CacheLog());
+            InserirFalha(passo.Falha, MensagemDe(e), dmGlobal->CacheLog());
+            // SQLite undoes the whole transaction itself after some failures (a full disk, say): the
+            // tables imported before went with it, so the import stops here.
+            if (!banco.InTransaction()) {
+                InserirFalha(FalhaImportacao, "A importação foi desfeita por inteiro.", {});
+                return;
+            }
         }
+    }
+    try {
+        importacao.Commit();
+    } catch (const std::exception& e) {
+        InserirFalha(FalhaImportacao, MensagemDe(e), {});
     }
 }
 

@@ -7,10 +7,11 @@
 #include "platform/text/DayNumber.h"
 #include "platform/text/NumberText.h"
 
-#include <QHash>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -333,23 +334,87 @@ void _Null::writeTo(JSONWriter& out) const {
 
 // ---- TJSONObject ----
 
-// Case-folded names of a big object, each giving the position of its first entry.
-class TJSONObject::NameIndex {
-public:
-    // Keeps the first position of a repeated name.
-    void add(const QString& name, int position) {
-        const QString folded = name.toCaseFolded();
-        if (!positions.contains(folded))
-            positions.insert(folded, position);
-    }
-
-    QHash<QString, int> positions;
-};
-
 namespace {
+
+// A hash of the name with its letters case-folded one at a time, so that names that compare equal
+// ignoring letter case hash alike, with no folded copy of the name made.
+std::uint32_t foldedHash(QStringView name) {
+    std::uint32_t hash = 2166136261u;
+    const auto mix = [&hash](char32_t c) { hash = (hash ^ std::uint32_t(c)) * 16777619u; };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c < 0x80) {
+            mix(c >= u'A' && c <= u'Z' ? char32_t(c | 0x20) : char32_t(c));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            mix(QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1].unicode())));
+            ++i;
+        } else {
+            mix(QChar::toCaseFolded(char32_t(c)));
+        }
+    }
+    return hash;
+}
+
+bool sameName(const QString& name, QStringView key) {
+    return name.size() == key.size() && name.compare(key, Qt::CaseInsensitive) == 0;
+}
+
 // Below this many entries a scan is faster than keeping an index.
 constexpr int IndexThreshold = 16;
+
 } // namespace
+
+// The positions of a big object's names in an open-addressed table keyed by their folded hash; a
+// repeated name keeps the position of its first entry.
+class TJSONObject::NameIndex {
+public:
+    explicit NameIndex(const std::pmr::vector<Entry>& entries) { rebuild(entries, entries.size()); }
+
+    int find(const std::pmr::vector<Entry>& entries, QStringView key) const {
+        const std::uint32_t hash = foldedHash(key);
+        for (std::size_t slot = hash & mask();; slot = (slot + 1) & mask()) {
+            const Slot& s = FSlots[slot];
+            if (s.position < 0)
+                return -1;
+            if (s.hash == hash && sameName(entries[std::size_t(s.position)].name, key))
+                return s.position;
+        }
+    }
+
+    // The entry at `position` was just appended.
+    void add(const std::pmr::vector<Entry>& entries, int position) {
+        if ((std::size_t(position) + 1) * 2 > FSlots.size())
+            rebuild(entries, std::size_t(position) + 1);
+        else
+            insert(entries, position);
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        int position = -1;
+    };
+
+    std::size_t mask() const { return FSlots.size() - 1; }
+
+    void rebuild(const std::pmr::vector<Entry>& entries, std::size_t count) {
+        FSlots.assign(std::bit_ceil(count * 2 + 2), Slot{});
+        for (std::size_t i = 0; i < count; ++i)
+            insert(entries, int(i));
+    }
+
+    void insert(const std::pmr::vector<Entry>& entries, int position) {
+        const QString& name = entries[std::size_t(position)].name;
+        const std::uint32_t hash = foldedHash(name);
+        std::size_t slot = hash & mask();
+        for (; FSlots[slot].position >= 0; slot = (slot + 1) & mask())
+            if (FSlots[slot].hash == hash && sameName(entries[std::size_t(FSlots[slot].position)].name, name))
+                return;
+        FSlots[slot] = Slot{hash, position};
+    }
+
+    std::vector<Slot> FSlots;
+};
 
 TJSONObject::TJSONObject() = default;
 
@@ -415,26 +480,20 @@ void TJSONObject::readEntries(JSONTokener& x) {
 int TJSONObject::indexOf(const QString& key) const {
     const int count = length();
     if (count < IndexThreshold) {
-        for (int i = 0; i < count; ++i) {
-            const QString& name = myHashMap[i].name;
-            if (name.size() == key.size() && QString::compare(name, key, Qt::CaseInsensitive) == 0)
+        for (int i = 0; i < count; ++i)
+            if (sameName(myHashMap[std::size_t(i)].name, key))
                 return i;
-        }
         return -1;
     }
-    if (!FIndex) {
-        FIndex = std::make_unique<NameIndex>();
-        FIndex->positions.reserve(count);
-        for (int i = 0; i < count; ++i)
-            FIndex->add(myHashMap[i].name, i);
-    }
-    return FIndex->positions.value(key.toCaseFolded(), -1);
+    if (!FIndex)
+        FIndex = std::make_unique<NameIndex>(myHashMap);
+    return FIndex->find(myHashMap, key);
 }
 
 void TJSONObject::append(QString name, ZValue value) {
-    if (FIndex)
-        FIndex->add(name, length());
     myHashMap.push_back(Entry{std::move(name), std::move(value)});
+    if (FIndex)
+        FIndex->add(myHashMap, length() - 1);
 }
 
 ZValue TJSONObject::heapCopy(const TZAbstractObject& value) {

@@ -9,7 +9,10 @@
 #include <QThread>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <algorithm>
+#include <mutex>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -26,16 +29,21 @@ void CharLength(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 constexpr int BusyTimeoutMs = 10000;
 
+// Every open connection, whatever its thread, for ReleaseCacheMemory.
+std::mutex AbertasGuarda;
+std::vector<TConnection*> Abertas;
+
 } // namespace
 
 TConnection::TConnection(const QString& path) : FPath(path), FOwner(QThread::currentThread()) {
     try {
-        FDatabase = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                       BusyTimeoutMs);
+        FDatabase = std::make_unique<SQLite::Database>(
+            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BusyTimeoutMs);
         // The first statement reads the file header, so a file that is no database fails
         // here, before anything is written to it.
-        FDatabase->exec("PRAGMA cache_size = 10000; PRAGMA locking_mode = NORMAL; PRAGMA synchronous = NORMAL; "
-                        "PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = ON;");
+        FDatabase->exec(
+            "PRAGMA cache_size = 10000; PRAGMA locking_mode = NORMAL; PRAGMA synchronous = NORMAL; "
+            "PRAGMA journal_mode = DELETE; PRAGMA foreign_keys = ON;");
     } catch (const SQLite::Exception& e) {
         FDatabase.reset();
         // The full path tells support which of the folder's files it is; SQLite's words stay at the end.
@@ -46,13 +54,34 @@ TConnection::TConnection(const QString& path) : FPath(path), FOwner(QThread::cur
                                  failure.isEmpty() ? own : QString("%1 (%2)").arg(failure, own)));
     }
     FStatements = std::make_unique<TStatementCache>(*this);
-    sqlite3_create_function(Handle(), "CHAR_LENGTH", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CharLength,
-                            nullptr, nullptr);
+    sqlite3_create_function(Handle(), "CHAR_LENGTH", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            CharLength, nullptr, nullptr);
+    const std::lock_guard<std::mutex> lock(AbertasGuarda);
+    Abertas.push_back(this);
 }
 
-TConnection::~TConnection() = default;
+TConnection::~TConnection() {
+    const std::lock_guard<std::mutex> lock(AbertasGuarda);
+    Abertas.erase(std::remove(Abertas.begin(), Abertas.end(), this), Abertas.end());
+}
 
-sqlite3* TConnection::Handle() const { return FDatabase->getHandle(); }
+void TConnection::ReleaseCacheMemory() {
+    const std::lock_guard<std::mutex> lock(AbertasGuarda);
+    for (TConnection* conexao : Abertas)
+        if (conexao->Owner() == QThread::currentThread())
+            sqlite3_db_release_memory(conexao->Handle());
+}
+
+qint64 TConnection::CacheMemory() const {
+    int atual = 0;
+    int maximo = 0;
+    sqlite3_db_status(Handle(), SQLITE_DBSTATUS_CACHE_USED, &atual, &maximo, 0);
+    return atual;
+}
+
+sqlite3* TConnection::Handle() const {
+    return FDatabase->getHandle();
+}
 
 void TConnection::Adopt() {
     FOwner.store(QThread::currentThread(), std::memory_order_relaxed);

@@ -40,6 +40,11 @@ public:
     bool InTransaction() const;
 
     sqlite3* Handle() const;
+    // Hands back the page-cache memory of every open connection the calling thread owns (pages in
+    // use by a running statement stay); pages are read from their files again when next needed.
+    static void ReleaseCacheMemory();
+    // Bytes the page cache of this connection holds now.
+    qint64 CacheMemory() const;
     // A statement of the text, ready to bind: the one kept from an earlier run of the same text
     // when there is one.
     TStatementCache::Lease Prepare(const QString& sql);

@@ -196,6 +196,23 @@ TEST(ImportValoresTest, MembersBecomeColumnValues) {
     }
 }
 
+TEST(ImportValoresTest, DatesReadAsTheGeneralDateReadingDoes) {
+    // The usual forms are read straight into "yyyy-mm-dd"; every text must give what the general
+    // reading of the record's date gives.
+    const QString textos[] = {"15/03/2024", "15.03.2024", "29/02/2024", "29/02/2023", "31/04/2024", "00/01/2024",
+                              "01/13/2024", "01/01/0001", "01/01/0000", "15/03-2024", "15/03/2024 10:30",
+                              "15/03/2024 25:00", "15/03/24",   "5/3/2024",   "2024/03/15", "1a/03/2024",
+                              "",           " ",          "15/03/２０２４"};
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        TJSONObject r;
+        r.put("D", texto);
+        EXPECT_EQ(Importacao::Data(r, "D"), r.getDateTime("D").date().toString("yyyy-MM-dd"));
+    }
+    EXPECT_EQ(Importacao::Data(TJSONObject(R"({"D":"29.02.2024"})"), "D"), "2024-02-29");
+    EXPECT_EQ(Importacao::Data(TJSONObject(R"({"D":"31/04/2024"})"), "D"), "1899-12-30");
+}
+
 TEST(ImportCacheLogTest, StatementsAreShownWithTheirValues) {
     TParams params{{"nome", "D'Ávila"}, {"codigo", 7}, {"preco", 12.5}, {"vazio", QVariant()}};
     EXPECT_EQ(ComandoComValores(

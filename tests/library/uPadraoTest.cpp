@@ -4,9 +4,12 @@
 #include "library/uFuncoesTela.h"
 #include "library/uLayout.h"
 #include "library/uSystem.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/DataFolder.h"
 #include "platform/ui/DeviceServicesFake.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Rectangle.h"
+#include "tests/support/BancoTeste.h"
 #include "tests/support/Shots.h"
 
 #include <QApplication>
@@ -135,6 +138,29 @@ TEST_F(BaseFormTest, CloseTrueKeepsTheScreenAndALaterPlainCloseFreesIt) {
     EXPECT_EQ(released, 1);
 }
 
+TEST_F(BaseFormTest, AFreedScreenHandsBackTheDatabasePagesItReadAndAKeptOneDoesNot) {
+    const struct {
+        bool manter;
+        bool devolve;
+    } casos[] = {{false, true}, {true, false}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.manter ? "Close(true)" : "Close()");
+        TConnection banco(DataFolder::Banco() + (caso.manter ? "mantida.db" : "liberada.db"));
+        QPointer<TTestScreen> screen = new TTestScreen;
+        LoadForm(screen);
+        EncherCache(banco);
+        if (caso.manter)
+            screen->Close(true);
+        else
+            screen->Close();
+        FreeClosed();
+        QApplication::processEvents();
+        EXPECT_EQ(screen.isNull(), !caso.manter);
+        EXPECT_EQ(banco.CacheMemory() < 100'000, caso.devolve);
+        delete screen.data();
+    }
+}
+
 TEST_F(BaseFormTest, KeyboardHeightAndTheTapThatPutsTheKeyboardAway) {
     auto keyboard = std::make_unique<TFakeVirtualKeyboard>();
     TFakeVirtualKeyboard* fake = keyboard.get();
@@ -202,7 +228,8 @@ TEST_F(BaseFormTest, PicturesInBothOrientationsWithADialogTheBusyOverlayAndAToas
         dialog.setIsOpen(false);
         ShowInterminatedDialog(screen.MainLayout(), "Carregando...");
         for (qreal ratio : {1.0, 2.0})
-            EXPECT_TRUE(KeepShot(RenderAt(screen, ratio), QString("base-form-%1-busy@%2.png").arg(name).arg(ratio)));
+            EXPECT_TRUE(
+                KeepShot(RenderAt(screen, ratio), QString("base-form-%1-busy@%2.png").arg(name).arg(ratio)));
         HideInterminatedDialog();
     }
 }

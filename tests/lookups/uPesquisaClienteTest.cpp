@@ -6,10 +6,15 @@
 #include "lookups/uConsultaClientes.h"
 #include "lookups/uEditBusca.h"
 #include "lookups/uItemPesquisaDetalhe.h"
+#include "lookups/uItemResumoPedido.h"
 #include "lookups/uPesquisaCliente.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Edit.h"
 #include "tests/support/Shots.h"
+
+#include <QFontMetricsF>
+#include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -194,6 +199,46 @@ TEST_F(PesquisaClienteTest, RowsShowTaxNumberAndRepresentativeAndTheSearchEmptie
     EXPECT_EQ(escolhido, "40");
     EXPECT_EQ(pesquisa.Codigo(), "40");
     EXPECT_EQ(pesquisa.Nome(), "BETA D'ÁGUA");
+}
+
+TEST_F(PesquisaClienteTest, DetailLinesAreReadableAndLinedUpFromRowToRow) {
+    Executar("UPDATE cliente SET cnpj = '12.345.678/0001-90' WHERE codigo = 40;");
+    FGlobal->setConfiguracao("PEDVENDA", "REPRESENTANTE_FEIRA", "5"); // every customer, some without representative
+    TPesquisaCliente pesquisa(FHost, 5, 0, 0, false, false);
+    Abrir(pesquisa);
+    pesquisa.ButtonPesquisa()->Click();
+    ASSERT_EQ(pesquisa.Lista()->Count(), 4);
+    EXPECT_EQ(qobject_cast<TItemPesquisaDetalhe*>(pesquisa.Lista()->ListItems(1))->SegundaLinha(),
+              "CNPJ: 12.345.678/0001-90 Repres: Rep Cinco");
+    QMap<QString, QSet<qreal>> inicios; // where each caption and the value after it start, per row
+    for (TListBoxItem* row : ListBoxRows(*pesquisa.Lista())) {
+        auto* detalhe = qobject_cast<TItemPesquisaDetalhe*>(row);
+        ASSERT_NE(detalhe, nullptr);
+        const QRectF area(0, 0, row->Width(), row->Height());
+        const QFont fonte = TItemResumoPedido::Fonte(row->font());
+        EXPECT_GE(fonte.pixelSize(), 15);
+        const QFontMetricsF medidas(fonte);
+        EXPECT_LE(QFontMetricsF(row->font()).height(), area.height() / 2) << "the name fits above";
+        const auto celulas = detalhe->DisporSegundaLinha(area, row->font());
+        ASSERT_EQ(celulas.size(), 4) << row->Text().toStdString();
+        for (qsizetype i = 0; i < celulas.size(); ++i) {
+            const auto& celula = celulas[i];
+            EXPECT_FALSE(celula.Texto.endsWith(QChar(0x2026))) << celula.Texto.toStdString(); // not elided
+            EXPECT_LE(medidas.horizontalAdvance(celula.Texto), celula.Caixa.width() + 0.5);
+            EXPECT_GE(celula.Caixa.height(), medidas.height());
+            EXPECT_TRUE(area.contains(celula.Caixa));
+            EXPECT_GE(celula.Caixa.top(), area.center().y() - 1) << "under the name";
+            for (qsizetype j = i + 1; j < celulas.size(); ++j)
+                EXPECT_FALSE(celula.Caixa.intersects(celulas[j].Caixa));
+            const QString chave = celula.Rotulo ? celula.Texto : celulas[i - 1].Texto + " valor";
+            inicios[chave].insert(celula.Caixa.left());
+        }
+    }
+    EXPECT_EQ(inicios.keys(), QStringList({"CNPJ:", "CNPJ: valor", "Repres:", "Repres: valor"}));
+    for (const auto& [chave, xs] : inicios.asKeyValueRange())
+        EXPECT_EQ(xs.size(), 1) << chave.toStdString() << " starts at one x in every row";
+    for (qreal ratio : {1.0, 2.0})
+        EXPECT_TRUE(KeepShot(RenderAt(FForm, ratio), QString("pesquisa-cliente-detalhes-%1x.png").arg(ratio)));
 }
 
 TEST_F(PesquisaClienteTest, SingleChoiceWithoutRowsWarns) {

@@ -1,12 +1,17 @@
 // The main window's timers keep reading the selected company while a background task works on it:
-// the catalogue update and a maintenance transfer each use connections of their own, so the window's
+// the catalogue update, a maintenance transfer, the ready-stock send and the synchronisation thread each
+// use connections of their own or hand their database steps to the window's thread, so the window's
 // connection never crosses threads (the connections' own check fails the test if it did).
 
 #include "data/uDMSincronia.h"
+#include "data/uPedido.h"
+#include "data/uPedidoRefs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "server/uConfigManutencao.h"
 #include "server/uDmServices.h"
+#include "server/uProtocolo.h"
+#include "server/uSincronia.h"
 #include "server/uTempos.h"
 #include "tests/shell/PrincipalFixture.h"
 #include "tests/support/Esperas.h"
@@ -15,6 +20,8 @@
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -115,4 +122,74 @@ TEST_F(PrincipalTarefasTest, AMaintenanceTransferSendsTheDatabaseWhileTheWindowC
                                            FGateway.Requests("services/analise.php");
     EXPECT_EQ(envios.size(), 1);
     EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(PrincipalTarefasTest, TheSynchronisationThreadSendsAnOrderWhileTheWindowCountsItsBanners) {
+    Banco().ExecSQL("insert into cliente (codigofabrica, nome, lcred, datacadastro, cnpj, situacao) "
+                    "values (31, 'LOJA', 0, '2024-01-15', '11222333000181', 'A')");
+    const int cliente = int(Banco().LastInsertRowId());
+    // The price table and terms the order names are left out: only its sending counts here.
+    Banco().ExecSQL("PRAGMA foreign_keys = OFF");
+    Banco().ExecSQL(
+        "insert into pedido (tipo, tabelapreco, prazopagamento, cliente, quantidadetotal, valortotal, "
+        "situacao, prontaentrega) values ('1', 1, 1, :cliente, 12, 100, 'A', 0)",
+        {{"cliente", cliente}});
+    const int pedido = int(Banco().LastInsertRowId());
+    Banco().ExecSQL("PRAGMA foreign_keys = ON");
+    Protocolo::Enfileirar(Banco(), "P", pedido, "LOJA");
+    TemposServidor.IntervaloSincronia = 1;
+    TemposServidor.MinutoSincronia = 0;
+    const int antes = FAtualizacoesTela;
+    {
+        TSincronia sincronia(true);
+        sincronia.Modulo().FConfig.FZundorGateway = FDemo->CentralURL();
+        sincronia.start();
+        const auto situacao = [&] {
+            return Banco()
+                .ExecSQLScalar("select situacao from protocolo where tipo = 'P' and chave = :c",
+                               {{"c", pedido}})
+                .toString();
+        };
+        EXPECT_TRUE(EsperarAte([&] { return situacao() == "R"; }, 30000)) << situacao().toStdString();
+    }
+    TemposServidor.IntervaloSincronia = 60000;
+    TemposServidor.MinutoSincronia = 60000;
+    EXPECT_GT(FAtualizacoesTela, antes);
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(PrincipalTarefasTest, TheReadyStockSendStoresAndSendsItsOrderWhileTheWindowCountsItsBanners) {
+    Banco().ExecSQL("insert into cliente (codigofabrica, nome, lcred, datacadastro, cnpj, situacao) "
+                    "values (31, 'LOJA', 0, '2024-01-15', '11222333000181', 'A')");
+    TPedido pedido(FDM.get());
+    pedido.FCliente->FCodigo = int(Banco().LastInsertRowId());
+    pedido.FCliente->FNome = "LOJA";
+    pedido.FCliente->FCNPJ = "11222333000181";
+    pedido.FTabelaPreco->setCodigo(1);
+    pedido.FProntaEntrega = 1;
+    // The price table and terms the order names are left out: only its storing and sending count here.
+    Banco().ExecSQL("PRAGMA foreign_keys = OFF");
+    const int antes = FAtualizacoesTela;
+    std::atomic<bool> pronto = false;
+    bool enviado = false;
+    std::thread tarefa([&] {
+        enviado = FServices->InserirProtocoloProntaEntrega(pedido, nullptr);
+        pronto = true;
+    });
+    const bool terminou = EsperarAte([&] { return pronto.load(); }, 30000);
+    tarefa.join();
+    Banco().ExecSQL("PRAGMA foreign_keys = ON");
+    ASSERT_TRUE(terminou);
+    EXPECT_TRUE(enviado);
+    EXPECT_GT(FAtualizacoesTela, antes);
+    EXPECT_EQ(FGateway.Requests("protocolo/novoprotocolo").size(), 1);
+    EXPECT_EQ(Banco()
+                  .ExecSQLScalar("select count(*) from protocolo where tipo = 'E' and chave = :c",
+                                 {{"c", pedido.FCodigo}})
+                  .toInt(),
+              1);
+    const QStringList mensagens = Mensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.first().startsWith("Pedido de Pronta Entrega processado com sucesso."))
+        << mensagens.first().toStdString();
 }

@@ -21,3 +21,9 @@ QByteArray BytesDeBanco(const QString& tabela) {
     QFile arquivo(caminho);
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
+
+void EncherCache(TConnection& banco) {
+    banco.ExecScript("CREATE TABLE paginas (x blob); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < 2000) INSERT INTO paginas SELECT randomblob(1000) FROM n;");
+    banco.ExecSQLScalar("SELECT sum(length(x)) FROM paginas");
+}

@@ -140,6 +140,15 @@ TEST(JSONObject, BigObjectsFindNamesThroughTheirIndex) {
     TJSONObject parsed(repeated + "}");
     EXPECT_EQ(parsed.length(), 40);
     EXPECT_EQ(parsed.getInt("k19"), 19);
+
+    // Letters beyond ASCII, and characters outside the basic plane, are matched in the index as in a scan.
+    TJSONObject wide;
+    for (int i = 0; i < 20; ++i)
+        wide.put(QString("CAMPO_%1").arg(i), i);
+    wide.put(QString::fromUtf8("AÇÃO"), 100).put(QString::fromUtf8("NOME_\U00010400"), 200);
+    EXPECT_EQ(wide.getInt(QString::fromUtf8("ação")), 100);
+    EXPECT_EQ(wide.getInt(QString::fromUtf8("nome_\U00010400")), 200);
+    EXPECT_FALSE(wide.has(QString::fromUtf8("acao")));
 }
 
 TEST(JSONObject, GetterErrorsNameTheEntry) {

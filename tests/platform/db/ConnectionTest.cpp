@@ -3,6 +3,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/BancoTeste.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,25 @@ TEST(Connection, FailuresAUserCanMeetArePortugueseWithThePathAndSQLitesWords) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
+}
+
+TEST(Connection, ReleasingCacheMemoryEmptiesTheCacheOfEveryOpenConnection) {
+    TConnection primeira(DbPath("primeira.db"));
+    TConnection segunda(DbPath("segunda.db"));
+    EncherCache(primeira);
+    EncherCache(segunda);
+    {
+        // A connection closed before the release is no longer among those released.
+        TConnection fechada(DbPath("fechada.db"));
+        EncherCache(fechada);
+    }
+    ASSERT_GT(primeira.CacheMemory(), 1'000'000);
+    ASSERT_GT(segunda.CacheMemory(), 1'000'000);
+    TConnection::ReleaseCacheMemory();
+    EXPECT_LT(primeira.CacheMemory(), 100'000);
+    EXPECT_LT(segunda.CacheMemory(), 100'000);
+    // The pages come back from the file.
+    EXPECT_EQ(primeira.ExecSQLScalar("SELECT count(*) FROM paginas").toInt(), 2000);
 }
 
 TEST(Transaction, RollsBackUnlessCommittedAndNests) {
