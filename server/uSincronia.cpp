@@ -14,6 +14,7 @@
 #include "server/uProtocolo.h"
 #include "server/uTempos.h"
 
+#include "platform/net/HTTPCancel.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "platform/sys/UiThread.h"
 
@@ -295,7 +296,9 @@ QString TSincronia::Post(const QString& url, const UrlEncoding::TFields& campos)
 
 QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troca) {
     // The exchange runs on a pool thread with a client of its own, so that stopping does not wait for a
-    // server that does not answer: the exchange is then left to end alone and its answer is dropped.
+    // server that does not answer: a stop cancels the exchange, which then ends at once. It is still
+    // waited for, so that nothing of this thread runs on after it: the pool is waited for when the
+    // program ends, and an exchange left waiting there would hold the program forever.
     struct TTroca {
         QMutex Lock;
         QWaitCondition Pronta;
@@ -308,6 +311,7 @@ QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troc
     estado->Cliente.SetConnectionTimeout(DMSincronia->Cliente.ConnectionTimeout());
     estado->Cliente.SetResponseTimeout(DMSincronia->Cliente.ResponseTimeout());
     estado->Cliente.SetProxy(Proxy());
+    estado->Cliente.Cancel = std::make_shared<THTTPCancel>();
     UiThread::RunInPool([estado, troca = std::move(troca)] {
         QString resposta;
         std::exception_ptr falha;
@@ -327,8 +331,11 @@ QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troc
     while (!estado->Terminada) {
         estado->Pronta.wait(&estado->Lock, QDeadlineTimer(50));
         if (!estado->Terminada && Pausa(0))
-            throw Exception("A sincronização foi interrompida.");
+            estado->Cliente.Cancel->Cancel();
     }
+    // An answer that came in before the cancel took hold is kept: the gateway has acted on it.
+    if (estado->Falha && estado->Cliente.Cancel->Cancelled())
+        throw Exception("A sincronização foi interrompida.");
     if (estado->Falha)
         std::rethrow_exception(estado->Falha);
     return estado->Resposta;

@@ -2,6 +2,7 @@
 
 #include "platform/net/CertificateFailure.h"
 #include "platform/net/HTTPBodyTarget.h"
+#include "platform/net/HTTPCancel.h"
 #include "platform/net/HTTPConnectionPool.h"
 #include "platform/net/HTTPContentDecoder.h"
 #include "platform/net/HTTPResponseParser.h"
@@ -120,11 +121,15 @@ QByteArray ProxyAuthorization(const TProxySettings& proxy) {
           peer.Proxy);
 }
 
-// Runs the thread's events until the socket signals anything or the time runs out. Signals raised while
-// no wait runs are not lost: callers look at the socket's state before each wait.
+[[noreturn]] void RaiseCancelled() {
+    throw ENetHTTPException(TNetHTTPError::Aborted, QStringLiteral("Transferência cancelada."));
+}
+
+// Runs the thread's events until the socket signals anything, the time runs out or another thread cancels.
+// Signals raised while no wait runs are not lost: callers look at the socket's state before each wait.
 class TSocketWait final {
 public:
-    explicit TSocketWait(QTcpSocket* socket) {
+    TSocketWait(QTcpSocket* socket, THTTPCancel* cancel) : FCancel(cancel) {
         const auto wake = [this] { FLoop.quit(); };
         QObject::connect(socket, &QAbstractSocket::connected, &FLoop, wake);
         QObject::connect(socket, &QIODevice::readyRead, &FLoop, wake);
@@ -144,13 +149,21 @@ public:
         });
     }
 
-    // False when the milliseconds passed with no signal; 0 or less waits without limit.
+    // False when the milliseconds passed with no signal; 0 or less waits without limit. Raises Aborted
+    // once cancelled, whatever woke it.
     bool Wait(qint64 milliseconds) {
         FTimedOut = false;
-        if (milliseconds > 0)
-            FTimer.start(int(qMin<qint64>(milliseconds, INT_MAX)));
-        FLoop.exec(QEventLoop::ExcludeUserInputEvents);
-        FTimer.stop();
+        {
+            const THTTPCancel::TWatch watch(FCancel, FLoop);
+            if (FCancel != nullptr && FCancel->Cancelled())
+                RaiseCancelled();
+            if (milliseconds > 0)
+                FTimer.start(int(qMin<qint64>(milliseconds, INT_MAX)));
+            FLoop.exec(QEventLoop::ExcludeUserInputEvents);
+            FTimer.stop();
+        }
+        if (FCancel != nullptr && FCancel->Cancelled())
+            RaiseCancelled();
         return !FTimedOut;
     }
 
@@ -167,6 +180,7 @@ public:
     bool HandedOver() const { return FHandedOver; }
 
 private:
+    THTTPCancel* const FCancel;
     QEventLoop FLoop;
     QTimer FTimer;
     bool FTimedOut = false;
@@ -190,7 +204,7 @@ public:
             socket = std::make_unique<QTcpSocket>();
         socket->setProxy(QNetworkProxy::NoProxy);
         socket->setReadBufferSize(ReadChunk);
-        TSocketWait wait(socket.get());
+        TSocketWait wait(socket.get(), FSettings.Cancel);
         auto* ssl = qobject_cast<QSslSocket*>(socket.get());
         if (viaProxy)
             socket->connectToHost(FPeer.ProxyHost, quint16(FSettings.Proxy.Port));
@@ -309,7 +323,7 @@ public:
         bool abort = false;
         FEvent(FSize, sent, abort);
         if (abort)
-            throw ENetHTTPException(TNetHTTPError::Aborted, QStringLiteral("Transferência cancelada."));
+            RaiseCancelled();
     }
 
 private:
@@ -341,7 +355,7 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
     // out with the head; a large one is not copied for it.
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Watches from before the first byte is written, so that it knows whether any of the request left.
-    TSocketWait wait(&socket);
+    TSocketWait wait(&socket, settings.Cancel);
     constexpr qsizetype CorpoJunto = 64 * 1024;
     if (request.Body.size() <= CorpoJunto) {
         socket.write(RequestHead(request, settings) + request.Body);
@@ -380,8 +394,7 @@ THTTPResponse Transfer(QTcpSocket& socket, bool reused, const THTTPExchangeReque
                 bool abort = false;
                 settings.OnReceiveData(body.Announced(), reported, abort);
                 if (abort)
-                    throw ENetHTTPException(TNetHTTPError::Aborted,
-                                            QStringLiteral("Transferência cancelada."));
+                    RaiseCancelled();
             }
             continue;
         }
@@ -439,6 +452,8 @@ THTTPResponse RunHTTPExchange(const THTTPExchangeRequest& request, const THTTPEx
         peer.Proxy = settings.Proxy.Address();
     }
     const QString destination = request.URL.scheme().toLower() + "://" + peer.Server + " via " + peer.Proxy;
+    if (settings.Cancel != nullptr && settings.Cancel->Cancelled())
+        RaiseCancelled();
     for (bool first = true;; first = false) {
         std::unique_ptr<QTcpSocket> socket = first ? HTTPConnectionPool::Take(destination) : nullptr;
         const bool reused = socket != nullptr;

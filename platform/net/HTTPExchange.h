@@ -9,6 +9,7 @@
 #include <QUrl>
 
 class QIODevice;
+class THTTPCancel;
 
 struct THTTPExchangeRequest {
     QUrl URL; // http or https, with a host
@@ -29,6 +30,8 @@ struct THTTPExchangeSettings {
     // Largest body kept in memory and largest body written to ContentStream; 0 or less: no limit.
     qint64 MaxMemoryLength = 0;
     qint64 MaxStreamLength = 0;
+    // Another thread's way to end the exchange at once; null: none.
+    THTTPCancel* Cancel = nullptr;
 };
 
 // The answer, whatever its status. Raises ENetHTTPException on a transport, proxy or format failure,

@@ -130,6 +130,7 @@ THTTPResponse TNetHTTPClient::Execute(const THTTPRequest& request) {
     settings.Proxy = FProxy;
     settings.OnReceiveData = OnReceiveData;
     settings.OnSendData = OnSendData;
+    settings.Cancel = Cancel.get();
     settings.ContentStream = request.ContentStream;
     settings.MaxMemoryLength =
         request.MaxContentLength > 0 ? request.MaxContentLength : DefaultMaxContentLength;

@@ -12,8 +12,10 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QIODevice;
+class THTTPCancel;
 
 // A file sent in a multipart/form-data body.
 struct THTTPFile {
@@ -108,6 +110,9 @@ public:
 
     TReceiveDataEvent OnReceiveData;
     TSendDataEvent OnSendData;
+    // When set, its Cancel from any thread ends the exchange running and every later one at once, with
+    // an Aborted failure: how another thread stops a worker whose server does not answer.
+    std::shared_ptr<THTTPCancel> Cancel;
 
     // Sends the request, follows redirects and returns the 2xx answer. Raises ENetHTTPException with a
     // Portuguese message on a time-out, a refused or dropped connection, a proxy failure, an answer that

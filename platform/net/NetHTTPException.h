@@ -16,7 +16,7 @@ enum class TNetHTTPError {
     HttpStatus,          // the server's final answer is not 2xx (a redirect not followed included)
     InvalidResponse,     // the answer is not well-formed HTTP or was cut short
     TooLarge,            // the answer is larger than the request allows
-    Aborted,             // the progress callback asked to stop
+    Aborted,             // the progress callback asked to stop, or another thread cancelled
     Other,
 };
 

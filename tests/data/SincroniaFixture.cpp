@@ -1,12 +1,11 @@
 #include "tests/data/SincroniaFixture.h"
 
 #include "platform/db/DBConnection.h"
+#include "tests/support/ModuloGlobal.h"
 
 void SincroniaFixture::SetUp() {
     FDM = std::make_unique<TdmSincronia>();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FDM);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
+    FGlobal = ModuloGlobal(*FDM);
     SelecionarBanco("kq123f1.db");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -31,11 +32,7 @@ INSERT INTO prazopagamento (id, codigo, descricao, status, validacaoparcelas) VA
 void ImpressaoFixture::SetUp() {
     FDM = std::make_unique<TdmSincronia>();
     dmSincronia = FDM.get();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FDM);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco("kq1f1.db");
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FDM, "kq1f1.db");
     TConfig& config = FDM->FConfig;
     config.FTipoRepres = "R";
     config.FRepresentante.FCodigo = 7;

@@ -12,6 +12,7 @@
 #include "server/uTempos.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 #include "tests/support/Shots.h"
 
 #include <QApplication>
@@ -33,11 +34,7 @@ void ConsultaFixture::SetUp() {
     FSincronia = std::make_unique<TdmSincronia>();
     dmSincronia = FSincronia.get();
     FServices = std::make_unique<TdmServices>();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FSincronia);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco("empresa.db");
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FSincronia, "empresa.db");
     Empresa().ExecSQL("INSERT INTO tipopedido (codigo, descricao) VALUES (1, 'Venda'), (2, 'Bonificação'), "
                       "(3, 'Amostra')");
     Empresa().ExecSQL("INSERT INTO representante (codigo, nome, cnpj) VALUES (15, 'AGÊNCIA QUINZE', '1')");

@@ -13,6 +13,7 @@
 #include "tests/queries/ConsultaFixture.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 #include "tests/support/TempHome.h"
 #include "tools/demo_world/DemoDatabase.h"
 #include "tools/demo_world/DemoPictures.h"
@@ -34,11 +35,7 @@ protected:
         TDemoPictures imagens;
         QDir().mkpath(TestHome() + "banco");
         BuildDemoDatabase(Mundo(), Mundo().Empresas().first(), imagens, TestHome() + "banco/pronta.db");
-        TdmGlobalHooks hooks;
-        LigarConexaoEmpresa(hooks, *FSincronia);
-        FGlobal = std::make_unique<TdmGlobal>(hooks);
-        FGlobal->setBanco("pronta.db");
-        FGlobal->sqlConn().Open();
+        FGlobal = ModuloGlobalComBanco(*FSincronia, "pronta.db");
     }
 
     // A sellable variant of the catalogue with its thumbnail: reference and variant codes.

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -86,11 +87,7 @@ void GaleriaFixture::SetUp() {
     TfrmPadrao::ClosePause = 0;
     FDM = std::make_unique<TdmSincronia>();
     dmSincronia = FDM.get();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FDM);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco("galeria.db");
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FDM, "galeria.db");
     Banco().ExecScript(Base);
     FDM->FConfig.FTipoRepres = "R";
     FDM->FConfig.FRepresentante.FCodigo = 7;

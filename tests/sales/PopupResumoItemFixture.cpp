@@ -10,16 +10,13 @@
 #include "sales/uPopupResumoItem.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QApplication>
 
 void PopupResumoItemFixture::SetUp() {
     FDM = std::make_unique<TdmSincronia>();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FDM);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco("kq123f1.db");
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FDM, "kq123f1.db");
     FBanco = &FGlobal->sqlConn().Connection();
     FForm.SetDisplayScale(1);
     FForm.SetClientSize(1024, 768);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QApplication>
 
@@ -39,11 +40,7 @@ INSERT INTO tabelaprecodescontos (codigo, codtabelapreco, desconto, comissfat, c
 void ResumoFixture::SetUp() {
     FDM = std::make_unique<TdmSincronia>();
     dmSincronia = FDM.get();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FDM);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco("kq1f1.db");
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FDM, "kq1f1.db");
     FDM->FConfig.FTipoRepres = "R";
     FDM->FConfig.FRepresentante.FCodigo = 7;
     FDM->FConfig.FRepresentante.FComissFat = 6;

@@ -7,6 +7,7 @@
 #include "server/uTempos.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QApplication>
 
@@ -69,11 +70,7 @@ void VendasFixture::SetUp() {
     config.FRepresentante.FCodigo = 7;
     config.FRepresentante.FComissFat = 6;
     config.FRepresentante.FComissRec = 3;
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FDM);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco("empresa.db");
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FDM, "empresa.db");
     Banco().ExecScript(Catalogo);
     FServices = std::make_unique<TdmServices>();
     RegistrarPedidoVendas(&FVendas);

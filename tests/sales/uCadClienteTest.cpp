@@ -14,6 +14,7 @@
 #include "shell/uCampoEscolha.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 #include "tests/support/Shots.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
@@ -40,11 +41,7 @@ public:
         TfrmPadrao::ClosePause = 0;
         FDM = std::make_unique<TdmSincronia>();
         dmSincronia = FDM.get();
-        TdmGlobalHooks hooks;
-        LigarConexaoEmpresa(hooks, *FDM);
-        FGlobal = std::make_unique<TdmGlobal>(hooks);
-        FGlobal->setBanco("empresa.db");
-        FGlobal->sqlConn().Open();
+        FGlobal = ModuloGlobalComBanco(*FDM, "empresa.db");
         FDM->FConfig.FTipoRepres = "R";
         FDM->FConfig.FRepresentante.FCodigo = 15;
         Banco().ExecSQL("insert into tipocliente (codigo, descricao) values ('2', 'Varejo'), ('1', 'Atacado')");

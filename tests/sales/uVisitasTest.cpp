@@ -23,6 +23,7 @@
 #include "shell/uCampoEscolha.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 #include "tests/support/Shots.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
@@ -41,11 +42,7 @@ public:
         TemposServidor.EsperaFalha = 5;
         FDM = std::make_unique<TdmSincronia>();
         dmSincronia = FDM.get();
-        TdmGlobalHooks hooks;
-        LigarConexaoEmpresa(hooks, *FDM);
-        FGlobal = std::make_unique<TdmGlobal>(hooks);
-        FGlobal->setBanco("empresa.db");
-        FGlobal->sqlConn().Open();
+        FGlobal = ModuloGlobalComBanco(*FDM, "empresa.db");
         Config().FTipoRepres = "R";
         Config().FRepresentante.FCodigo = 15;
         Config().FPreposto.FCodigo = 501;

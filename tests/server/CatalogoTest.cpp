@@ -6,6 +6,7 @@
 #include "platform/net/NetHTTPClient.h"
 #include "server/uDownloadEmPartes.h"
 #include "server/uTempos.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QFile>
 #include <QThread>
@@ -32,9 +33,7 @@ void CatalogoTest::SetUp() {
     TemposServidor.Catalogo = 5000;
     TemposServidor.CatalogoDownload = 5000;
     FDemo = std::make_unique<TDemoServers>(Mundo(), FCentral, FGateway);
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FSincronia);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
+    FGlobal = ModuloGlobal(*FSincronia);
     FGlobal->setUsuario(Mundo().Contas().first().CNPJ);
     FServices->AoTerminarCatalogo = [this](bool sucesso) {
         ++FFim;

@@ -1,5 +1,6 @@
 #include "tests/server/ServerTest.h"
 
+#include "library/uProxyConfig.h"
 #include "server/uTempos.h"
 
 #include <QTcpServer>
@@ -23,6 +24,15 @@ void ServerTest::TearDown() {
     EsperarAte([] { return false; }, 50);
     dmSincronia = nullptr;
     FSincronia.reset();
+}
+
+void ServerTest::LigarProxy(quint16 porta, const QString& usuario, const QString& senha, bool basica) {
+    ProxyConfig.Active = true;
+    ProxyConfig.BasicAuthentication = basica;
+    ProxyConfig.ProxyServer = "127.0.0.1";
+    ProxyConfig.ProxyPort = porta;
+    ProxyConfig.ProxyUsername = usuario;
+    ProxyConfig.ProxyPassword = senha;
 }
 
 quint16 PortaFechada() {

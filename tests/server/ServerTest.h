@@ -20,6 +20,9 @@ protected:
     void TearDown() override;
 
     TConfig& Config() { return FSincronia->FConfig; }
+    // Turns the process-wide proxy setting on for a proxy on 127.0.0.1 at that port with this user and
+    // password; basic tells whether the setting says the proxy asks for them.
+    static void LigarProxy(quint16 porta, const QString& usuario, const QString& senha, bool basica);
 
     TSimulatedServer FCentral{TSimulatedServer::TService::CentralService};
     TSimulatedServer FGateway{TSimulatedServer::TService::Gateway};

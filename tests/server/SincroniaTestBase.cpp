@@ -4,6 +4,7 @@
 #include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
 #include "server/uTempos.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,11 +14,7 @@ void SincroniaTestBase::SetUp() {
     TemposServidor.EsperaResposta = 0;
     TemposServidor.MinutoSincronia = 0;
     TemposServidor.ProntaEntregaConsulta = 0;
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FSincronia);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco(Banco);
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FSincronia, Banco);
     Gerenciador().ExecSQL(
         "INSERT INTO fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, webservice, tipo, "
         "caminhobanco, inativo, representante) VALUES (1, 'CALCADOS TESTE', 7, 'RT', :ws, 'R', :banco, 0, 7)",

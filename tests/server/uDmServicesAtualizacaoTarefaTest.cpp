@@ -58,12 +58,7 @@ TEST_F(DmServicesAtualizacaoTarefaTest, TheScreensKeepCountingWaitingOrdersWhile
 
 TEST_F(DmServicesAtualizacaoTarefaTest, EveryRequestOfAWholeUpdatePassesThroughTheProxy) {
     TSimulatedProxy proxy("agencia", "proxy-segredo");
-    ProxyConfig.Active = true;
-    ProxyConfig.BasicAuthentication = true;
-    ProxyConfig.ProxyServer = "127.0.0.1";
-    ProxyConfig.ProxyPort = proxy.Port();
-    ProxyConfig.ProxyUsername = "agencia";
-    ProxyConfig.ProxyPassword = "proxy-segredo";
+    LigarProxy(proxy.Port(), "agencia", "proxy-segredo", true);
     // As the log-in leaves the module's shared request.
     ApplyProxyConfig(FServices->Request);
     Selecionar(Empresa(1));
@@ -84,11 +79,7 @@ TEST_F(DmServicesAtualizacaoTarefaTest, EveryRequestOfAWholeUpdatePassesThroughT
 
 TEST_F(DmServicesAtualizacaoTarefaTest, AWholeDatabaseDownloadPassesThroughTheProxyToo) {
     TSimulatedProxy proxy("agencia", "proxy-segredo");
-    ProxyConfig.Active = true;
-    ProxyConfig.ProxyServer = "127.0.0.1";
-    ProxyConfig.ProxyPort = proxy.Port();
-    ProxyConfig.ProxyUsername = "agencia";
-    ProxyConfig.ProxyPassword = "proxy-segredo";
+    LigarProxy(proxy.Port(), "agencia", "proxy-segredo", false);
     Selecionar(Empresa(0));
     FCentral.ClearRequests();
     FGateway.ClearRequests();

@@ -228,12 +228,7 @@ TEST_F(DmServicesLoginTest, ARefreshWithoutCompaniesSaysSo) {
 
 TEST_F(DmServicesLoginTest, ALogInThroughAProxyWithBasicCredentials) {
     TSimulatedProxy proxy("agencia", "proxy-segredo");
-    ProxyConfig.Active = true;
-    ProxyConfig.BasicAuthentication = true;
-    ProxyConfig.ProxyServer = "127.0.0.1";
-    ProxyConfig.ProxyPort = proxy.Port();
-    ProxyConfig.ProxyUsername = "agencia";
-    ProxyConfig.ProxyPassword = "proxy-segredo";
+    LigarProxy(proxy.Port(), "agencia", "proxy-segredo", true);
     EXPECT_EQ(FServices->CheckLogin("11222333000181", "segredo"), "20240115093000");
     ASSERT_FALSE(proxy.Forwarded().isEmpty());
 

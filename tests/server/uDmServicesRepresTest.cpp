@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "server/uProgresso.h"
 #include "tests/server/ServerTest.h"
+#include "tests/support/ModuloGlobal.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ class DmServicesRepresTest : public ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
-        TdmGlobalHooks hooks;
-        LigarConexaoEmpresa(hooks, *FSincronia);
-        FGlobal = std::make_unique<TdmGlobal>(hooks);
-        FGlobal->setBanco("kq11222333000181f1.db");
-        FGlobal->sqlConn().Open();
+        FGlobal = ModuloGlobalComBanco(*FSincronia, "kq11222333000181f1.db");
         Banco().ExecSQL("insert into representante (codigo, nome, cnpj) values (99, 'ANTIGO', '0')");
         FServices->Importadores.ImportarPreposto = [this](const TJSONArray& pagina) {
             for (int i = 0; i < pagina.length(); ++i) {

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 #include <atomic>
 #include <thread>
 
@@ -294,6 +295,9 @@ TEST_F(SincroniaTest, DestroyingTheThreadStopsItWithinASecondEvenDuringARequest)
     FSinc.reset();
     EXPECT_LT(relogio.elapsed(), 5000);
     EXPECT_EQ(Linha("C", cliente).value("situacao"), "A");
+    // Nor is its exchange left waiting on the shared pool, which the program waits for when it ends
+    // and where, the program ending, nothing could wake it any more.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
 }
 
 TEST_F(SincroniaTest, AReadyStockOrderLeftBeingConfirmedGoesBackToThePolls) {

@@ -5,6 +5,7 @@
 #include "shell/uPrincipal.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/ModuloGlobal.h"
 #include "tests/support/Shots.h"
 
 #include <QApplication>
@@ -25,9 +26,7 @@ void LoginFixture::SetUp() {
     dmSincronia = FSincronia.get();
     Config().FZundorGateway = FDemo->CentralURL();
     FServices = std::make_unique<TdmServices>();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FSincronia);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
+    FGlobal = ModuloGlobal(*FSincronia);
     LigarServicosShell(FServicosShell);
     FLogin = new TfrmLogin;
     Orientar(false);

@@ -3,6 +3,7 @@
 #include "data/uPedido.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
+#include "tests/support/ModuloGlobal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,9 +23,7 @@ QList<QMessageBox*> Caixas() {
 void PrincipalFixture::SetUp() {
     FDM = std::make_unique<TdmSincronia>();
     dmSincronia = FDM.get();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FDM);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
+    FGlobal = ModuloGlobal(*FDM);
     AbrirBanco("empresa.db");
     // A catalogue whose last update finished, as the main window usually finds it.
     FGlobal->setConfiguracao("DATABASE", "ATUALIZADO", "S");

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/ui/Form.h"
+#include "tests/support/ModuloGlobal.h"
 #include "tests/support/Shots.h"
 
 #include <QAbstractButton>
@@ -18,11 +19,7 @@ void TelasFilaTest::SetUp() {
     TQKPageSlide::SetDuration(0);
     FSincronia = std::make_unique<TdmSincronia>();
     dmSincronia = FSincronia.get();
-    TdmGlobalHooks hooks;
-    LigarConexaoEmpresa(hooks, *FSincronia);
-    FGlobal = std::make_unique<TdmGlobal>(hooks);
-    FGlobal->setBanco("empresa.db");
-    FGlobal->sqlConn().Open();
+    FGlobal = ModuloGlobalComBanco(*FSincronia, "empresa.db");
     Empresa().ExecSQL("INSERT INTO tabelapreco (id, codigo, descricao) VALUES (1, '1', 'TABELA')");
     Empresa().ExecSQL("INSERT INTO representante (codigo, nome, cnpj) VALUES (7, 'REPRESENTANTE SETE', '1')");
     Empresa().ExecSQL("INSERT INTO representante (codigo, nome, cnpj) VALUES (8, 'REPRESENTANTE OITO', '2')");

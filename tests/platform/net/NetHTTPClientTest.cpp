@@ -1,4 +1,5 @@
 #include "HTTPFailure.h"
+#include "platform/net/HTTPCancel.h"
 #include "platform/net/NetHTTPException.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "tools/simulated_servers/SimulatedProxy.h"
@@ -9,8 +10,10 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,24 +119,44 @@ TEST_F(NetHTTPClient, AnAnswerDeadlineEndsAnAnswerThatNeverFallsSilent) {
     }
 }
 
-TEST_F(NetHTTPClient, NoConnectionWithinTheConnectionTimeoutFails) {
-    // A listening socket whose backlog is full leaves new connections unanswered.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    const quint16 port = ntohs(address.sin_port);
-    std::vector<std::unique_ptr<QTcpSocket>> fillers;
-    for (int i = 0; i < 3; ++i) {
-        fillers.push_back(std::make_unique<QTcpSocket>());
-        fillers.back()->connectToHost(QHostAddress::LocalHost, port);
-        fillers.back()->waitForConnected(200);
-    }
+namespace {
 
+// A listening socket whose backlog is full, which leaves new connections unanswered.
+class TFullBacklog final {
+public:
+    TFullBacklog() {
+        FListener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(FListener, 0), 0);
+        socklen_t length = sizeof address;
+        getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
+        FPort = ntohs(address.sin_port);
+        for (int i = 0; i < 3; ++i) {
+            FFillers.push_back(std::make_unique<QTcpSocket>());
+            FFillers.back()->connectToHost(QHostAddress::LocalHost, FPort);
+            FFillers.back()->waitForConnected(200);
+        }
+    }
+    ~TFullBacklog() { close(FListener); }
+    TFullBacklog(const TFullBacklog&) = delete;
+    TFullBacklog& operator=(const TFullBacklog&) = delete;
+
+    quint16 Port() const { return FPort; }
+
+private:
+    int FListener = -1;
+    quint16 FPort = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> FFillers;
+};
+
+} // namespace
+
+TEST_F(NetHTTPClient, NoConnectionWithinTheConnectionTimeoutFails) {
+    const TFullBacklog backlog;
+    const quint16 port = backlog.Port();
     FClient.SetConnectionTimeout(300);
     QElapsedTimer clock;
     clock.start();
@@ -141,7 +164,50 @@ TEST_F(NetHTTPClient, NoConnectionWithinTheConnectionTimeoutFails) {
     EXPECT_EQ(failure.Kind(), TNetHTTPError::ConnectionTimeout);
     EXPECT_EQ(failure.Message(), QString("Tempo esgotado ao conectar com 127.0.0.1:%1.").arg(port));
     EXPECT_LT(clock.elapsed(), 2000);
-    close(listener);
+}
+
+TEST_F(NetHTTPClient, AnotherThreadsCancelEndsAnExchangeWhereverItWaits) {
+    // The time-outs are a minute long: only the cancel can end these exchanges within the bound.
+    const TFullBacklog backlog;
+    FServer.Silence("sistema/login");
+    const struct {
+        const char* Where;
+        QString URL;
+        bool CancelledFirst;
+        int Requests; // that reach the server
+    } cases[] = {
+        {"waiting for the answer", FServer.URL("sistema/login"), false, 1},
+        {"waiting for the connection", QString("http://127.0.0.1:%1/x").arg(backlog.Port()), false, 0},
+        {"before the exchange starts", FServer.URL("sistema/login"), true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where);
+        FServer.ClearRequests();
+        auto cancel = std::make_shared<THTTPCancel>();
+        if (c.CancelledFirst)
+            cancel->Cancel();
+        std::optional<ENetHTTPException> failure;
+        std::atomic<bool> started = false;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            TNetHTTPClient client;
+            client.Cancel = cancel;
+            TNetHTTPRequest request(&client);
+            started = true;
+            failure = FailureOf([&] { request.Get(c.URL); });
+        }));
+        worker->start();
+        QElapsedTimer clock;
+        clock.start();
+        while (!started || (c.Requests > 0 && FServer.Requests().size() < c.Requests))
+            QThread::msleep(5);
+        QThread::msleep(100);
+        cancel->Cancel();
+        ASSERT_TRUE(worker->wait(10000)) << "the exchange went on after its cancel";
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->Kind(), TNetHTTPError::Aborted);
+        EXPECT_EQ(failure->Message(), "Transferência cancelada.");
+        EXPECT_EQ(FServer.Requests().size(), c.Requests);
+    }
 }
 
 TEST_F(NetHTTPClient, RefusedDroppedAndErrorAnswersRaisePortugueseMessages) {
