@@ -6,7 +6,7 @@
 #include "library/uFuncoesTela.h"
 #include "library/uLayout.h"
 #include "library/uSystem.h"
-#include "platform/sys/Memoria.h"
+#include "platform/db/Memoria.h"
 #include "platform/ui/DeviceServices.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlowLayout.h"

@@ -1,4 +1,4 @@
-#include "platform/sys/Memoria.h"
+#include "platform/db/Memoria.h"
 
 #include "platform/db/Connection.h"
 
