@@ -4,6 +4,7 @@
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/LogCategory.h"
 #include "platform/text/DayNumber.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
@@ -132,11 +133,6 @@ QDateTime LerData(const QVariant& valor) {
 // The label of a failure of the import as a whole, rather than of one of its tables.
 const char* const FalhaImportacao = "IMPORTACAO";
 
-QString MensagemDe(const std::exception& e) {
-    const auto* erro = dynamic_cast<const Exception*>(&e);
-    return erro ? erro->Message() : QString::fromUtf8(e.what());
-}
-
 QString ListaDistinta(const QString& sql) {
     TQuery query(&dmGlobal->Empresa(), sql);
     query.Open();
@@ -202,8 +198,8 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
             TTransaction tabela(banco);
             ImportarPasso(passo, documento);
             tabela.Commit();
-        } catch (const std::exception& e) {
-            InserirFalha(passo.Falha, MensagemDe(e), dmGlobal->CacheLog());
+        } catch (const std::exception&) {
+            InserirFalha(passo.Falha, CurrentExceptionMessage(), dmGlobal->CacheLog());
             // SQLite undoes the whole transaction itself after some failures (a full disk, say): the
             // tables imported before went with it, so the import stops here.
             if (!banco.InTransaction()) {
@@ -214,8 +210,8 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
     }
     try {
         importacao.Commit();
-    } catch (const std::exception& e) {
-        InserirFalha(FalhaImportacao, MensagemDe(e), {});
+    } catch (const std::exception&) {
+        InserirFalha(FalhaImportacao, CurrentExceptionMessage(), {});
     }
 }
 
