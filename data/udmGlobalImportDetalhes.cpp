@@ -67,7 +67,6 @@ void TdmGlobal::ImportarDetalhes360(const TJSONArray& json, bool UpdateProgress)
                 db.ExecSQL(Remover, chave.Set("id", Texto(r, "ID_DT")));
                 return;
             }
-            colunas.Clear();
             colunas.Set("id", Texto(r, "ID_DT"))
                 .Set("detalhe", r.getInt("COD_DT"))
                 .Set("linha", r.getInt("LINHA_DT"))
@@ -91,7 +90,6 @@ void TdmGlobal::ImportarDetalheInfo(const TJSONArray& json, bool UpdateProgress)
     TParams colunas;
     PercorrerRegistros(importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Comando,
                        [&](const TJSONObject& r) {
-                           colunas.Clear();
                            colunas.Set("codigo", r.getInt("COD_IF"))
                                .Set("cor", r.getDouble("COR_IF"))
                                .Set("cor_caixa", r.getDouble("COR_CAIXA_IF"))
@@ -117,7 +115,6 @@ void TdmGlobal::ImportarMarketing(const TJSONArray& json, bool UpdateProgress) {
     ImportarRegistros(json, "marketing", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
                       [&](const TJSONObject& r) {
                           const QString tipo = Texto(r, "TIPO");
-                          colunas.Clear();
                           colunas.Set("codigo", Texto(r, "ID"))
                               .Set("descricao", Texto(r, "DESCRICAO"))
                               .Set("tipo", tipo)

@@ -211,7 +211,6 @@ const QString& UpdateTabelaPreco() {
 // Inserts or updates the header of a price table; the insert is the log's statement. An update
 // that finds no row tells it is new, without a lookup of its own.
 void GravarTabelaPreco(TConnection& db, TCacheLog& log, TParams& params, const TJSONObject& r) {
-    params.Clear();
     ValoresTabelaPreco(params, r);
     if (db.ExecSQL(UpdateTabelaPreco(), params) > 0)
         return;
@@ -232,7 +231,8 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
     TImportacao importacao(db, "tabelapreco", FCacheLog);
     const std::vector<TFilhoTabelaPreco>& filhos = FilhosTabelaPreco();
     const std::vector<TComandosFilho>& comandos = ComandosFilhos();
-    // Each statement keeps its own values, so that their names are found where they were.
+    // Each statement keeps its own values, and every record sets all of them again in the same
+    // order: their names are found where they were, and bound by the address of their text.
     TParams params, chave;
     std::vector<TParams> valoresFilhos(filhos.size());
     // A table and all its children are replaced together, or the table stays as it was.
@@ -247,7 +247,6 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
                                const TJSONArray& itens = *r.getJSONArray(filho.array);
                                for (int e = 0; e < itens.length(); ++e) {
                                    TParams& valores = valoresFilhos[f];
-                                   valores.Clear();
                                    ValoresFilho(*this, valores, filho, *itens.getJSONObject(e), tabela);
                                    db.ExecSQL(comandos[f].insert, valores);
                                }
