@@ -41,6 +41,8 @@ std::vector<TConnection*> Abertas;
 
 TConnection::TConnection(const QString& path) : FPath(path), FOwner(QThread::currentThread()) {
     try {
+        // No lock of SQLite's own around each call: the connection serves one thread at a time (see
+        // CheckThread), and the lock would cost every statement.
         FDatabase = std::make_unique<SQLite::Database>(
             path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOMUTEX, BusyTimeoutMs);
         // The first statement reads the file header, so a file that is no database fails
