@@ -1,5 +1,7 @@
 #include "library/fmx/JSONTokener.h"
 
+#include "library/fmx/JSONNames.h"
+
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -210,44 +212,72 @@ void JSONTokener::skipPlainRun(QChar quote) {
     }
 }
 
-QString JSONTokener::nextString(QChar quote) {
-    QString text;
+void JSONTokener::readString(QChar quote) {
+    FText.clear();
     for (;;) {
         const int start = myIndex;
         skipPlainRun(quote);
-        text.append(FData + start - 1, myIndex - start);
+        FText.insert(FText.end(), FData + start - 1, FData + myIndex - 1);
 
         QChar c = next();
         if (c == QChar(0) || c == '\n' || c == '\r')
             throw syntaxError(QStringLiteral("Unterminated string"));
         if (c == quote)
-            return text;
+            return;
         // A backslash.
         c = next();
         switch (c.unicode()) {
         case 'b':
-            text += QChar('\b');
+            FText.push_back(QChar('\b'));
             break;
         case 't':
-            text += QChar('\t');
+            FText.push_back(QChar('\t'));
             break;
         case 'n':
-            text += QChar('\n');
+            FText.push_back(QChar('\n'));
             break;
         case 'f':
-            text += QChar('\f');
+            FText.push_back(QChar('\f'));
             break;
         case 'r':
-            text += QChar('\r');
+            FText.push_back(QChar('\r'));
             break;
         case 'u':
-            text += QChar(char16_t(StrToInt(QLatin1Char('$') + next(4))));
+            FText.push_back(unicodeEscape());
             break;
         default:
-            text += c;
+            FText.push_back(c);
             break;
         }
     }
+}
+
+QChar JSONTokener::unicodeEscape() {
+    // Four hexadecimal digits are read in place; anything else is read as a hexadecimal number,
+    // which raises the conversion or bounds error it has.
+    if (myIndex + 4 <= FLength) {
+        char16_t value = 0;
+        int digits = 0;
+        for (; digits < 4; ++digits) {
+            const char16_t c = FData[myIndex - 1 + digits].unicode();
+            if (c >= '0' && c <= '9')
+                value = char16_t(value * 16 + (c - '0'));
+            else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                value = char16_t(value * 16 + ((c | 0x20) - 'a' + 10));
+            else
+                break;
+        }
+        if (digits == 4) {
+            myIndex += 4;
+            return QChar(value);
+        }
+    }
+    return QChar(char16_t(StrToInt(QLatin1Char('$') + next(4))));
+}
+
+QString JSONTokener::nextString(QChar quote) {
+    readString(quote);
+    return QString(FText.data(), qsizetype(FText.size()));
 }
 
 ZValue JSONTokener::nextValue() {
@@ -270,7 +300,9 @@ ZValue JSONTokener::nextValue() {
     } else {
         back();
     }
-    const QStringView word = QStringView(mySource).mid(start - 1, myIndex - start).trimmed();
+    QStringView word = QStringView(mySource).mid(start - 1, myIndex - start);
+    if (!word.isEmpty() && (word.front().isSpace() || word.back().isSpace()))
+        word = word.trimmed();
     if (word.isEmpty())
         throw syntaxError(QStringLiteral("Missing value."));
     return wordValue(word);
@@ -319,15 +351,45 @@ QString JSONTokener::nextPlainString(QChar quote, qsizetype sharedUpTo) {
         return text.size() <= sharedUpTo ? intern(text) : text.toString();
     }
     myIndex = start;
-    return nextString(quote);
+    readString(quote);
+    const QStringView text(FText.data(), qsizetype(FText.size()));
+    return text.size() <= sharedUpTo ? intern(text) : text.toString();
 }
 
-QString JSONTokener::nextName() {
+QString JSONTokener::sharedName(QStringView text, std::uint32_t& hash) {
+    if (!FArena) {
+        const QString name = intern(text);
+        hash = JSONNames::foldedHash(QStringView(name));
+        return name;
+    }
+    SharedName& shared = FNames[sharedSlot(text, FNames.size())];
+    if (shared.size != text.size() || !sameCharacters(shared.data, text.data(), text.size())) {
+        auto* copy = static_cast<QChar*>(
+            FArena->allocate(std::size_t(std::max<qsizetype>(text.size(), 1)) * sizeof(QChar), alignof(QChar)));
+        std::copy(text.begin(), text.end(), copy);
+        shared = SharedName{copy, text.size(), JSONNames::foldedHash(text)};
+    }
+    hash = shared.hash;
+    return QString::fromRawData(shared.data, shared.size);
+}
+
+QString JSONTokener::nextName(std::uint32_t& hash) {
     const QChar c = nextClean();
-    if (c == '"' || c == '\'')
-        return nextPlainString(c, FLength);
+    if (c == '"' || c == '\'') {
+        const int start = myIndex;
+        skipPlainRun(c);
+        if (myIndex <= FLength && FData[myIndex - 1] == c) {
+            ++myIndex;
+            return sharedName(QStringView(FData + start - 1, myIndex - 1 - start), hash);
+        }
+        myIndex = start;
+        readString(c);
+        return sharedName(QStringView(FText.data(), qsizetype(FText.size())), hash);
+    }
     back();
-    return nextValue()->toString();
+    const QString name = nextValue()->toString();
+    hash = JSONNames::foldedHash(QStringView(name));
+    return name;
 }
 
 std::size_t JSONTokener::openContainer() {

@@ -7,6 +7,7 @@
 #include "library/fmx/JSONArena.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class JSONTokener final : public TZAbstractObject {
@@ -46,8 +47,10 @@ public:
     // The text of a string whose opening quote has been read.
     QString nextString(QChar quote);
     ZValue nextValue();
-    // The text of the value that stands as a member name.
-    QString nextName();
+    // The text of the value that stands as a member name, and its hash with letter case folded.
+    // With an arena, a quoted name is copied there once per document and handed out as a view of
+    // that copy, valid as long as the arena.
+    QString nextName(std::uint32_t& hash);
     ParseException syntaxError(const QString& message) const;
 
     // Containers of one nesting level tend to have as many entries as their previous sibling:
@@ -75,6 +78,12 @@ private:
     }
     // The one copy of a text that repeats from row to row, such as a name or a colour.
     QString intern(QStringView text);
+    // A name's one copy in the arena, as a view, with its folded hash.
+    QString sharedName(QStringView text, std::uint32_t& hash);
+    // Reads a string whose opening quote has been read into FText, undoing its escapes.
+    void readString(QChar quote);
+    // The character of a \u escape whose "u" has been read.
+    QChar unicodeEscape();
     // The text of a string whose opening quote has been read; one without escapes and at most
     // sharedUpTo long is shared with its repetitions.
     QString nextPlainString(QChar quote, qsizetype sharedUpTo);
@@ -87,6 +96,13 @@ private:
     const QChar* const FData;
     const int FLength;
     std::array<QString, 1024> FShared;
+    struct SharedName {
+        const QChar* data = nullptr;
+        qsizetype size = -1;
+        std::uint32_t hash = 0;
+    };
+    std::array<SharedName, 1024> FNames;
+    std::vector<QChar> FText;
     std::vector<std::size_t> FSizes;
     std::size_t FDepth = 0;
 };
