@@ -439,7 +439,7 @@ void TJSONObject::readEntries(JSONTokener& x) {
             return;
         x.back();
         std::uint32_t hash = 0;
-        QString key = x.nextName(hash);
+        QString key = x.nextName(hash, myHashMap.size());
         c = x.nextClean();
         if (c == '=') {
             if (x.next() != '>')

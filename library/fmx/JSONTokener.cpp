@@ -76,9 +76,9 @@ std::optional<double> plainDecimal(QStringView word) {
     return negative ? -value : value;
 }
 
-// The slot of a shared text, from its length and its first and last four characters: names and
+// The key of a shared text, from its length and its first and last four characters: names and
 // repeated values of a document differ there, and reading them costs two loads whatever the length.
-std::size_t sharedSlot(QStringView text, std::size_t slotCount) {
+quint64 sharedKey(QStringView text) {
     constexpr qsizetype perWord = sizeof(quint64) / sizeof(QChar);
     quint64 head = 0;
     quint64 tail = 0;
@@ -89,8 +89,11 @@ std::size_t sharedSlot(QStringView text, std::size_t slotCount) {
         for (const QChar c : text)
             head = head << 16 | c.unicode();
     }
-    const quint64 mixed = head * 0x9E3779B97F4A7C15ull + (tail ^ quint64(text.size())) * 0xC2B2AE3D27D4EB4Full;
-    return std::size_t(mixed >> 32) % slotCount;
+    return head * 0x9E3779B97F4A7C15ull + (tail ^ quint64(text.size())) * 0xC2B2AE3D27D4EB4Full;
+}
+
+template <class Table> auto& sharedSlot(Table& table, quint64 key) {
+    return table[std::size_t(key >> 32) % table.size()];
 }
 
 // Whether two runs of characters are equal, eight bytes at a time: shared texts are short, and a
@@ -336,10 +339,12 @@ ZValue JSONTokener::wordValue(QStringView word) {
 }
 
 QString JSONTokener::intern(QStringView text) {
-    QString& cached = FShared[sharedSlot(text, FShared.size())];
-    if (cached.size() != text.size() || !sameCharacters(cached.constData(), text.data(), text.size()))
-        cached = text.toString();
-    return cached;
+    const quint64 key = sharedKey(text);
+    SharedText& cached = sharedSlot(FShared, key);
+    if (cached.key != key || cached.text.size() != text.size() ||
+        !sameCharacters(cached.text.constData(), text.data(), text.size()))
+        cached = SharedText{text.toString(), key};
+    return cached.text;
 }
 
 QString JSONTokener::nextPlainString(QChar quote, qsizetype sharedUpTo) {
@@ -356,36 +361,70 @@ QString JSONTokener::nextPlainString(QChar quote, qsizetype sharedUpTo) {
     return text.size() <= sharedUpTo ? intern(text) : text.toString();
 }
 
-QString JSONTokener::sharedName(QStringView text, std::uint32_t& hash) {
-    if (!FArena) {
-        const QString name = intern(text);
-        hash = JSONNames::foldedHash(QStringView(name));
-        return name;
-    }
-    SharedName& shared = FNames[sharedSlot(text, FNames.size())];
-    if (shared.size != text.size() || !sameCharacters(shared.data, text.data(), text.size())) {
+const JSONTokener::SharedName& JSONTokener::sharedName(QStringView text) {
+    const quint64 key = sharedKey(text);
+    SharedName& shared = sharedSlot(FNames, key);
+    if (shared.key != key || shared.size != text.size() || !sameCharacters(shared.data, text.data(), text.size())) {
         auto* copy = static_cast<QChar*>(
             FArena->allocate(std::size_t(std::max<qsizetype>(text.size(), 1)) * sizeof(QChar), alignof(QChar)));
         std::copy(text.begin(), text.end(), copy);
-        shared = SharedName{copy, text.size(), JSONNames::foldedHash(text)};
+        shared = SharedName{copy, text.size(), key, JSONNames::foldedHash(text), QChar()};
     }
-    hash = shared.hash;
-    return QString::fromRawData(shared.data, shared.size);
+    return shared;
 }
 
-QString JSONTokener::nextName(std::uint32_t& hash) {
+JSONTokener::SharedName* JSONTokener::previousName(std::size_t position) {
+    if (!FArena || FDepth == 0)
+        return nullptr;
+    if (FPreviousNames.size() < FDepth)
+        FPreviousNames.resize(FDepth);
+    std::vector<SharedName>& names = FPreviousNames[FDepth - 1];
+    if (names.size() <= position)
+        names.resize(position + 1);
+    return &names[position];
+}
+
+bool JSONTokener::startsWithName(const SharedName& name, QChar quote) const {
+    return name.quote == quote && myIndex + name.size <= FLength && FData[myIndex - 1 + name.size] == quote &&
+           sameCharacters(FData + myIndex - 1, name.data, name.size);
+}
+
+QString JSONTokener::nextName(std::uint32_t& hash, std::size_t position) {
     const QChar c = nextClean();
+    SharedName* const previous = previousName(position);
     if (c == '"' || c == '\'') {
+        if (previous && startsWithName(*previous, c)) {
+            myIndex += int(previous->size) + 1;
+            hash = previous->hash;
+            return QString::fromRawData(previous->data, previous->size);
+        }
         const int start = myIndex;
         skipPlainRun(c);
-        if (myIndex <= FLength && FData[myIndex - 1] == c) {
+        const bool plain = myIndex <= FLength && FData[myIndex - 1] == c;
+        QStringView text;
+        if (plain) {
+            text = QStringView(FData + start - 1, myIndex - start);
             ++myIndex;
-            return sharedName(QStringView(FData + start - 1, myIndex - 1 - start), hash);
+        } else {
+            myIndex = start;
+            readString(c);
+            text = QStringView(FText.data(), qsizetype(FText.size()));
         }
-        myIndex = start;
-        readString(c);
-        return sharedName(QStringView(FText.data(), qsizetype(FText.size())), hash);
+        if (!FArena) {
+            const QString name = intern(text);
+            hash = JSONNames::foldedHash(QStringView(name));
+            return name;
+        }
+        const SharedName& shared = sharedName(text);
+        if (previous) {
+            *previous = shared;
+            previous->quote = plain ? c : QChar();
+        }
+        hash = shared.hash;
+        return QString::fromRawData(shared.data, shared.size);
     }
+    if (previous)
+        previous->quote = QChar();
     back();
     const QString name = nextValue()->toString();
     hash = JSONNames::foldedHash(QStringView(name));
