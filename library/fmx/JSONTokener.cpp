@@ -341,9 +341,17 @@ ZValue JSONTokener::wordValue(QStringView word) {
 QString JSONTokener::intern(QStringView text) {
     const quint64 key = sharedKey(text);
     SharedText& cached = sharedSlot(FShared, key);
-    if (cached.key != key || cached.text.size() != text.size() ||
-        !sameCharacters(cached.text.constData(), text.data(), text.size()))
-        cached = SharedText{text.toString(), key};
+    if (cached.key == key && cached.text.size() == text.size() &&
+        sameCharacters(cached.text.constData(), text.data(), text.size()))
+        return cached.text;
+    // A text takes the slot only when seen a second time, so that the many texts that never repeat
+    // (codes, descriptions) cost one copy each and do not push out those that do.
+    if (cached.seen != key) {
+        cached.seen = key;
+        return text.toString();
+    }
+    cached.text = text.toString();
+    cached.key = key;
     return cached.text;
 }
 

@@ -109,10 +109,12 @@ private:
     const QString mySource;
     const QChar* const FData;
     const int FLength;
-    // A slot keeps the key of its text, so that most misses are told without reading the text.
+    // A slot keeps the key of its text, so that most misses are told without reading the text, and
+    // the key of the last text that missed.
     struct SharedText {
         QString text;
         quint64 key = 0;
+        quint64 seen = 0;
     };
     std::array<SharedText, 1024> FShared;
     std::array<SharedName, 1024> FNames;
