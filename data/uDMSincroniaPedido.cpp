@@ -7,6 +7,7 @@
 #include "data/uPedido.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ReadTransaction.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
@@ -235,6 +236,8 @@ void TdmSincronia::GravarCopiaPedido(const TPedido& pedido) {
 }
 
 std::unique_ptr<TPedido> TdmSincronia::CarregarPedido(int codigo, bool carregarItens) {
+    // Every item reads its variant, grid, prices and the price settings: hundreds of small reads.
+    const TReadTransaction leitura(ConexaoEmpresa());
     auto pedido = std::make_unique<TPedido>(this);
     const TQuery& q = sqlPedido;
     sqlPedido.ParamByName("codigo", codigo).Open();
@@ -387,6 +390,7 @@ TPersonalizacoes TdmSincronia::PersonalizacoesItemPedido(int item, const QString
 }
 
 std::unique_ptr<TPedido> TdmSincronia::CarregarPedido(const TJSONObject& json, bool carregarItens) {
+    const TReadTransaction leitura(ConexaoEmpresa());
     auto pedido = std::make_unique<TPedido>(this);
     pedido->FCodigo = json.getInt("CODIGO");
     pedido->FNumero = json.getString("NUM_PV");

@@ -3,9 +3,10 @@
 #include "data/uCacheLog.h"
 #include "data/uImportacao.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Params.h"
 
-#include <algorithm>
+#include <QHash>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,55 @@ QString TextoLote(const QString& tabela, const QStringList& colunas, const QList
         }
     }
     return texto;
+}
+
+// Whether a value's type compares by its contents alone, so that equal values hash alike.
+bool ComparaPeloConteudo(int tipo) {
+    return tipo == QMetaType::QString || tipo == QMetaType::Int || tipo == QMetaType::LongLong;
+}
+
+size_t Hash(const QVariant& valor) {
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+        return qHash(*static_cast<const QString*>(valor.constData()));
+    case QMetaType::Int:
+        return qHash(*static_cast<const int*>(valor.constData()));
+    default:
+        return qHash(*static_cast<const qlonglong*>(valor.constData()));
+    }
+}
+
+// Which rows repeat an earlier one of the batch, as QVariant compares them (it takes the text "1"
+// for the number 1, say). Only rows of equal hashes are compared; the hash reads the columns where
+// every row holds a value of the same type that compares by its contents, so rows QVariant finds
+// equal always hash alike, whatever conversions it makes.
+std::vector<bool> Repetidas(const QList<QVariantList>& linhas, qsizetype colunas) {
+    std::vector<bool> repetidas(std::size_t(linhas.size()), false);
+    if (linhas.size() < 2)
+        return repetidas;
+    std::vector<qsizetype> chaves;
+    for (qsizetype c = 0; c < colunas; ++c) {
+        const int tipo = linhas[0].value(c).typeId();
+        bool uniforme = ComparaPeloConteudo(tipo);
+        for (qsizetype l = 1; uniforme && l < linhas.size(); ++l)
+            uniforme = linhas[l].value(c).typeId() == tipo;
+        if (uniforme)
+            chaves.push_back(c);
+    }
+    std::vector<size_t> hashes(std::size_t(linhas.size()));
+    for (qsizetype l = 0; l < linhas.size(); ++l) {
+        size_t hash = 0;
+        for (const qsizetype c : chaves)
+            hash = qHashMulti(hash, Hash(linhas[l][c]));
+        hashes[std::size_t(l)] = hash;
+        for (qsizetype anterior = 0; anterior < l; ++anterior) {
+            if (hashes[std::size_t(anterior)] == hash && linhas[anterior] == linhas[l]) {
+                repetidas[std::size_t(l)] = true;
+                break;
+            }
+        }
+    }
+    return repetidas;
 }
 
 } // namespace
@@ -46,15 +96,16 @@ void TLoteInsercao::Gravar(TImportacao& importacao, TCacheLog& log) {
     if (linhas.isEmpty())
         return;
     log.Adiar([tabela = FTabela, colunas = FColunas, linhas] { return TextoLote(tabela, colunas, linhas); });
-    TParams params;
-    for (qsizetype l = 0; l < linhas.size(); ++l) {
-        // Rows joined by UNION are written once when they are identical.
-        if (std::find(linhas.begin(), linhas.begin() + l, linhas[l]) != linhas.begin() + l)
-            continue;
-        importacao.NomearFalha(registros[l], [&] {
-            for (qsizetype c = 0; c < FColunas.size(); ++c)
-                params.Set(FColunas[c], linhas[l].value(c));
-            importacao.Conexao().ExecSQL(FInsert, params);
-        });
-    }
+    // Rows joined by UNION are written once when they are identical.
+    const std::vector<bool> repetidas = Repetidas(linhas, FColunas.size());
+    qsizetype l = 0;
+    const std::function<void()> inserir = [&] {
+        const QVariantList& linha = linhas[l];
+        for (qsizetype c = 0; c < FColunas.size(); ++c)
+            FValores.Set(FColunas[c], c < linha.size() ? linha[c] : QVariant());
+        importacao.Conexao().ExecSQL(FInsert, FValores);
+    };
+    for (; l < linhas.size(); ++l)
+        if (!repetidas[std::size_t(l)])
+            importacao.NomearFalha(registros[l], inserir);
 }

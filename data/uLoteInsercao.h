@@ -3,6 +3,8 @@
 // one batch written once, in the order they came. The failure report sees the batch as one
 // INSERT ... SELECT ... UNION SELECT statement with its values. Thread of the connection.
 
+#include "platform/db/Params.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,4 +36,6 @@ private:
     QString FInsert;
     QList<QVariantList> FLinhas;
     QList<int> FRegistros;
+    // The insert's values, kept from batch to batch: every row sets the same names again.
+    TParams FValores;
 };

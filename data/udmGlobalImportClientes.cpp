@@ -96,14 +96,20 @@ void ValoresCliente(TParams& p, const TJSONObject& r, int representante) {
 }
 
 QVariantList LinhaEndereco(const TJSONObject& e, qint64 cliente) {
-    return {Texto(e, "RUA_EN"),  Texto(e, "BAIRRO_EN"), Texto(e, "CIDADE_EN"), Texto(e, "CEP_EN"),
-            Texto(e, "TIPO_EN"), Texto(e, "NUMERO_EN"), Texto(e, "COMPL_EN"),  cliente,
-            Texto(e, "UF_EN"),   Texto(e, "PAIS_EN")};
+    QVariantList linha;
+    linha.reserve(10);
+    linha << Texto(e, "RUA_EN") << Texto(e, "BAIRRO_EN") << Texto(e, "CIDADE_EN") << Texto(e, "CEP_EN")
+          << Texto(e, "TIPO_EN") << Texto(e, "NUMERO_EN") << Texto(e, "COMPL_EN") << cliente
+          << Texto(e, "UF_EN") << Texto(e, "PAIS_EN");
+    return linha;
 }
 
 QVariantList LinhaContato(const TJSONObject& c, qint64 cliente) {
-    return {Texto(c, "DEPARTAMENTO"), Texto(c, "EMAIL"),      Texto(c, "CONTATO"), Texto(c, "TELEFONE"),
-            Texto(c, "ENVIARNF"),     Texto(c, "REDESOCIAL"), Texto(c, "PERFIL"),  cliente};
+    QVariantList linha;
+    linha.reserve(8);
+    linha << Texto(c, "DEPARTAMENTO") << Texto(c, "EMAIL") << Texto(c, "CONTATO") << Texto(c, "TELEFONE")
+          << Texto(c, "ENVIARNF") << Texto(c, "REDESOCIAL") << Texto(c, "PERFIL") << cliente;
+    return linha;
 }
 
 // The customer's rows of one child table, deleted and written again from the record's array.
@@ -118,8 +124,9 @@ public:
                 bool novo) {
         // A new customer has no rows yet: its code was never used before.
         if (!novo) {
-            log.Definir(ComandoComValores(FDelete, {{"cliente", cliente}}));
-            importacao.Conexao().ExecSQL(FDelete, {{"cliente", cliente}});
+            FCliente.Set("cliente", cliente);
+            log.Adiar([sql = FDelete, cliente] { return ComandoComValores(sql, {{"cliente", cliente}}); });
+            importacao.Conexao().ExecSQL(FDelete, FCliente);
         }
         const TJSONArray& itens = *r.getJSONArray(FMembro);
         for (int i = 0; i < itens.length(); ++i)
@@ -130,12 +137,23 @@ public:
 private:
     TLoteInsercao FLote;
     QString FDelete;
+    TParams FCliente;
     QString FMembro;
     QVariantList (*FLinha)(const TJSONObject&, qint64);
 };
 
+// The values of a customer's statements, one set a statement, so that every record sets the same
+// names again.
+struct TParametrosCliente {
+    TParams Busca;
+    TParams Insercao;
+    TParams AtualizacaoComAgente;
+    TParams AtualizacaoSemAgente;
+};
+
 void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, bool UpdateProgress,
                       std::optional<int> representante) {
+    static const QString SelectCodigo = "SELECT codigo FROM cliente WHERE codigofabrica = :codigofabrica";
     TImportacao importacao(db, "cliente", log);
     TContadorLidos lidos(UpdateProgress);
     TFilhosCliente filhosEndereco(
@@ -146,42 +164,45 @@ void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, b
         "clientecontato",
         {"departamento", "email", "contato", "fone", "enviarnf", "redesocial", "perfil", "cliente"},
         "CONTATOS", LinhaContato);
-    TParams params;
-    for (int i = 0; i < json.length(); ++i) {
-        importacao.Registro(i, [&] {
-            const TJSONObject& r = *json.getJSONObject(i);
-            const QString codigoFabrica = Texto(r, "COD_CL");
-            const QVariant existente =
-                db.ExecSQLScalar("SELECT codigo FROM cliente WHERE codigofabrica = :codigofabrica",
-                                 {{"codigofabrica", codigoFabrica}});
-            const int repres = representante ? *representante : r.getInt("REPRES_CLIENTE");
-            params.Clear();
-            const QString preposto = Texto(r, "PREPOS_CL");
-            qint64 codigo = 0;
-            if (existente.isValid()) {
-                codigo = existente.toLongLong();
-                params.Set("codigo", codigo);
-                if (!preposto.isEmpty())
-                    params.Set("preposto", preposto);
-                ValoresCliente(params, r, repres);
-                db.ExecSQL(UpdateCliente(!preposto.isEmpty()), params);
-            } else {
-                params.Set("codigofabrica", codigoFabrica)
-                    .Set("preposto", preposto.isEmpty() ? QVariant() : QVariant(preposto));
-                ValoresCliente(params, r, repres);
-                log.Adiar([p = &r, repres] {
-                    TParams valores{{"codigofabrica", Texto(*p, "COD_CL")}};
-                    const QString agente = Texto(*p, "PREPOS_CL");
-                    valores.Set("preposto", agente.isEmpty() ? QVariant() : QVariant(agente));
-                    ValoresCliente(valores, *p, repres);
-                    return ComandoComValores(InsertCliente(), valores);
-                });
-                db.ExecSQL(InsertCliente(), params);
-                codigo = db.LastInsertRowId();
-            }
-            filhosEndereco.Gravar(importacao, log, i, r, codigo, !existente.isValid());
-            filhosContato.Gravar(importacao, log, i, r, codigo, !existente.isValid());
-        });
+    TParametrosCliente parametros;
+    int i = 0;
+    const std::function<void()> importar = [&] {
+        const TJSONObject& r = *json.getJSONObject(i);
+        const QString codigoFabrica = Texto(r, "COD_CL");
+        const QVariant existente =
+            db.ExecSQLScalar(SelectCodigo, parametros.Busca.Set("codigofabrica", codigoFabrica));
+        const int repres = representante ? *representante : r.getInt("REPRES_CLIENTE");
+        const QString preposto = Texto(r, "PREPOS_CL");
+        qint64 codigo = 0;
+        if (existente.isValid()) {
+            codigo = existente.toLongLong();
+            TParams& params =
+                preposto.isEmpty() ? parametros.AtualizacaoSemAgente : parametros.AtualizacaoComAgente;
+            if (!preposto.isEmpty())
+                params.Set("preposto", preposto);
+            ValoresCliente(params, r, repres);
+            params.Set("codigo", codigo);
+            db.ExecSQL(UpdateCliente(!preposto.isEmpty()), params);
+        } else {
+            TParams& params = parametros.Insercao;
+            params.Set("codigofabrica", codigoFabrica)
+                .Set("preposto", preposto.isEmpty() ? QVariant() : QVariant(preposto));
+            ValoresCliente(params, r, repres);
+            log.Adiar([p = &r, repres] {
+                TParams valores{{"codigofabrica", Texto(*p, "COD_CL")}};
+                const QString agente = Texto(*p, "PREPOS_CL");
+                valores.Set("preposto", agente.isEmpty() ? QVariant() : QVariant(agente));
+                ValoresCliente(valores, *p, repres);
+                return ComandoComValores(InsertCliente(), valores);
+            });
+            db.ExecSQL(InsertCliente(), params);
+            codigo = db.LastInsertRowId();
+        }
+        filhosEndereco.Gravar(importacao, log, i, r, codigo, !existente.isValid());
+        filhosContato.Gravar(importacao, log, i, r, codigo, !existente.isValid());
+    };
+    for (; i < json.length(); ++i) {
+        importacao.Registro(i, importar);
         lidos.Lido();
     }
 }
@@ -242,6 +263,9 @@ void TdmGlobal::AtualizarCliente(const TJSONArray& json, bool UpdateProgress) {
 }
 
 void TdmGlobal::ImportarCidade(const TJSONArray& json, bool UpdateProgress) {
+    static const QString SelectCidade = "SELECT 1 FROM cidade WHERE codigo = :codigo";
+    static const QString UpdateCidade = "UPDATE cidade SET uf = :uf, nome = :nome, regiao = :regiao, "
+                                        "subregiao = :subregiao, inativo = 0 WHERE codigo = :codigo";
     FCacheLog.Limpar();
     const bool regra = CidadesAtendidasEmVigor();
     TConnection& db = Empresa();
@@ -252,7 +276,7 @@ void TdmGlobal::ImportarCidade(const TJSONArray& json, bool UpdateProgress) {
             if (regra)
                 db.ExecSQL("UPDATE cidade SET inativo = 1");
             std::vector<TLoteInsercao> lotes;
-            TParams params;
+            TParams params, busca;
             for (int i = 0; i < json.length(); ++i) {
                 importacao.NomearFalha(i, [&] {
                     const TJSONObject& r = *json.getJSONObject(i);
@@ -260,14 +284,12 @@ void TdmGlobal::ImportarCidade(const TJSONArray& json, bool UpdateProgress) {
                     if (nome.isEmpty())
                         return;
                     const int codigo = r.getInt("COD_CI");
-                    params.Clear();
                     params.Set("codigo", codigo)
                         .Set("uf", Texto(r, "UF_CI"))
                         .Set("nome", nome)
                         .Set("regiao", Texto(r, "REGIAO_CI"))
                         .Set("subregiao", Texto(r, "SUBREGIAO_CI"));
-                    if (!db.ExecSQLScalar("SELECT 1 FROM cidade WHERE codigo = :codigo", {{"codigo", codigo}})
-                             .isValid()) {
+                    if (!db.ExecSQLScalar(SelectCidade, busca.Set("codigo", codigo)).isValid()) {
                         if (lotes.empty() || lotes.back().Quantidade() == MaxBlock)
                             lotes.emplace_back("cidade", QStringList{"codigo", "uf", "nome", "regiao",
                                                                      "inativo", "subregiao"});
@@ -275,10 +297,7 @@ void TdmGlobal::ImportarCidade(const TJSONArray& json, bool UpdateProgress) {
                                                    0, params.Value("subregiao")});
                         return;
                     }
-                    db.ExecSQL(
-                        "UPDATE cidade SET uf = :uf, nome = :nome, regiao = :regiao, subregiao = :subregiao, "
-                        "inativo = 0 WHERE codigo = :codigo",
-                        params);
+                    db.ExecSQL(UpdateCidade, params);
                     if (UpdateProgress)
                         ReportarProgresso(1);
                 });

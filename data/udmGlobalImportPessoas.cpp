@@ -18,6 +18,15 @@ const QString InsertRepresentante = "INSERT INTO representante (codigo, nome, cn
                                     ":comissfat, :comissrec, :endereco, :numero, "
                                     ":complemento, :bairro, :fone, :cidade, :cep, :uf, :inscricao)";
 
+const QString InsertPreposto =
+    "INSERT INTO preposto (codigo, nome, cnpj, representante, comissfat, comissrec) "
+    "VALUES (:codigo, :nome, :cnpj, :representante, :comissfat, :comissrec)";
+
+// The table holds the one branch of the company, always under key 1.
+const QString InsertFilial =
+    "INSERT INTO filial (id, nome, endereco, cnpj, numero, bairro, fone, inscricao, uf, cidade, cep) "
+    "VALUES (1, :nome, :endereco, :cnpj, :numero, :bairro, :fone, :inscricao, :uf, :cidade, :cep)";
+
 void ValoresRepresentante(TParams& p, const TJSONObject& r) {
     p.Set("codigo", Texto(r, "COD_RE"))
         .Set("nome", Texto(r, "NOME_RE"))
@@ -63,10 +72,7 @@ void TdmGlobal::ImportarPreposto(const TJSONArray& json, bool UpdateProgress) {
                               .Set("representante", Texto(r, "CODIDENTIFIC_RE"))
                               .Set("comissfat", r.getDouble("COMISSFAT_RE"))
                               .Set("comissrec", r.getDouble("COMISSREC_RE"));
-                          db.ExecSQL("INSERT INTO preposto (codigo, nome, cnpj, representante, comissfat, "
-                                     "comissrec) VALUES (:codigo, :nome, :cnpj, :representante, :comissfat, "
-                                     ":comissrec)",
-                                     params);
+                          db.ExecSQL(InsertPreposto, params);
                       });
 }
 
@@ -85,10 +91,6 @@ void TdmGlobal::ImportarFilial(const TJSONArray& json, bool UpdateProgress) {
                 .Set("uf", Texto(r, "UF"))
                 .Set("cidade", Texto(r, "CIDADE"))
                 .Set("cep", Texto(r, "CEP"));
-            // The table holds the one branch of the company, always under key 1.
-            db.ExecSQL("INSERT INTO filial (id, nome, endereco, cnpj, numero, bairro, fone, "
-                       "inscricao, uf, cidade, cep) VALUES (1, :nome, :endereco, :cnpj, :numero, "
-                       ":bairro, :fone, :inscricao, :uf, :cidade, :cep)",
-                       params);
+            db.ExecSQL(InsertFilial, params);
         });
 }

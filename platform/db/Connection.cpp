@@ -29,6 +29,10 @@ void CharLength(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 constexpr int BusyTimeoutMs = 10000;
 
+// SQLite's own allocation statistics take a global lock on every allocation of every connection,
+// and nothing here reads them. The setting only holds before SQLite initialises, hence a static.
+const int SemEstatisticaMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // Every open connection, whatever its thread, for ReleaseCacheMemory.
 std::mutex AbertasGuarda;
 std::vector<TConnection*> Abertas;
@@ -37,8 +41,10 @@ std::vector<TConnection*> Abertas;
 
 TConnection::TConnection(const QString& path) : FPath(path), FOwner(QThread::currentThread()) {
     try {
+        // No lock of SQLite's own around each call: the connection serves one thread at a time (see
+        // CheckThread), and the lock would cost every statement.
         FDatabase = std::make_unique<SQLite::Database>(
-            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BusyTimeoutMs);
+            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOMUTEX, BusyTimeoutMs);
         // The first statement reads the file header, so a file that is no database fails
         // here, before anything is written to it.
         FDatabase->exec(

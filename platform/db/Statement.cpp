@@ -180,13 +180,36 @@ int TStatement::ColumnCount() const {
     return sqlite3_column_count(FStatement);
 }
 
+TStatement::TColumn& TStatement::Column(int index) const {
+    if (std::size_t(index) >= FColumns.size())
+        FColumns.resize(std::size_t(index) + 1);
+    return FColumns[std::size_t(index)];
+}
+
 QString TStatement::ColumnName(int index) const {
-    return QString::fromUtf8(sqlite3_column_name(FStatement, index));
+    const char* raw = sqlite3_column_name(FStatement, index);
+    if (raw == nullptr)
+        return {};
+    TColumn& column = Column(index);
+    if (!column.named || column.name != raw) {
+        column.name = raw;
+        column.displayName = QString::fromUtf8(raw);
+        column.named = true;
+    }
+    return column.displayName;
 }
 
 TFieldType TStatement::ColumnType(int index) const {
     const char* declared = sqlite3_column_decltype(FStatement, index);
-    return declared == nullptr ? TFieldType::ftUnknown : FieldTypeOfDeclared(QString::fromUtf8(declared));
+    if (declared == nullptr)
+        return TFieldType::ftUnknown;
+    TColumn& column = Column(index);
+    if (!column.typed || column.declared != declared) {
+        column.declared = declared;
+        column.type = FieldTypeOfDeclared(QString::fromUtf8(declared));
+        column.typed = true;
+    }
+    return column.type;
 }
 
 QVariant TStatement::ColumnValue(int index) const {

@@ -49,5 +49,17 @@ private:
     std::vector<QString> FNames;
     // The UTF-8 text of each parameter bound to text, by index from 0, kept until the next Bind.
     std::vector<std::string> FTexts;
+    // Each column's name and type as last described, with the SQLite texts they came from: a
+    // statement opened again describes the same columns, and comparing those texts is cheaper
+    // than converting them again. A statement prepared again after a change of its tables may
+    // describe others, which the texts then show.
+    struct TColumn {
+        std::string name, declared;
+        QString displayName;
+        TFieldType type = TFieldType::ftUnknown;
+        bool named = false, typed = false;
+    };
+    mutable std::vector<TColumn> FColumns;
+    TColumn& Column(int index) const;
     bool FHasTail = false;
 };

@@ -1,6 +1,8 @@
 #include "tests/data/ImportacaoFixture.h"
 
 #include "data/uImportacao.h"
+#include "platform/db/StatementLog.h"
+#include "tests/support/Planos.h"
 
 namespace {
 
@@ -163,4 +165,23 @@ TEST_F(ImportClientesTest, ProgressIsReportedEveryThousandCustomers) {
     EXPECT_EQ(FProgresso, QList<int>{0});
     EXPECT_EQ(Contar("cliente"), 2500);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM cliente WHERE nome = 'Mudou'").toInt(), 3);
+}
+
+TEST_F(ImportClientesTest, EveryStatementFindsItsRowsByAnIndex) {
+    const auto importar = [&] {
+        FGlobal->ImportarCidade(*Json('[' + Cidade(1, "Gramado") + ',' + Cidade(2, "Canela") + ']'), false);
+        FGlobal->ImportarCliente(*Gerar(30,
+                                        [](int i) {
+                                            return Cliente(
+                                                QString::number(i + 1), "C", '[' + Endereco("Gramado") + ']',
+                                                '[' + Contato + ']',
+                                                i % 2 == 0 ? QString() : QString(R"(,"PREPOS_CL":"8")"));
+                                        }),
+                                 false);
+    };
+    importar();
+    // Again over the rows already there: the updates and the replaced children.
+    const TStatementLog log({FBanco});
+    importar();
+    EXPECT_EQ(LeiturasInteiras(log, {FBanco}).join('\n').toStdString(), "");
 }

@@ -1,5 +1,6 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ReadTransaction.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
 
@@ -78,4 +79,24 @@ TEST(TransactionConcurrency, AWriterHeldPastTheBusyTimeoutIsReportedInPortuguese
     EXPECT_EQ(waiter.ExecSQLScalar("SELECT count(*) FROM item").toInt(), 0);
     held.Commit();
     EXPECT_EQ(waiter.ExecSQLScalar("SELECT count(*) FROM item").toInt(), 1);
+}
+
+TEST(ReadTransaction, HoldsItsOwnReadsTogetherAndLeavesAnOuterTransactionToItsOwner) {
+    TConnection db(SharedFile());
+    {
+        const TReadTransaction leitura(db);
+        EXPECT_TRUE(db.InTransaction());
+        EXPECT_GE(db.ExecSQLScalar("SELECT count(*) FROM item").toInt(), 0);
+    }
+    EXPECT_FALSE(db.InTransaction());
+
+    TTransaction escrita(db);
+    db.ExecSQL("INSERT INTO item (dono, n) VALUES (99, 1)");
+    {
+        const TReadTransaction leitura(db);
+        EXPECT_EQ(db.ExecSQLScalar("SELECT count(*) FROM item WHERE dono = 99").toInt(), 1);
+    }
+    ASSERT_TRUE(db.InTransaction());
+    escrita.Rollback();
+    EXPECT_EQ(db.ExecSQLScalar("SELECT count(*) FROM item WHERE dono = 99").toInt(), 0);
 }
