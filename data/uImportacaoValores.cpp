@@ -58,7 +58,7 @@ bool DataSimples(QStringView texto, QString& data) {
 
 } // namespace
 
-QString Texto(const TJSONObject& registro, const QString& membro) {
+QString Texto(const TJSONObject& registro, QAnyStringView membro) {
     const TZAbstractObject* valor = registro.get(membro);
     switch (valor->kind()) {
     case ZKind::Integer:
@@ -73,7 +73,7 @@ QString Texto(const TJSONObject& registro, const QString& membro) {
     }
 }
 
-double NumeroTexto(const TJSONObject& registro, const QString& membro) {
+double NumeroTexto(const TJSONObject& registro, QAnyStringView membro) {
     const TZAbstractObject* valor = registro.get(membro);
     if (valor->kind() == ZKind::Integer || valor->kind() == ZKind::Double)
         return static_cast<const _Number*>(valor)->doubleValue();
@@ -81,10 +81,10 @@ double NumeroTexto(const TJSONObject& registro, const QString& membro) {
     if (valor->kind() == ZKind::String &&
         TryStrToFloat(static_cast<const _String*>(valor)->value(), numero, QChar('.')))
         return numero;
-    throw EConvertError(QString("\"%1\" não é um número válido em %2.").arg(valor->toString(), membro));
+    throw EConvertError(QString("\"%1\" não é um número válido em %2.").arg(valor->toString(), membro.toString()));
 }
 
-QString Data(const TJSONObject& registro, const QString& membro) {
+QString Data(const TJSONObject& registro, QAnyStringView membro) {
     const TZAbstractObject* valor = registro.get(membro);
     QString data;
     if (valor->kind() == ZKind::String && DataSimples(static_cast<const _String*>(valor)->value(), data))
@@ -92,19 +92,19 @@ QString Data(const TJSONObject& registro, const QString& membro) {
     return registro.getDateTime(membro).date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-int FlagSN(const TJSONObject& registro, const QString& membro) {
+int FlagSN(const TJSONObject& registro, QAnyStringView membro) {
     return registro.getString(membro) == QLatin1String("S") ? 1 : 0;
 }
 
-int Booleano(const TJSONObject& registro, const QString& membro) {
+int Booleano(const TJSONObject& registro, QAnyStringView membro) {
     return registro.getBoolean(membro) ? 1 : 0;
 }
 
-int BooleanoOpcional(const TJSONObject& registro, const QString& membro) {
+int BooleanoOpcional(const TJSONObject& registro, QAnyStringView membro) {
     return registro.has(membro) ? Booleano(registro, membro) : 0;
 }
 
-QString ArrayTexto(const TJSONObject& registro, const QString& membro) {
+QString ArrayTexto(const TJSONObject& registro, QAnyStringView membro) {
     return registro.getJSONArray(membro)->toString();
 }
 

@@ -1,6 +1,7 @@
 #include "library/fmx/JSON.h"
 
 #include "library/fmx/JSONArena.h"
+#include "library/fmx/JSONNames.h"
 #include "library/fmx/JSONTokener.h"
 #include "library/fmx/JSONWriter.h"
 #include "platform/text/DateText.h"
@@ -336,31 +337,12 @@ void _Null::writeTo(JSONWriter& out) const {
 
 namespace {
 
-// A hash of the name with its letters case-folded one at a time, so that names that compare equal
-// ignoring letter case hash alike, with no folded copy of the name made.
-std::uint32_t foldedHash(QStringView name) {
-    std::uint32_t hash = 2166136261u;
-    const auto mix = [&hash](char32_t c) { hash = (hash ^ std::uint32_t(c)) * 16777619u; };
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c < 0x80) {
-            mix(c >= u'A' && c <= u'Z' ? char32_t(c | 0x20) : char32_t(c));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
-            mix(QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1].unicode())));
-            ++i;
-        } else {
-            mix(QChar::toCaseFolded(char32_t(c)));
-        }
-    }
-    return hash;
-}
-
-bool sameName(const QString& name, QStringView key) {
-    return name.size() == key.size() && name.compare(key, Qt::CaseInsensitive) == 0;
-}
+using JSONNames::foldedHash;
+using JSONNames::sameName;
 
 // Below this many entries a scan is faster than keeping an index.
-constexpr int IndexThreshold = 16;
+// The stored hashes make a scan cheap, so only big objects need one.
+constexpr int IndexThreshold = 48;
 
 } // namespace
 
@@ -370,8 +352,7 @@ class TJSONObject::NameIndex {
 public:
     explicit NameIndex(const std::pmr::vector<Entry>& entries) { rebuild(entries, entries.size()); }
 
-    int find(const std::pmr::vector<Entry>& entries, QStringView key) const {
-        const std::uint32_t hash = foldedHash(key);
+    template <class View> int find(const std::pmr::vector<Entry>& entries, View key, std::uint32_t hash) const {
         for (std::size_t slot = hash & mask();; slot = (slot + 1) & mask()) {
             const Slot& s = FSlots[slot];
             if (s.position < 0)
@@ -405,7 +386,7 @@ private:
 
     void insert(const std::pmr::vector<Entry>& entries, int position) {
         const QString& name = entries[std::size_t(position)].name;
-        const std::uint32_t hash = foldedHash(name);
+        const std::uint32_t hash = entries[std::size_t(position)].hash;
         std::size_t slot = hash & mask();
         for (; FSlots[slot].position >= 0; slot = (slot + 1) & mask())
             if (FSlots[slot].hash == hash && sameName(entries[std::size_t(FSlots[slot].position)].name, name))
@@ -477,21 +458,45 @@ void TJSONObject::readEntries(JSONTokener& x) {
     }
 }
 
-int TJSONObject::indexOf(const QString& key) const {
-    const int count = length();
-    if (count < IndexThreshold) {
-        for (int i = 0; i < count; ++i)
-            if (sameName(myHashMap[std::size_t(i)].name, key))
-                return i;
-        return -1;
-    }
-    if (!FIndex)
-        FIndex = std::make_unique<NameIndex>(myHashMap);
-    return FIndex->find(myHashMap, key);
+int TJSONObject::indexOf(QAnyStringView key) const {
+    const auto find = [this](auto name) {
+        const std::uint32_t hash = foldedHash(name);
+        const int count = length();
+        if (count < IndexThreshold) {
+            for (int i = 0; i < count; ++i) {
+                const Entry& entry = myHashMap[std::size_t(i)];
+                if (entry.hash == hash && sameName(entry.name, name))
+                    return i;
+            }
+            return -1;
+        }
+        if (!FIndex)
+            FIndex = std::make_unique<NameIndex>(myHashMap);
+        return FIndex->find(myHashMap, name, hash);
+    };
+    return key.visit([&](auto name) {
+        using View = decltype(name);
+        if constexpr (std::is_same_v<View, QStringView> || std::is_same_v<View, QLatin1StringView>) {
+            return find(name);
+        } else {
+            // UTF-8, as a literal in the code is: an ASCII one reads the same as Latin-1, any other
+            // is decoded.
+            const char* const bytes = reinterpret_cast<const char*>(name.data());
+            if (std::all_of(bytes, bytes + name.size(), [](char c) { return uchar(c) < 0x80; }))
+                return find(QLatin1StringView(bytes, name.size()));
+            const QString decoded = name.toString();
+            return find(QStringView(decoded));
+        }
+    });
 }
 
 void TJSONObject::append(QString name, ZValue value) {
-    myHashMap.push_back(Entry{std::move(name), std::move(value)});
+    const std::uint32_t hash = foldedHash(QStringView(name));
+    append(std::move(name), hash, std::move(value));
+}
+
+void TJSONObject::append(QString name, std::uint32_t hash, ZValue value) {
+    myHashMap.push_back(Entry{std::move(name), hash, std::move(value)});
     if (FIndex)
         FIndex->add(myHashMap, length() - 1);
 }
@@ -520,45 +525,45 @@ ZValue TJSONObject::heapCopy(const TZAbstractObject& value) {
     }
 }
 
-QString TJSONObject::label(const QString& key) const {
-    return QStringLiteral("TJSONObject[") + quote(key);
+QString TJSONObject::label(QAnyStringView key) const {
+    return QStringLiteral("TJSONObject[") + quote(key.toString());
 }
 
-bool TJSONObject::has(const QString& key) const {
+bool TJSONObject::has(QAnyStringView key) const {
     return !key.isEmpty() && indexOf(key) >= 0;
 }
 
-TZAbstractObject* TJSONObject::opt(const QString& key) const {
+TZAbstractObject* TJSONObject::opt(QAnyStringView key) const {
     if (key.isEmpty())
         throw NullPointerException(QStringLiteral("Null key"));
     const int i = indexOf(key);
     return i < 0 ? nullptr : myHashMap[i].value.get();
 }
 
-TZAbstractObject* TJSONObject::get(const QString& key) const {
+TZAbstractObject* TJSONObject::get(QAnyStringView key) const {
     TZAbstractObject* value = opt(key);
     if (!value)
         throw NoSuchElementException(label(key) + QStringLiteral("] not found."));
     return value;
 }
 
-QString TJSONObject::getString(const QString& key) const {
+QString TJSONObject::getString(QAnyStringView key) const {
     return get(key)->toString();
 }
 
-double TJSONObject::getDouble(const QString& key) const {
+double TJSONObject::getDouble(QAnyStringView key) const {
     if (const std::optional<double> number = doubleOf(*get(key)))
         return *number;
     throw NumberFormatException(label(key) + QStringLiteral("] is not a number."));
 }
 
-bool TJSONObject::getBoolean(const QString& key) const {
+bool TJSONObject::getBoolean(QAnyStringView key) const {
     if (const std::optional<bool> value = booleanOf(get(key)))
         return *value;
     throw ClassCastException(label(key) + QStringLiteral("] is not a Boolean."));
 }
 
-int TJSONObject::getInt(const QString& key) const {
+int TJSONObject::getInt(QAnyStringView key) const {
     try {
         const TZAbstractObject* value = get(key);
         if (const _Number* number = asNumber(value))
@@ -572,7 +577,7 @@ int TJSONObject::getInt(const QString& key) const {
     return 0;
 }
 
-qint64 TJSONObject::getInt64(const QString& key) const {
+qint64 TJSONObject::getInt64(QAnyStringView key) const {
     try {
         const TZAbstractObject* value = get(key);
         if (value->kind() == ZKind::Integer)
@@ -587,7 +592,7 @@ qint64 TJSONObject::getInt64(const QString& key) const {
     return 0;
 }
 
-QDateTime TJSONObject::getDateTime(const QString& key) const {
+QDateTime TJSONObject::getDateTime(QAnyStringView key) const {
     const QString text = getString(key);
     TFormatSettings settings = TFormatSettings::Brazilian();
     if (text.size() > 2 && text[2] == '.') {
@@ -598,49 +603,49 @@ QDateTime TJSONObject::getDateTime(const QString& key) const {
     return TryStrToDateTime(text, value, settings) ? value : DayNumber::Zero();
 }
 
-QString TJSONObject::getQuoted(const QString& key) const {
+QString TJSONObject::getQuoted(QAnyStringView key) const {
     QString text = getString(key);
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-TJSONObject* TJSONObject::getJSONObject(const QString& key) const {
+TJSONObject* TJSONObject::getJSONObject(QAnyStringView key) const {
     if (TJSONObject* object = as<TJSONObject, ZKind::Object>(get(key)))
         return object;
     throw NoSuchElementException(label(key) + QStringLiteral("] is not a TJSONObject."));
 }
 
-TJSONArray* TJSONObject::getJSONArray(const QString& key) const {
+TJSONArray* TJSONObject::getJSONArray(QAnyStringView key) const {
     if (TJSONArray* array = optJSONArray(key))
         return array;
     throw NoSuchElementException(label(key) + QStringLiteral("] is not a TJSONArray."));
 }
 
-bool TJSONObject::isNull(const QString& key) const {
+bool TJSONObject::isNull(QAnyStringView key) const {
     return isNullValue(opt(key));
 }
 
-QString TJSONObject::optString(const QString& key, const QString& defaultValue) const {
+QString TJSONObject::optString(QAnyStringView key, const QString& defaultValue) const {
     const TZAbstractObject* value = opt(key);
     return value ? value->toString() : defaultValue;
 }
 
-int TJSONObject::optInt(const QString& key, int defaultValue) const {
+int TJSONObject::optInt(QAnyStringView key, int defaultValue) const {
     return optIntOf(opt(key), defaultValue);
 }
 
-double TJSONObject::optDouble(const QString& key, double defaultValue) const {
+double TJSONObject::optDouble(QAnyStringView key, double defaultValue) const {
     return optDoubleOf(opt(key), defaultValue);
 }
 
-bool TJSONObject::optBoolean(const QString& key, bool defaultValue) const {
+bool TJSONObject::optBoolean(QAnyStringView key, bool defaultValue) const {
     return booleanOf(opt(key)).value_or(defaultValue);
 }
 
-TJSONObject* TJSONObject::optJSONObject(const QString& key) const {
+TJSONObject* TJSONObject::optJSONObject(QAnyStringView key) const {
     return as<TJSONObject, ZKind::Object>(opt(key));
 }
 
-TJSONArray* TJSONObject::optJSONArray(const QString& key) const {
+TJSONArray* TJSONObject::optJSONArray(QAnyStringView key) const {
     return as<TJSONArray, ZKind::Array>(opt(key));
 }
 

@@ -7,9 +7,11 @@
 
 #include "platform/sys/Exception.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <vector>
@@ -222,7 +224,8 @@ protected:
 };
 
 // An object: entries in insertion order, names compared ignoring letter case, the first match wins.
-// The object owns its values; getters and opt hand out references it keeps.
+// The object owns its values; getters and opt hand out references it keeps. A name looked up may be
+// a QString or a literal written in the code, which is compared as it stands, without a copy.
 // Any thread, for objects of trees that thread owns.
 class TJSONObject final : public TJSONContainer {
 public:
@@ -237,31 +240,31 @@ public:
     static _Null* Null() { return &CNULL; }
 
     int length() const { return int(myHashMap.size()); }
-    bool has(const QString& key) const;
+    bool has(QAnyStringView key) const;
     // Raise NoSuchElementException when the name is absent.
-    TZAbstractObject* get(const QString& key) const;
-    QString getString(const QString& key) const;
-    double getDouble(const QString& key) const;
-    bool getBoolean(const QString& key) const;
+    TZAbstractObject* get(QAnyStringView key) const;
+    QString getString(QAnyStringView key) const;
+    double getDouble(QAnyStringView key) const;
+    bool getBoolean(QAnyStringView key) const;
     // 0 on any failure.
-    int getInt(const QString& key) const;
+    int getInt(QAnyStringView key) const;
     // getInt over 64 bits, for totals that may exceed the 32-bit range.
-    qint64 getInt64(const QString& key) const;
+    qint64 getInt64(QAnyStringView key) const;
     // Brazilian "dd/mm/yyyy" or "dd.mm.yyyy" with an optional time; day 0 when the text is no date.
-    QDateTime getDateTime(const QString& key) const;
+    QDateTime getDateTime(QAnyStringView key) const;
     // getString as an SQL string literal.
-    QString getQuoted(const QString& key) const;
-    TJSONObject* getJSONObject(const QString& key) const;
-    TJSONArray* getJSONArray(const QString& key) const;
-    bool isNull(const QString& key) const;
+    QString getQuoted(QAnyStringView key) const;
+    TJSONObject* getJSONObject(QAnyStringView key) const;
+    TJSONArray* getJSONArray(QAnyStringView key) const;
+    bool isNull(QAnyStringView key) const;
 
-    TZAbstractObject* opt(const QString& key) const;
-    QString optString(const QString& key, const QString& defaultValue = QString()) const;
-    int optInt(const QString& key, int defaultValue = 0) const;
-    double optDouble(const QString& key, double defaultValue = _Double::NaN()) const;
-    bool optBoolean(const QString& key, bool defaultValue = false) const;
-    TJSONObject* optJSONObject(const QString& key) const;
-    TJSONArray* optJSONArray(const QString& key) const;
+    TZAbstractObject* opt(QAnyStringView key) const;
+    QString optString(QAnyStringView key, const QString& defaultValue = QString()) const;
+    int optInt(QAnyStringView key, int defaultValue = 0) const;
+    double optDouble(QAnyStringView key, double defaultValue = _Double::NaN()) const;
+    bool optBoolean(QAnyStringView key, bool defaultValue = false) const;
+    TJSONObject* optJSONObject(QAnyStringView key) const;
+    TJSONArray* optJSONArray(QAnyStringView key) const;
 
     // An absent value removes the name; a present name keeps its place and first spelling.
     TJSONObject& put(const QString& key, ZValue value);
@@ -298,7 +301,10 @@ public:
 
 private:
     struct Entry {
+        // In a parsed tree, possibly a view of the tree's arena: copied before it leaves the tree.
         QString name;
+        // The name's hash with letter case folded, so that a lookup compares texts only on a match.
+        std::uint32_t hash;
         ZValue value;
     };
     class NameIndex;
@@ -307,9 +313,10 @@ private:
     static ZValue heapCopy(const TZAbstractObject& value);
     void readFrom(JSONTokener& x);
     void readEntries(JSONTokener& x);
-    int indexOf(const QString& key) const;
+    int indexOf(QAnyStringView key) const;
     void append(QString name, ZValue value);
-    QString label(const QString& key) const;
+    void append(QString name, std::uint32_t hash, ZValue value);
+    QString label(QAnyStringView key) const;
 
     std::pmr::vector<Entry> myHashMap;
     // Built on the first lookup in a big object, so that lookups there stay constant-time.

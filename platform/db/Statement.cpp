@@ -147,6 +147,7 @@ int TStatement::BindValue(int index, const QVariant& value) {
     case QMetaType::Double:
         return sqlite3_bind_double(FStatement, index, *static_cast<const double*>(value.constData()));
     case QMetaType::Bool:
+        return sqlite3_bind_int(FStatement, index, *static_cast<const bool*>(value.constData()) ? 1 : 0);
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:

@@ -151,6 +151,49 @@ TEST(JSONObject, BigObjectsFindNamesThroughTheirIndex) {
     EXPECT_FALSE(wide.has(QString::fromUtf8("acao")));
 }
 
+TEST(JSONObject, LiteralNamesAreFoundAsTheSameTextWouldBe) {
+    // A name written as a literal is compared without a copy; it must find exactly what the same
+    // name as a QString finds, in a small object (scanned) and in a big one (indexed).
+    const struct {
+        const char* stored;
+        const char* sought;
+        bool found;
+    } cases[] = {
+        {"COD_CLI", "cod_cli", true},          {"COD_CLI", "COD_CL", false},
+        {"COD@", "COD`", false},               {"COD_[", "COD_{", false},
+        {"Ação", "AÇÃO", true},                {"AÇÃO", "acao", false},
+        {"K_\u212A", "k_k", true},             {"VALOR_\u00B5", "valor_\u03BC", true},
+        {"NOME_\U00010400", "nome_\U00010428", true}, {"NOME_\U00010400", "NOME_\U00010401", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sought);
+        for (const int others : {2, 60}) {
+            TJSONObject object;
+            for (int i = 0; i < others; ++i)
+                object.put(QString("OUTRO_%1").arg(i), i);
+            object.put(QString::fromUtf8(c.stored), 7);
+            EXPECT_EQ(object.has(QString::fromUtf8(c.sought)), c.found);
+            EXPECT_EQ(object.has(c.sought), c.found);
+            EXPECT_EQ(object.getInt(c.sought), c.found ? 7 : 0);
+            const QByteArray latin1 = QString::fromUtf8(c.sought).toLatin1();
+            if (QString::fromLatin1(latin1) == QString::fromUtf8(c.sought)) {
+                EXPECT_EQ(object.has(QLatin1StringView(latin1)), c.found);
+            }
+        }
+    }
+    const TJSONObject parsed(R"({"Ação": 1, "VALOR": "2"})");
+    EXPECT_EQ(parsed.getInt("AÇÃO"), 1);
+    EXPECT_EQ(parsed.getString("valor"), "2");
+    // An absent literal name is reported as the same name as a QString is.
+    for (const char* absent : {"NADA", "AÇÃO X"}) {
+        EXPECT_EQ(MessageOf<NoSuchElementException>([&] { parsed.get(absent); }),
+                  MessageOf<NoSuchElementException>([&] { parsed.get(QString::fromUtf8(absent)); }));
+    }
+    EXPECT_EQ(MessageOf<NoSuchElementException>([&] { parsed.getJSONArray("NADA"); }),
+              R"(TJSONObject["NADA"] is not a TJSONArray.)");
+    EXPECT_EQ(MessageOf<NullPointerException>([&] { parsed.opt(QLatin1StringView()); }), "Null key");
+}
+
 TEST(JSONObject, GetterErrorsNameTheEntry) {
     const TJSONObject row = Row();
     EXPECT_EQ(MessageOf<NoSuchElementException>([&] { row.getJSONArray("NONE"); }),
