@@ -50,8 +50,10 @@ std::vector<bool> Repetidas(const QList<QVariantList>& linhas, qsizetype colunas
     std::vector<bool> repetidas(std::size_t(linhas.size()), false);
     if (linhas.size() < 2)
         return repetidas;
+    // A batch of a few rows, as a customer's addresses, is quicker compared than hashed.
+    constexpr qsizetype Poucas = 8;
     std::vector<qsizetype> chaves;
-    for (qsizetype c = 0; c < colunas; ++c) {
+    for (qsizetype c = 0; linhas.size() > Poucas && c < colunas; ++c) {
         const int tipo = linhas[0].value(c).typeId();
         bool uniforme = ComparaPeloConteudo(tipo);
         for (qsizetype l = 1; uniforme && l < linhas.size(); ++l)
@@ -99,10 +101,12 @@ void TLoteInsercao::Gravar(TImportacao& importacao, TCacheLog& log) {
     // Rows joined by UNION are written once when they are identical.
     const std::vector<bool> repetidas = Repetidas(linhas, FColunas.size());
     qsizetype l = 0;
+    // The log's text shares the column names: read in place, not detached.
+    const QStringList& colunas = FColunas;
     const std::function<void()> inserir = [&] {
         const QVariantList& linha = linhas[l];
-        for (qsizetype c = 0; c < FColunas.size(); ++c)
-            FValores.Set(FColunas[c], c < linha.size() ? linha[c] : QVariant());
+        for (qsizetype c = 0; c < colunas.size(); ++c)
+            FValores.Set(colunas[c], c < linha.size() ? linha[c] : QVariant());
         importacao.Conexao().ExecSQL(FInsert, FValores);
     };
     for (; l < linhas.size(); ++l)

@@ -48,20 +48,28 @@ TEST(LoteInsercaoTest, IdenticalRowsOfABatchAreWrittenOnceInTheirOrder) {
          {"NULL|b|c", "|b|c"}},
         {"short row", {{"A", "b"}, {"A", "b", QVariant()}, {"A", "b"}}, {"A|b|NULL", "A|b|NULL"}},
     };
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.caso);
-        QFile::remove(caminho);
-        TConnection db(caminho);
-        db.ExecScript("CREATE TABLE t (a, b, c)");
-        TCacheLog log;
-        {
-            TImportacao importacao(db, "t", log);
-            TLoteInsercao lote("t", {"a", "b", "c"});
-            for (int i = 0; i < caso.linhas.size(); ++i)
-                lote.Adicionar(i, caso.linhas[i]);
-            lote.Gravar(importacao, log);
+    // Each case alone, and after enough other rows that the batch is no longer a small one.
+    for (const int antes : {0, 12}) {
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(QString("%1 after %2 rows").arg(caso.caso).arg(antes).toStdString());
+            QFile::remove(caminho);
+            TConnection db(caminho);
+            db.ExecScript("CREATE TABLE t (a, b, c)");
+            TCacheLog log;
+            QStringList gravadas;
+            {
+                TImportacao importacao(db, "t", log);
+                TLoteInsercao lote("t", {"a", "b", "c"});
+                for (int i = 0; i < antes; ++i) {
+                    lote.Adicionar(i, {QString("F%1").arg(i), "f", "f"});
+                    gravadas << QString("F%1|f|f").arg(i);
+                }
+                for (int i = 0; i < caso.linhas.size(); ++i)
+                    lote.Adicionar(antes + i, caso.linhas[i]);
+                lote.Gravar(importacao, log);
+            }
+            EXPECT_EQ(Gravadas(db), gravadas + caso.gravadas);
         }
-        EXPECT_EQ(Gravadas(db), caso.gravadas);
     }
 
     // A large batch with its repeats spread through it keeps the first of each in order.
