@@ -1,5 +1,5 @@
 // Media downloads, pictures: each picture whose checksum differs from the one stored is fetched from the
-// gateway and handed to the global data module's importer of its table.
+// gateway and handed to the global data module's importer of its table, a batch at a time.
 
 #include "server/uDmServices.h"
 
@@ -8,13 +8,16 @@
 #include "library/fmx/JSON.h"
 #include "library/uFuncoesTela.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/sys/Exception.h"
 #include "server/LogCategory.h"
 #include "server/uContextoCatalogo.h"
+#include "server/uLimites.h"
 #include "server/uTempos.h"
 
 #include <QThread>
 #include <QtDebug>
+#include <optional>
 
 using Importacao::Texto;
 
@@ -22,6 +25,8 @@ namespace {
 
 // An answer this short holds no picture in any of the layouts.
 constexpr qsizetype RespostaMinima = 16;
+// The most bytes of fetched pictures waiting to be stored.
+constexpr qsizetype LoteBytes = 8 * 1048576;
 
 int Codigo(const TJSONObject& item, const QString& membro) {
     bool ok = false;
@@ -31,6 +36,79 @@ int Codigo(const TJSONObject& item, const QString& membro) {
             QStringLiteral("O código \"%1\" recebido do servidor não é um número.").arg(Texto(item, membro)));
     return codigo;
 }
+
+// Fetched pictures waiting to be stored. They are stored a batch at a time in one transaction, since a
+// commit per picture, with its flush to disk, took longer than fetching the picture; and only between
+// requests, so the company database's write lock is never held while the network is awaited.
+// Thread of the company connection.
+class TLoteImagens final {
+public:
+    using TImportar = std::function<void(const TJSONObject& item, const QByteArray& dados)>;
+    TLoteImagens(TConnection& banco, const QString& arquivo, const QString& id, TImportar importar)
+        : FBanco(banco), FArquivo(arquivo), FId(id), FImportar(std::move(importar)) {}
+
+    // Keeps a picture; stores the batch once it is full.
+    void Adicionar(const TJSONObject& item, const QByteArray& dados) {
+        FImagens.append({&item, dados});
+        FBytes += dados.size();
+        if (FImagens.size() >= LimitesServidor.LoteImagens || FBytes >= LoteBytes)
+            Guardar();
+    }
+
+    // Stores the kept pictures. Where SQLite undoes the batch (a full disk, say) or it cannot begin or
+    // commit, the batch's pictures are stored again one by one, each committed alone, as they would be
+    // without the batch.
+    void Guardar() {
+        const QList<TImagem> imagens = std::exchange(FImagens, {});
+        FBytes = 0;
+        qsizetype feitas = 0;
+        qsizetype desfez = -1; // the one whose failure undid the batch: reported, not tried again
+        try {
+            TTransaction transacao(FBanco);
+            for (; feitas < imagens.size() && desfez < 0; ++feitas) {
+                Importar(imagens.at(feitas));
+                if (!FBanco.InTransaction())
+                    desfez = feitas;
+            }
+            if (desfez < 0) {
+                transacao.Commit();
+                return;
+            }
+        } catch (const Exception& e) {
+            // From the transaction itself: the importer reports its own failures.
+            qCWarning(lcServer) << "Lote de imagens não gravado de uma vez:" << e.Message();
+        } catch (...) {
+            // Whatever else ends an import ends the download, once the pictures before it are stored.
+            for (qsizetype i = 0; i < feitas; ++i)
+                Importar(imagens.at(i));
+            throw;
+        }
+        for (qsizetype i = 0; i < imagens.size(); ++i)
+            if (i != desfez)
+                Importar(imagens.at(i));
+    }
+
+private:
+    struct TImagem {
+        const TJSONObject* Item;
+        QByteArray Dados;
+    };
+
+    // A picture the importer cannot read is left out, as a missing one would be.
+    void Importar(const TImagem& imagem) {
+        try {
+            FImportar(*imagem.Item, imagem.Dados);
+        } catch (const Exception& e) {
+            qCWarning(lcServer) << "Imagem ignorada:" << FArquivo << Texto(*imagem.Item, FId) << e.Message();
+        }
+    }
+
+    TConnection& FBanco;
+    QString FArquivo, FId;
+    TImportar FImportar;
+    QList<TImagem> FImagens;
+    qsizetype FBytes = 0;
+};
 
 } // namespace
 
@@ -76,38 +154,46 @@ bool TdmServices::BaixarImagens(const TMidiaImagem& midia, TContextoCatalogo& ta
         campos.append(UrlEncoding::TField("size", midia.Tamanho));
     const QString endereco = tarefa.Base + "arquivos/download.php";
 
-    MostrarContagem(FImagensBaixadas, FTotalImagens);
-    for (int i = 0; i < dados.length(); ++i) {
-        const TJSONObject& item = *dados.getJSONObject(i);
-        if (midia.Buscar(item)) {
-            campos[id].second = Texto(item, midia.Id);
-            QByteArray resposta;
-            bool obtida = false;
-            for (int tentativa = 1; !obtida && tentativa <= midia.Tentativas; ++tentativa) {
-                try {
-                    resposta = tarefa.Request.Get(endereco, campos).Body;
-                    obtida = true;
-                } catch (const std::exception& e) {
-                    qCWarning(lcServer) << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
-                               << e.what();
-                    if (midia.Pausa && tentativa < midia.Tentativas)
-                        QThread::msleep(TemposServidor.EsperaImagem);
-                }
+    // The picture of the id now in the fields, after as many tries as its kind allows; nothing when
+    // every try failed.
+    const auto baixar = [&]() -> std::optional<QByteArray> {
+        for (int tentativa = 1; tentativa <= midia.Tentativas; ++tentativa) {
+            try {
+                return tarefa.Request.Get(endereco, campos).Body;
+            } catch (const std::exception& e) {
+                qCWarning(lcServer) << "Falha ao buscar a imagem" << midia.Arquivo << campos[id].second
+                                    << e.what();
+                if (midia.Pausa && tentativa < midia.Tentativas)
+                    QThread::msleep(TemposServidor.EsperaImagem);
             }
-            if (!obtida) {
-                FalhaMidia(midia.Falha);
-                return false;
-            }
-            // A picture the importer cannot read is left out, as a missing one would be.
-            if (resposta.size() > RespostaMinima)
-                try {
-                    midia.Importar(item, resposta);
-                } catch (const Exception& e) {
-                    qCWarning(lcServer) << "Imagem ignorada:" << midia.Arquivo << campos[id].second << e.Message();
-                }
         }
-        MostrarContagem(++FImagensBaixadas, FTotalImagens);
+        return std::nullopt;
+    };
+
+    TLoteImagens lote(dmGlobal->Empresa(), midia.Arquivo, midia.Id, midia.Importar);
+    MostrarContagem(FImagensBaixadas, FTotalImagens);
+    try {
+        for (int i = 0; i < dados.length(); ++i) {
+            const TJSONObject& item = *dados.getJSONObject(i);
+            if (midia.Buscar(item)) {
+                campos[id].second = Texto(item, midia.Id);
+                const std::optional<QByteArray> resposta = baixar();
+                if (!resposta) {
+                    lote.Guardar();
+                    FalhaMidia(midia.Falha);
+                    return false;
+                }
+                if (resposta->size() > RespostaMinima)
+                    lote.Adicionar(item, *resposta);
+            }
+            MostrarContagem(++FImagensBaixadas, FTotalImagens);
+        }
+    } catch (...) {
+        // The pictures fetched before what ended the download are stored all the same.
+        lote.Guardar();
+        throw;
     }
+    lote.Guardar();
     return true;
 }
 

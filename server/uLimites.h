@@ -9,6 +9,8 @@
 struct TLimitesServidor {
     // The largest catalogue update document accepted, in bytes.
     std::atomic<qint64> TamanhoAtualizacao;
+    // The most downloaded pictures stored in one transaction.
+    std::atomic<int> LoteImagens{64};
 };
 
 extern TLimitesServidor LimitesServidor;

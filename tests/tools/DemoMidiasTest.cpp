@@ -12,6 +12,7 @@
 #include "platform/sys/Exception.h"
 #include "server/uContextoCatalogo.h"
 #include "server/uDmServices.h"
+#include "server/uLimites.h"
 #include "server/uTempos.h"
 #include "tests/support/Mensagens.h"
 #include "tests/tools/DemoFixture.h"
@@ -213,6 +214,93 @@ TEST_F(DemoMidiasTest, VariantsThatAreBlockedOrOnlyInformationAreCountedWithoutA
         EXPECT_EQ(Banco().ExecSQLScalar("select count(*) from padronizacao where semimagem = 0").toInt(),
                   caso.Pedido ? 1 : 0);
     }
+}
+
+TEST_F(DemoMidiasTest, PicturesStoredInBatchesEndAsStoredOneByOneWhateverFailsAmongThem) {
+    // Batches of five, and the seventh picture fails: a batch is already stored by then.
+    const int lote = LimitesServidor.LoteImagens;
+    LimitesServidor.LoteImagens = 5;
+    const TJSONArray& padronizacoes = *Documento().getJSONArray("padronizacoes");
+    QList<const TJSONObject*> buscadas;
+    for (int i = 0; i < padronizacoes.length(); ++i) {
+        const TJSONObject& p = *padronizacoes.getJSONObject(i);
+        const QString bloqueio = p.getString("BLOQUEIO_PA");
+        if ((bloqueio == "N" || bloqueio == "E") && p.getString("APENAS_INFO") == "0")
+            buscadas << &p;
+    }
+    ASSERT_GE(buscadas.size(), 9);
+    constexpr int Falha = 6;
+    const QString codigo =
+        Banco()
+            .ExecSQLScalar(
+                "select codigo from padronizacao where produto = :p and padroniz = :c",
+                {{"p", buscadas[Falha]->getString("PROD_PA")}, {"c", buscadas[Falha]->getString("COD_PA")}})
+            .toString();
+    ASSERT_FALSE(codigo.isEmpty());
+
+    const struct {
+        const char* Caso;
+        QString Preparo; // run on the company database before the download
+        bool Pedido;     // every try of the failing picture's request is dropped
+    } casos[] = {
+        // The importer fails on the picture, and the batch goes on.
+        {"falha do registro",
+         "create trigger falha before update of imagem on padronizacao when new.codigo = " + codigo +
+             " begin select raise(abort, 'recusada'); end",
+         false},
+        // SQLite undoes the whole batch, as after a full disk.
+        {"lote desfeito",
+         "create trigger falha before update of imagem on padronizacao when new.codigo = " + codigo +
+             " begin select raise(rollback, 'recusada'); end",
+         false},
+        // The picture breaks a rule checked only at the commit, which then fails.
+        {"commit recusado",
+         "create table pai (id integer primary key); "
+         "create table filho (pai integer references pai(id) deferrable initially deferred); "
+         "create trigger falha after update of imagem on padronizacao when new.codigo = " +
+             codigo + " begin insert into filho values (1); end",
+         false},
+        {"imagem não obtida", {}, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        Banco().ExecSQL("update padronizacao set imagem = null, thumb = null, thumb_med = null");
+        if (!caso.Preparo.isEmpty())
+            Banco().ExecScript(caso.Preparo);
+        FServices.FImagensBaixadas = 0;
+        FServices.FTotalImagens = padronizacoes.length();
+        if (caso.Pedido) {
+            // The requests before the failing one are those of the pictures fetched before it.
+            FGateway.DropRequests(Falha + 1, 6);
+            EXPECT_FALSE(Baixar(&TdmServices::DownloadPadronizacoes, padronizacoes));
+            EXPECT_EQ(
+                FecharMensagens(),
+                QStringList{"Falha na atualização das padronizações, verifique sua conexão com a internet."});
+            FGateway.DropRequests(0);
+        } else {
+            EXPECT_TRUE(Baixar(&TdmServices::DownloadPadronizacoes, padronizacoes));
+            EXPECT_EQ(FecharMensagens(), QStringList());
+            EXPECT_EQ(FServices.FImagensBaixadas, padronizacoes.length());
+        }
+        for (int i = 0; i < buscadas.size(); ++i) {
+            const bool guardada = caso.Pedido ? i < Falha : i != Falha;
+            const QString crc =
+                FGlobal->CRCPadronizacao(buscadas[i]->getString("PROD_PA"), buscadas[i]->getString("COD_PA"));
+            EXPECT_EQ(crc.toStdString(),
+                      (guardada ? buscadas[i]->getString("CRC_PA") : Checksum::CRC32Hex(QByteArray()))
+                          .toStdString())
+                << i;
+        }
+        EXPECT_EQ(
+            Banco()
+                .ExecSQLScalar("select count(*) from padronizacao where semimagem = (imagem is not null)")
+                .toInt(),
+            0);
+        Banco().ExecScript(
+            "drop trigger if exists falha; drop table if exists filho; drop table if exists pai");
+        Pedidos();
+    }
+    LimitesServidor.LoteImagens = lote;
 }
 
 TEST_F(DemoMidiasTest, APictureTheGatewayKeepsRefusingEndsItsStepWithItsMessageAfterItsTries) {

@@ -37,6 +37,25 @@ TEST(DemoWorldTest, TheSameSeedGivesTheSameWorldByteForByte) {
     EXPECT_EQ(a.Thumb, b.Thumb);
 }
 
+TEST(DemoWorldTest, PicturesThatKeepTheirBytesServeWhatIsDrawnAndTheSameChecksums) {
+    const TDemoCompany& empresa = SmallDemoWorld().Empresas().first();
+    TDemoPictures guardadas(TDemoPictures::TGuarda::Bytes), desenhadas;
+    for (const auto& [key, picture] : empresa.Imagens.asKeyValueRange()) {
+        SCOPED_TRACE(key.toStdString());
+        const std::optional<TDemoPictureBytes> bytes = guardadas.Bytes(empresa, key);
+        ASSERT_TRUE(bytes);
+        const TDemoPictureBytes esperados = RenderDemoPicture(picture);
+        EXPECT_TRUE(bytes->Imagem == esperados.Imagem);
+        EXPECT_TRUE(bytes->ThumbMed == esperados.ThumbMed);
+        EXPECT_TRUE(bytes->Thumb == esperados.Thumb);
+        EXPECT_EQ(guardadas.CRC(empresa, key), desenhadas.CRC(empresa, key));
+    }
+    for (TDemoPictures* pictures : {&guardadas, &desenhadas}) {
+        EXPECT_FALSE(pictures->Bytes(empresa, "padronizacao/nenhuma/0"));
+        EXPECT_EQ(pictures->CRC(empresa, "padronizacao/nenhuma/0"), "00000000");
+    }
+}
+
 TEST(DemoWorldTest, EveryCompanyHasTheWholeCatalogueOfTheRunWorld) {
     const TDemoWorld& world = FullDemoWorld();
     ASSERT_EQ(world.Empresas().size(), 3);

@@ -68,13 +68,14 @@ void BuildDemoDatabase(const TDemoWorld& world, const TDemoCompany& empresa, TDe
                    {{"tabela", table}, {"data", date}});
     db.ExecSQL("INSERT INTO configuracoes (grupo, parametro, valor) VALUES ('DATABASE', 'ATUALIZADO', 'S')");
 
-    // Drawn a batch at a time on every core, stored in order on this thread.
+    // Drawn (or taken from those the pictures keep) a batch at a time on every core, stored in order
+    // on this thread.
     const QList<QString> keys = empresa.Imagens.keys();
     constexpr qsizetype Batch = 48;
     for (qsizetype first = 0; first < keys.size(); first += Batch) {
         const QList<QString> batch = keys.mid(first, Batch);
         const QList<TDemoPictureBytes> drawn = QtConcurrent::blockingMapped<QList<TDemoPictureBytes>>(
-            batch, [&](const QString& key) { return RenderDemoPicture(empresa.Imagens[key]); });
+            batch, [&](const QString& key) { return *pictures.Bytes(empresa, key); });
         for (qsizetype i = 0; i < batch.size(); ++i) {
             StorePicture(db, batch.at(i), drawn.at(i));
             step();

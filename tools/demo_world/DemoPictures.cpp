@@ -200,37 +200,55 @@ TDemoPictureBytes RenderDemoPicture(const TDemoPicture& picture) {
     return bytes;
 }
 
-void TDemoPictures::Preparar(const TDemoCompany& empresa) {
+// The company's pictures, drawn on every core at the first call.
+std::shared_ptr<const TDemoPictures::TPictures> TDemoPictures::Preparar(const TDemoCompany& empresa) {
     {
         QMutexLocker lock(&FLock);
-        if (FCRCs.contains(Key(empresa)))
-            return;
+        if (const auto feitas = FPictures.value(Key(empresa)))
+            return feitas;
     }
     const QList<QString> keys = empresa.Imagens.keys();
-    const QList<QString> crcs = QtConcurrent::blockingMapped<QList<QString>>(keys, [&](const QString& key) {
-        const TDemoPicture& picture = empresa.Imagens[key];
-        const QSize size = picture.Kind == TDemoPicture::TKind::Frame360 ? DemoFrameSize : DemoFullSize;
-        return Checksum::CRC32Hex(DemoJpeg(DrawDemoPicture(picture, size)));
-    });
-    QHash<QString, QString> table;
+    const QList<TPicture> drawn =
+        QtConcurrent::blockingMapped<QList<TPicture>>(keys, [&](const QString& key) {
+            const TDemoPicture& picture = empresa.Imagens[key];
+            TPicture feita;
+            if (FGuarda == TGuarda::Bytes) {
+                feita.Bytes = RenderDemoPicture(picture);
+                feita.CRC = Checksum::CRC32Hex(feita.Bytes.Imagem);
+            } else {
+                const QSize size =
+                    picture.Kind == TDemoPicture::TKind::Frame360 ? DemoFrameSize : DemoFullSize;
+                feita.CRC = Checksum::CRC32Hex(DemoJpeg(DrawDemoPicture(picture, size)));
+            }
+            return feita;
+        });
+    auto table = std::make_shared<TPictures>();
     for (qsizetype i = 0; i < keys.size(); ++i)
-        table.insert(keys.at(i), crcs.at(i));
+        table->insert(keys.at(i), drawn.at(i));
     QMutexLocker lock(&FLock);
-    FCRCs.insert(Key(empresa), table);
+    std::shared_ptr<const TPictures>& feitas = FPictures[Key(empresa)];
+    // A call on another thread may have drawn them meanwhile: the first ones stay.
+    if (!feitas)
+        feitas = std::move(table);
+    return feitas;
 }
 
 QString TDemoPictures::CRC(const TDemoCompany& empresa, const QString& key) {
-    Preparar(empresa);
-    QMutexLocker lock(&FLock);
-    return FCRCs.value(Key(empresa)).value(key, QStringLiteral("00000000"));
+    return Resolver(empresa)(key);
 }
 
 TDemoCRC TDemoPictures::Resolver(const TDemoCompany& empresa) {
-    Preparar(empresa);
-    QHash<QString, QString> table;
-    {
-        QMutexLocker lock(&FLock);
-        table = FCRCs.value(Key(empresa));
-    }
-    return [table](const QString& key) { return table.value(key, QStringLiteral("00000000")); };
+    return [pictures = Preparar(empresa)](const QString& key) {
+        const auto picture = pictures->constFind(key);
+        return picture == pictures->constEnd() ? QStringLiteral("00000000") : picture->CRC;
+    };
+}
+
+std::optional<TDemoPictureBytes> TDemoPictures::Bytes(const TDemoCompany& empresa, const QString& key) {
+    const auto picture = empresa.Imagens.constFind(key);
+    if (picture == empresa.Imagens.constEnd())
+        return std::nullopt;
+    if (FGuarda == TGuarda::Checksums)
+        return RenderDemoPicture(*picture);
+    return Preparar(empresa)->value(key).Bytes;
 }

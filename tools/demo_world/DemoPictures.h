@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the demo world, drawn with QPainter on QImage (no widgets, so any thread) and
 // encoded as JPEG, in the sizes the application stores: the full picture, the medium and the small
-// thumbnail. Thread-safe: the checksums are kept, the bytes are drawn again on each request.
+// thumbnail. Thread-safe: the checksums are kept, and the bytes too where the pictures are asked for
+// bytes.
 
 #include "tools/demo_world/DemoWorld.h"
 
@@ -11,6 +12,8 @@
 #include <QMutex>
 #include <QRectF>
 #include <QSize>
+#include <memory>
+#include <optional>
 
 inline constexpr QSize DemoFullSize{1200, 900};
 inline constexpr QSize DemoThumbMedSize{512, 384};
@@ -35,15 +38,30 @@ TDemoPictureBytes RenderDemoPicture(const TDemoPicture& picture);
 
 class TDemoPictures final {
 public:
+    // What the first call for a company keeps besides the checksums: a gateway keeps the bytes it
+    // serves, since drawing a picture again costs far more than sending it (about 55 KB a variant,
+    // some 85 MB for a company of the usual size).
+    enum class TGuarda { Checksums, Bytes };
+    explicit TDemoPictures(TGuarda guarda = TGuarda::Checksums) : FGuarda(guarda) {}
+
     // The CRC-32 text of the full picture of that key; "00000000" for an unknown key. The first call
     // for a company draws all of its pictures, on every core.
     QString CRC(const TDemoCompany& empresa, const QString& key);
     // A resolver for the records of one company.
     TDemoCRC Resolver(const TDemoCompany& empresa);
+    // The bytes of the picture of that key, as RenderDemoPicture draws them: the kept ones, or drawn
+    // now where bytes are not kept; nothing for an unknown key.
+    std::optional<TDemoPictureBytes> Bytes(const TDemoCompany& empresa, const QString& key);
 
 private:
-    void Preparar(const TDemoCompany& empresa);
+    struct TPicture {
+        QString CRC;
+        TDemoPictureBytes Bytes; // empty unless kept
+    };
+    using TPictures = QHash<QString, TPicture>; // by picture key
+    std::shared_ptr<const TPictures> Preparar(const TDemoCompany& empresa);
 
+    const TGuarda FGuarda;
     QMutex FLock;
-    QHash<QString, QHash<QString, QString>> FCRCs; // by company key, then picture key
+    QHash<QString, std::shared_ptr<const TPictures>> FPictures; // by company key
 };

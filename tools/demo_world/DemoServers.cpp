@@ -109,7 +109,7 @@ bool NadaMudou(const TReceivedRequest& request, const QDateTime& mudanca) {
 } // namespace
 
 TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, TSimulatedServer& gateway)
-    : FWorld(world), FCentral(central), FGateway(gateway) {
+    : FWorld(world), FCentral(central), FGateway(gateway), FPictures(TDemoPictures::TGuarda::Bytes) {
     const auto route = [this](TSimulatedServer& server, const QString& path,
                               TRouteAnswer (TDemoServers::*handler)(const TReceivedRequest&)) {
         server.Handle(path,
@@ -375,22 +375,32 @@ TRouteAnswer TDemoServers::Download(const TReceivedRequest& request) {
     if (Value(request, "filesize") == "true" || !Value(request, "start").isEmpty())
         return Video(request, *empresa);
     QString key;
-    if (arquivo == "padronizacao") {
-        for (const TDemoRecord& record : empresa->Tabela("padronizacoes").Records)
-            if (record.Str("ID") == id)
-                key = "padronizacao/" + record.Str("PROD_PA") + "/" + record.Str("COD_PA");
-    } else if (arquivo == "detalhe" || arquivo == "marketing" || arquivo == "detalhe360") {
+    if (arquivo == "padronizacao")
+        key = ChavePadronizacao(*empresa, id);
+    else if (arquivo == "detalhe" || arquivo == "marketing" || arquivo == "detalhe360")
         key = arquivo + "/" + id;
-    }
-    if (key.isEmpty() || !empresa->Imagens.contains(key))
+    const std::optional<TDemoPictureBytes> bytes =
+        key.isEmpty() ? std::nullopt : FPictures.Bytes(*empresa, key);
+    if (!bytes)
         return Refused(QStringLiteral("Arquivo não encontrado."), 404);
-    const TDemoPictureBytes bytes = RenderDemoPicture(empresa->Imagens[key]);
     if (arquivo == "detalhe360")
-        return Bytes(bytes.Imagem);
+        return Bytes(bytes->Imagem);
     if (Value(request, "size") == "3")
-        return Bytes(DoubleLE(bytes.ThumbMed.size()) + DoubleLE(bytes.Thumb.size()) + bytes.ThumbMed +
-                     bytes.Thumb + bytes.Imagem);
-    return Bytes(DoubleLE(bytes.Thumb.size()) + bytes.Thumb + bytes.Imagem);
+        return Bytes(DoubleLE(bytes->ThumbMed.size()) + DoubleLE(bytes->Thumb.size()) + bytes->ThumbMed +
+                     bytes->Thumb + bytes->Imagem);
+    return Bytes(DoubleLE(bytes->Thumb.size()) + bytes->Thumb + bytes->Imagem);
+}
+
+QString TDemoServers::ChavePadronizacao(const TDemoCompany& empresa, const QString& id) {
+    QMutexLocker lock(&FLock);
+    auto chaves = FChavesPadronizacao.find(&empresa);
+    if (chaves == FChavesPadronizacao.end()) {
+        chaves = FChavesPadronizacao.insert(&empresa, {});
+        for (const TDemoRecord& record : empresa.Tabela("padronizacoes").Records)
+            chaves->insert(record.Str("ID"),
+                           "padronizacao/" + record.Str("PROD_PA") + "/" + record.Str("COD_PA"));
+    }
+    return chaves->value(id);
 }
 
 void TDemoServers::FalharPedacos(TFalhaVideo falha) {

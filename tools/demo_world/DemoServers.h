@@ -63,6 +63,8 @@ private:
     TRouteAnswer CRC(const TReceivedRequest& request);
     TRouteAnswer Download(const TReceivedRequest& request);
     TRouteAnswer Video(const TReceivedRequest& request, const TDemoCompany& empresa);
+    // The picture key of the variant the gateway knows by that id; empty for an unknown id.
+    QString ChavePadronizacao(const TDemoCompany& empresa, const QString& id);
     TRouteAnswer ProntaEntrega(const TReceivedRequest& request);
 
     // The company of the request's session; nullptr when the session is unknown.
@@ -82,5 +84,6 @@ private:
     int FNextSession = 0;
     QHash<QString, QString> FSenhas; // tax number -> password changed in this run
     TFalhaVideo FFalhaVideo;
+    QHash<const TDemoCompany*, QHash<QString, QString>> FChavesPadronizacao; // by variant id
     std::unique_ptr<TSimulatedProtocols> FProtocolos;
 };
