@@ -8,7 +8,8 @@
 //
 // Then the update document's parse and import alone, as the update runs them, beside RapidJSON's parse
 // and prepared inserts of the same rows (every array of records, nested ones included, into a table of
-// its records' members, text bound as UTF-8); and the import alone beside those inserts alone.
+// its records' members, text bound as UTF-8); the parse alone beside RapidJSON's; and the import alone
+// beside those inserts alone.
 
 #include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
@@ -242,6 +243,27 @@ void LeituraImportacao(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * m.Documento.size());
 }
 
+// The parse alone as the update runs it (the answer's text, the tree, and its release), beside
+// RapidJSON's parse of the same bytes.
+void Leitura(benchmark::State& state) {
+    const TMundo& m = Mundo(int(state.range(0)));
+    for (auto _ : state) {
+        const TJSONObject documento(TextoDaResposta(m.Documento));
+        benchmark::DoNotOptimize(documento.length());
+    }
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
+}
+
+void RapidJSONLeitura(benchmark::State& state) {
+    const TMundo& m = Mundo(int(state.range(0)));
+    for (auto _ : state) {
+        rapidjson::Document documento;
+        documento.Parse(m.Documento.constData(), std::size_t(m.Documento.size()));
+        benchmark::DoNotOptimize(documento.IsObject());
+    }
+    state.SetBytesProcessed(state.iterations() * m.Documento.size());
+}
+
 void Importacao(benchmark::State& state) {
     const TMundo& m = Mundo(int(state.range(0)));
     const TJSONObject documento(TextoDaResposta(m.Documento));
@@ -383,6 +405,8 @@ BENCHMARK(Atualizacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(ben
 BENCHMARK(LeituraEInsercao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LeituraImportacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RapidJSONInsercao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Leitura)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RapidJSONLeitura)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Importacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InsercaoNativa)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 
@@ -400,6 +424,8 @@ int main(int argc, char** argv) {
                                          {"LeituraEInsercao/escala:10", "LeituraEInsercao/escala:1"},
                                          {"LeituraImportacao/escala:1", "RapidJSONInsercao/escala:1"},
                                          {"LeituraImportacao/escala:10", "RapidJSONInsercao/escala:10"},
+                                         {"Leitura/escala:1", "RapidJSONLeitura/escala:1"},
+                                         {"Leitura/escala:10", "RapidJSONLeitura/escala:10"},
                                          {"Importacao/escala:1", "InsercaoNativa/escala:1"},
                                          {"Importacao/escala:10", "InsercaoNativa/escala:10"}});
     TAmbiente& a = Ambiente();

@@ -103,10 +103,11 @@ void TLoteInsercao::Gravar(TImportacao& importacao, TCacheLog& log) {
     qsizetype l = 0;
     // The log's text shares the column names: read in place, not detached.
     const QStringList& colunas = FColunas;
+    static const QVariant nulo;
     const std::function<void()> inserir = [&] {
         const QVariantList& linha = linhas[l];
         for (qsizetype c = 0; c < colunas.size(); ++c)
-            FValores.Set(colunas[c], c < linha.size() ? linha[c] : QVariant());
+            FValores.Set(colunas[c], c < linha.size() ? linha[c] : nulo);
         importacao.Conexao().ExecSQL(FInsert, FValores);
     };
     for (; l < linhas.size(); ++l)

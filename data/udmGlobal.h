@@ -209,8 +209,8 @@ public:
     void BloquearPadronizacao(const TJSONArray& json, bool UpdateProgress); // "padronizacoes_bloqueadas"
     void ImportarCaixas(const TJSONArray& json, bool UpdateProgress);       // "grades"
     void ImportarMateriais(const TJSONArray& json, bool UpdateProgress);
-    // Deletes the size rows of one box.
-    void LimparReferenciaCaixaGrade(const QString& referenciacaixa);
+    // Deletes the size rows of one box; returns how many there were.
+    int LimparReferenciaCaixaGrade(const QString& referenciacaixa);
 
     void ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress);    // "tabela_precos"
     void AtualizarTabelaPreco(const TJSONArray& json, bool UpdateProgress);    // "tabelas_precos_atualizar"

@@ -3,6 +3,7 @@
 
 #include "data/udmGlobal.h"
 
+#include "data/uCodigosPadronizacao.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
 #include "data/uLoteInsercao.h"
@@ -151,8 +152,5 @@ int TdmGlobal::CodigoTabela(const QString& Tabela, const QString& Campo) {
 }
 
 int TdmGlobal::CodigoPadronizacao(const QString& produto, const QString& padronizacao) {
-    const QVariant codigo = Empresa().ExecSQLScalar(
-        "select codigo from padronizacao where produto=:produto and padroniz=:padronizacao",
-        {{"produto", produto}, {"padronizacao", padronizacao}});
-    return codigo.isNull() ? -1 : codigo.toInt();
+    return TCodigosPadronizacao(Empresa()).Codigo(produto, padronizacao);
 }

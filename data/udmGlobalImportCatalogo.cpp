@@ -3,33 +3,38 @@
 
 #include "data/udmGlobal.h"
 
+#include "data/uCodigosPadronizacao.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
+#include <QHash>
+#include <optional>
+
 using namespace Importacao;
 
 namespace {
 
-const QStringList ColunasReferencia = {"marca",
-                                       "un",
-                                       "cxcolet",
-                                       "linha",
-                                       "bloqueado",
-                                       "emlinha",
-                                       "taminicial",
-                                       "tamfinal",
-                                       "tamanho",
-                                       "grade",
-                                       "grupo",
-                                       "colecao",
-                                       "descricao",
-                                       "gradepadrao",
-                                       "nome",
-                                       "buscargrpadraopedido",
-                                       "travargradepedido"};
+// Named by pointer, so that the parameters find each column's value by the literal's address.
+const char* const ColunasReferencia[] = {"marca",
+                                         "un",
+                                         "cxcolet",
+                                         "linha",
+                                         "bloqueado",
+                                         "emlinha",
+                                         "taminicial",
+                                         "tamfinal",
+                                         "tamanho",
+                                         "grade",
+                                         "grupo",
+                                         "colecao",
+                                         "descricao",
+                                         "gradepadrao",
+                                         "nome",
+                                         "buscargrpadraopedido",
+                                         "travargradepedido"};
 
 const char* const MembrosReferencia[] = {"MARCA_PR",
                                          "UN_PR",
@@ -49,26 +54,44 @@ const char* const MembrosReferencia[] = {"MARCA_PR",
                                          "BUSCAR_GPADRAO_PEDIDO_PR",
                                          "TRAVAR_GRADE_PEDIDO_PR"};
 
-static_assert(std::size(MembrosReferencia) == 17);
+static_assert(std::size(MembrosReferencia) == std::size(ColunasReferencia));
 
 const QString& UpsertReferencia() {
     static const QString sql = [] {
-        QString texto = "INSERT INTO referencia (referencia, unitario, " + ColunasReferencia.join(", ") +
-                        ") VALUES (:referencia, 0, :" + ColunasReferencia.join(", :") +
-                        ") ON CONFLICT (referencia) DO UPDATE SET unitario = 0";
-        for (const QString& coluna : ColunasReferencia)
-            texto += ", " + coluna + " = excluded." + coluna;
-        return texto;
+        QString colunas, valores, atribuicoes;
+        for (const char* coluna : ColunasReferencia) {
+            colunas += QString(", %1").arg(coluna);
+            valores += QString(", :%1").arg(coluna);
+            atribuicoes += QString(", %1 = excluded.%1").arg(coluna);
+        }
+        return "INSERT INTO referencia (referencia, unitario" + colunas + ") VALUES (:referencia, 0" + valores +
+               ") ON CONFLICT (referencia) DO UPDATE SET unitario = 0" + atribuicoes;
     }();
     return sql;
 }
 
-bool ReferenciaExiste(TConnection& db, const QString& referencia) {
-    return db
-        .ExecSQLScalar("select referencia from referencia where referencia=:referencia",
-                       {{"referencia", referencia}})
-        .isValid();
-}
+// Whether references exist, each asked of the database once an import: the importers that ask
+// (variants and boxes) never add or remove a reference, and several of their records share one.
+class TReferenciasExistentes final {
+public:
+    explicit TReferenciasExistentes(TConnection& db) : FDb(db) {}
+
+    bool Existe(const QString& referencia) {
+        static const QString Select = "SELECT 1 FROM referencia WHERE referencia = :referencia";
+        const auto conhecida = FConhecidas.constFind(referencia);
+        if (conhecida != FConhecidas.cend())
+            return *conhecida;
+        FParams.Set("referencia", referencia);
+        const bool existe = FDb.ExecSQLScalar(Select, FParams).isValid();
+        FConhecidas.insert(referencia, existe);
+        return existe;
+    }
+
+private:
+    TConnection& FDb;
+    TParams FParams;
+    QHash<QString, bool> FConhecidas;
+};
 
 // Pictures of a variant survive the import only while it is free ("N") or shown as stock ("E").
 bool MantemImagens(const QString& bloqueio) {
@@ -78,20 +101,21 @@ bool MantemImagens(const QString& bloqueio) {
 } // namespace
 
 void TdmGlobal::ImportarReferencias(const TJSONArray& json, bool UpdateProgress) {
+    static const QString Delete = "DELETE FROM referencia WHERE referencia = :referencia";
     TConnection& db = Empresa();
-    TParams params;
+    TParams upsert, remocao;
     // One statement a record (a removal takes the variants and boxes by cascade).
     ImportarRegistros(json, "referencia", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
                       [&](const TJSONObject& r) {
                           const int removido = r.getInt("REMOVED_PR");
                           if (removido == 0) {
-                              params.Set("referencia", Texto(r, "COD_PR"));
-                              for (qsizetype c = 0; c < ColunasReferencia.size(); ++c)
-                                  params.Set(ColunasReferencia[c], Texto(r, MembrosReferencia[c]));
-                              db.ExecSQL(UpsertReferencia(), params);
+                              upsert.Set("referencia", Texto(r, "COD_PR"));
+                              for (std::size_t c = 0; c < std::size(ColunasReferencia); ++c)
+                                  upsert.Set(ColunasReferencia[c], Texto(r, MembrosReferencia[c]));
+                              db.ExecSQL(UpsertReferencia(), upsert);
                           } else if (removido == 1) {
-                              db.ExecSQL("DELETE FROM referencia WHERE referencia = :referencia",
-                                         {{"referencia", Texto(r, "COD_PR")}});
+                              remocao.Set("referencia", Texto(r, "COD_PR"));
+                              db.ExecSQL(Delete, remocao);
                           }
                       });
 }
@@ -129,19 +153,20 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
         "imgprincipalprod, bloqueio, padroniz) VALUES (:codigo, :descricao, :produto, :ativo, "
         ":personalizavel, "
         ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
+    static const QString SelectExistente =
+        "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz";
     TConnection& db = Empresa();
-    TParams params;
+    TReferenciasExistentes referencias(db);
+    TParams params, chave;
     ImportarRegistros(
         json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
         [&](const TJSONObject& r) {
             const QString produto = Texto(r, "PROD_PA");
-            if (!ReferenciaExiste(db, produto))
+            if (!referencias.Existe(produto))
                 return;
             const QString padroniz = Texto(r, "COD_PA");
-            const QVariant existente = db.ExecSQLScalar(
-                "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz",
-                {{"produto", produto}, {"padroniz", padroniz}});
-            params.Clear();
+            chave.Set("produto", produto).Set("padroniz", padroniz);
+            const QVariant existente = db.ExecSQLScalar(SelectExistente, chave);
             params.Set("codigo", existente.isValid() ? existente : QVariant(r.getInt("ID")))
                 .Set("descricao", Texto(r, "DESC_PA"))
                 .Set("produto", produto)
@@ -163,54 +188,77 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
 }
 
 void TdmGlobal::BloquearPadronizacao(const TJSONArray& json, bool UpdateProgress) {
+    static const QString Insert = "INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) "
+                                  "VALUES (:codigo, :padronizacao, :numero)";
     TConnection& db = Empresa();
+    TCodigosPadronizacao padronizacoes(db);
+    TParams params;
+    // Nothing else writes the table meanwhile, so the codes count up from its highest one.
+    std::optional<int> proximo;
     ImportarRegistros(json, "padronizacaobloqueado", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
                       [&](const TJSONObject& r) {
                           const int padronizacao =
-                              CodigoPadronizacao(Texto(r, "PROD_TB"), Texto(r, "PADRONIZ_TB"));
+                              padronizacoes.Codigo(Texto(r, "PROD_TB"), Texto(r, "PADRONIZ_TB"));
                           if (padronizacao < 0)
                               return;
-                          db.ExecSQL("INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) "
-                                     "VALUES (:codigo, :padronizacao, :numero)",
-                                     {{"codigo", CodigoTabela("padronizacaobloqueado", "codigo")},
-                                      {"padronizacao", padronizacao},
-                                      {"numero", Texto(r, "TAM_TB")}});
+                          if (!proximo)
+                              proximo = CodigoTabela("padronizacaobloqueado", "codigo");
+                          params.Set("codigo", *proximo)
+                              .Set("padronizacao", padronizacao)
+                              .Set("numero", Texto(r, "TAM_TB"));
+                          db.ExecSQL(Insert, params);
+                          ++*proximo;
                       });
 }
 
-void TdmGlobal::LimparReferenciaCaixaGrade(const QString& referenciacaixa) {
-    Empresa().ExecSQL("DELETE FROM referenciacaixagrade WHERE referenciacaixa = :referenciacaixa",
-                      {{"referenciacaixa", referenciacaixa}});
+int TdmGlobal::LimparReferenciaCaixaGrade(const QString& referenciacaixa) {
+    static const QString Delete = "DELETE FROM referenciacaixagrade WHERE referenciacaixa = :referenciacaixa";
+    TParams params;
+    params.Set("referenciacaixa", referenciacaixa);
+    return Empresa().ExecSQL(Delete, params);
 }
 
 void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
+    static const QString UpsertCaixa =
+        "INSERT INTO referenciacaixa (codigo, referencia, descricao, tipo) VALUES (:codigo, :referencia, "
+        ":descricao, :tipo) ON CONFLICT (codigo) DO UPDATE SET referencia = excluded.referencia, "
+        "descricao = excluded.descricao, tipo = excluded.tipo";
+    static const QString InsertTamanho =
+        "INSERT INTO referenciacaixagrade (codigo, grupo, numero, quantidade, referenciacaixa) "
+        "VALUES (:codigo, :grupo, :numero, :quantidade, :referenciacaixa)";
     TConnection& db = Empresa();
+    TReferenciasExistentes referencias(db);
+    TParams caixaParams, tamanhoParams;
+    // The next size code, the table's highest plus 1 as each insert finds it: it counts up from one
+    // reading, read again only after the sizes of a box were deleted, which may have held the highest.
+    std::optional<int> proximo;
     // The box and its sizes are replaced together: a failure keeps the sizes it had.
     ImportarRegistros(
         json, "referenciacaixa", TProgresso::PorLidos, UpdateProgress, TEscrita::Varios,
         [&](const TJSONObject& r) {
-            if (!ReferenciaExiste(db, Texto(r, "PROD_PG")))
+            const QString referencia = Texto(r, "PROD_PG");
+            if (!referencias.Existe(referencia))
                 return;
             const QString caixa = Texto(r, "COD_PG");
-            db.ExecSQL("INSERT INTO referenciacaixa (codigo, referencia, descricao, tipo) VALUES (:codigo, "
-                       ":referencia, :descricao, :tipo) ON CONFLICT (codigo) DO UPDATE SET referencia = "
-                       "excluded.referencia, descricao = excluded.descricao, tipo = excluded.tipo",
-                       {{"codigo", caixa},
-                        {"referencia", Texto(r, "PROD_PG")},
-                        {"descricao", Texto(r, "DESCRICAO_PG")},
-                        {"tipo", Texto(r, "TIPO_PG")}});
-            LimparReferenciaCaixaGrade(caixa);
+            caixaParams.Set("codigo", caixa)
+                .Set("referencia", referencia)
+                .Set("descricao", Texto(r, "DESCRICAO_PG"))
+                .Set("tipo", Texto(r, "TIPO_PG"));
+            db.ExecSQL(UpsertCaixa, caixaParams);
+            if (LimparReferenciaCaixaGrade(caixa) > 0)
+                proximo.reset();
             const TJSONArray& grupos = *r.getJSONArray("GRUPOS_PG");
             for (int g = 0; g < grupos.length(); ++g) {
                 const TJSONObject& tamanho = *grupos.getJSONObject(g);
-                db.ExecSQL(
-                    "INSERT INTO referenciacaixagrade (codigo, grupo, numero, quantidade, referenciacaixa) "
-                    "VALUES (:codigo, :grupo, :numero, :quantidade, :referenciacaixa)",
-                    {{"codigo", CodigoTabela("referenciacaixagrade", "codigo")},
-                     {"grupo", Texto(tamanho, "GRUPO_GN")},
-                     {"numero", Texto(tamanho, "NUMERO_GN")},
-                     {"quantidade", Texto(tamanho, "QUANTIDADE_GN")},
-                     {"referenciacaixa", caixa}});
+                if (!proximo)
+                    proximo = CodigoTabela("referenciacaixagrade", "codigo");
+                tamanhoParams.Set("codigo", *proximo)
+                    .Set("grupo", Texto(tamanho, "GRUPO_GN"))
+                    .Set("numero", Texto(tamanho, "NUMERO_GN"))
+                    .Set("quantidade", Texto(tamanho, "QUANTIDADE_GN"))
+                    .Set("referenciacaixa", caixa);
+                db.ExecSQL(InsertTamanho, tamanhoParams);
+                ++*proximo;
             }
         });
 }

@@ -340,6 +340,11 @@ namespace {
 using JSONNames::foldedHash;
 using JSONNames::sameName;
 
+// A name that may be a view of a parsed tree's arena, as a text of its own that may outlive the tree.
+QString ownedName(const QString& name) {
+    return name.data_ptr().isMutable() ? name : QString(name.constData(), name.size());
+}
+
 // Below this many entries a scan is faster than keeping an index.
 // The stored hashes make a scan cheap, so only big objects need one.
 constexpr int IndexThreshold = 48;
@@ -433,7 +438,8 @@ void TJSONObject::readEntries(JSONTokener& x) {
         if (c == '}')
             return;
         x.back();
-        QString key = x.nextName();
+        std::uint32_t hash = 0;
+        QString key = x.nextName(hash, myHashMap.size());
         c = x.nextClean();
         if (c == '=') {
             if (x.next() != '>')
@@ -442,7 +448,7 @@ void TJSONObject::readEntries(JSONTokener& x) {
             throw x.syntaxError(QStringLiteral("Expected a \":\" after a key"));
         }
         // Parsed text may repeat a name: both entries stay, lookups find the first.
-        append(std::move(key), x.nextValue());
+        append(std::move(key), hash, x.nextValue());
         switch (x.nextClean().unicode()) {
         case ';':
         case ',':
@@ -506,7 +512,7 @@ ZValue TJSONObject::heapCopy(const TZAbstractObject& value) {
     case ZKind::Object: {
         auto copy = std::make_unique<TJSONObject>();
         for (const Entry& entry : static_cast<const TJSONObject&>(value).myHashMap)
-            copy->append(entry.name, heapCopy(*entry.value));
+            copy->append(ownedName(entry.name), entry.hash, heapCopy(*entry.value));
         return ZValue(copy.release());
     }
     case ZKind::Array: {
@@ -718,14 +724,14 @@ ZValue TJSONObject::remove(const QString& key) {
 
 void TJSONObject::assignTo(TJSONObject& target) const {
     for (const Entry& entry : myHashMap)
-        target.put(entry.name, entry.value->Clone());
+        target.put(ownedName(entry.name), entry.value->Clone());
 }
 
 QStringList TJSONObject::keys() const {
     QStringList result;
     result.reserve(length());
     for (const Entry& entry : myHashMap)
-        result.append(entry.name);
+        result.append(ownedName(entry.name));
     return result;
 }
 
@@ -734,7 +740,7 @@ std::unique_ptr<TJSONArray> TJSONObject::names() const {
         return nullptr;
     auto result = std::make_unique<TJSONArray>();
     for (const Entry& entry : myHashMap)
-        result->put(entry.name);
+        result->put(ownedName(entry.name));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "library/fmx/JSONTokener.h"
 
+#include "library/fmx/JSONNames.h"
+
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
@@ -74,9 +76,9 @@ std::optional<double> plainDecimal(QStringView word) {
     return negative ? -value : value;
 }
 
-// The slot of a shared text, from its length and its first and last four characters: names and
+// The key of a shared text, from its length and its first and last four characters: names and
 // repeated values of a document differ there, and reading them costs two loads whatever the length.
-std::size_t sharedSlot(QStringView text, std::size_t slotCount) {
+quint64 sharedKey(QStringView text) {
     constexpr qsizetype perWord = sizeof(quint64) / sizeof(QChar);
     quint64 head = 0;
     quint64 tail = 0;
@@ -87,8 +89,11 @@ std::size_t sharedSlot(QStringView text, std::size_t slotCount) {
         for (const QChar c : text)
             head = head << 16 | c.unicode();
     }
-    const quint64 mixed = head * 0x9E3779B97F4A7C15ull + (tail ^ quint64(text.size())) * 0xC2B2AE3D27D4EB4Full;
-    return std::size_t(mixed >> 32) % slotCount;
+    return head * 0x9E3779B97F4A7C15ull + (tail ^ quint64(text.size())) * 0xC2B2AE3D27D4EB4Full;
+}
+
+template <class Table> auto& sharedSlot(Table& table, quint64 key) {
+    return table[std::size_t(key >> 32) % table.size()];
 }
 
 // Whether two runs of characters are equal, eight bytes at a time: shared texts are short, and a
@@ -210,44 +215,72 @@ void JSONTokener::skipPlainRun(QChar quote) {
     }
 }
 
-QString JSONTokener::nextString(QChar quote) {
-    QString text;
+void JSONTokener::readString(QChar quote) {
+    FText.clear();
     for (;;) {
         const int start = myIndex;
         skipPlainRun(quote);
-        text.append(FData + start - 1, myIndex - start);
+        FText.insert(FText.end(), FData + start - 1, FData + myIndex - 1);
 
         QChar c = next();
         if (c == QChar(0) || c == '\n' || c == '\r')
             throw syntaxError(QStringLiteral("Unterminated string"));
         if (c == quote)
-            return text;
+            return;
         // A backslash.
         c = next();
         switch (c.unicode()) {
         case 'b':
-            text += QChar('\b');
+            FText.push_back(QChar('\b'));
             break;
         case 't':
-            text += QChar('\t');
+            FText.push_back(QChar('\t'));
             break;
         case 'n':
-            text += QChar('\n');
+            FText.push_back(QChar('\n'));
             break;
         case 'f':
-            text += QChar('\f');
+            FText.push_back(QChar('\f'));
             break;
         case 'r':
-            text += QChar('\r');
+            FText.push_back(QChar('\r'));
             break;
         case 'u':
-            text += QChar(char16_t(StrToInt(QLatin1Char('$') + next(4))));
+            FText.push_back(unicodeEscape());
             break;
         default:
-            text += c;
+            FText.push_back(c);
             break;
         }
     }
+}
+
+QChar JSONTokener::unicodeEscape() {
+    // Four hexadecimal digits are read in place; anything else is read as a hexadecimal number,
+    // which raises the conversion or bounds error it has.
+    if (myIndex + 4 <= FLength) {
+        char16_t value = 0;
+        int digits = 0;
+        for (; digits < 4; ++digits) {
+            const char16_t c = FData[myIndex - 1 + digits].unicode();
+            if (c >= '0' && c <= '9')
+                value = char16_t(value * 16 + (c - '0'));
+            else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                value = char16_t(value * 16 + ((c | 0x20) - 'a' + 10));
+            else
+                break;
+        }
+        if (digits == 4) {
+            myIndex += 4;
+            return QChar(value);
+        }
+    }
+    return QChar(char16_t(StrToInt(QLatin1Char('$') + next(4))));
+}
+
+QString JSONTokener::nextString(QChar quote) {
+    readString(quote);
+    return QString(FText.data(), qsizetype(FText.size()));
 }
 
 ZValue JSONTokener::nextValue() {
@@ -270,7 +303,9 @@ ZValue JSONTokener::nextValue() {
     } else {
         back();
     }
-    const QStringView word = QStringView(mySource).mid(start - 1, myIndex - start).trimmed();
+    QStringView word = QStringView(mySource).mid(start - 1, myIndex - start);
+    if (!word.isEmpty() && (word.front().isSpace() || word.back().isSpace()))
+        word = word.trimmed();
     if (word.isEmpty())
         throw syntaxError(QStringLiteral("Missing value."));
     return wordValue(word);
@@ -304,10 +339,20 @@ ZValue JSONTokener::wordValue(QStringView word) {
 }
 
 QString JSONTokener::intern(QStringView text) {
-    QString& cached = FShared[sharedSlot(text, FShared.size())];
-    if (cached.size() != text.size() || !sameCharacters(cached.constData(), text.data(), text.size()))
-        cached = text.toString();
-    return cached;
+    const quint64 key = sharedKey(text);
+    SharedText& cached = sharedSlot(FShared, key);
+    if (cached.key == key && cached.text.size() == text.size() &&
+        sameCharacters(cached.text.constData(), text.data(), text.size()))
+        return cached.text;
+    // A text takes the slot only when seen a second time, so that the many texts that never repeat
+    // (codes, descriptions) cost one copy each and do not push out those that do.
+    if (cached.seen != key) {
+        cached.seen = key;
+        return text.toString();
+    }
+    cached.text = text.toString();
+    cached.key = key;
+    return cached.text;
 }
 
 QString JSONTokener::nextPlainString(QChar quote, qsizetype sharedUpTo) {
@@ -319,15 +364,79 @@ QString JSONTokener::nextPlainString(QChar quote, qsizetype sharedUpTo) {
         return text.size() <= sharedUpTo ? intern(text) : text.toString();
     }
     myIndex = start;
-    return nextString(quote);
+    readString(quote);
+    const QStringView text(FText.data(), qsizetype(FText.size()));
+    return text.size() <= sharedUpTo ? intern(text) : text.toString();
 }
 
-QString JSONTokener::nextName() {
+const JSONTokener::SharedName& JSONTokener::sharedName(QStringView text) {
+    const quint64 key = sharedKey(text);
+    SharedName& shared = sharedSlot(FNames, key);
+    if (shared.key != key || shared.size != text.size() || !sameCharacters(shared.data, text.data(), text.size())) {
+        auto* copy = static_cast<QChar*>(
+            FArena->allocate(std::size_t(std::max<qsizetype>(text.size(), 1)) * sizeof(QChar), alignof(QChar)));
+        std::copy(text.begin(), text.end(), copy);
+        shared = SharedName{copy, text.size(), key, JSONNames::foldedHash(text), QChar()};
+    }
+    return shared;
+}
+
+JSONTokener::SharedName* JSONTokener::previousName(std::size_t position) {
+    if (!FArena || FDepth == 0)
+        return nullptr;
+    if (FPreviousNames.size() < FDepth)
+        FPreviousNames.resize(FDepth);
+    std::vector<SharedName>& names = FPreviousNames[FDepth - 1];
+    if (names.size() <= position)
+        names.resize(position + 1);
+    return &names[position];
+}
+
+bool JSONTokener::startsWithName(const SharedName& name, QChar quote) const {
+    return name.quote == quote && myIndex + name.size <= FLength && FData[myIndex - 1 + name.size] == quote &&
+           sameCharacters(FData + myIndex - 1, name.data, name.size);
+}
+
+QString JSONTokener::nextName(std::uint32_t& hash, std::size_t position) {
     const QChar c = nextClean();
-    if (c == '"' || c == '\'')
-        return nextPlainString(c, FLength);
+    SharedName* const previous = previousName(position);
+    if (c == '"' || c == '\'') {
+        if (previous && startsWithName(*previous, c)) {
+            myIndex += int(previous->size) + 1;
+            hash = previous->hash;
+            return QString::fromRawData(previous->data, previous->size);
+        }
+        const int start = myIndex;
+        skipPlainRun(c);
+        const bool plain = myIndex <= FLength && FData[myIndex - 1] == c;
+        QStringView text;
+        if (plain) {
+            text = QStringView(FData + start - 1, myIndex - start);
+            ++myIndex;
+        } else {
+            myIndex = start;
+            readString(c);
+            text = QStringView(FText.data(), qsizetype(FText.size()));
+        }
+        if (!FArena) {
+            const QString name = intern(text);
+            hash = JSONNames::foldedHash(QStringView(name));
+            return name;
+        }
+        const SharedName& shared = sharedName(text);
+        if (previous) {
+            *previous = shared;
+            previous->quote = plain ? c : QChar();
+        }
+        hash = shared.hash;
+        return QString::fromRawData(shared.data, shared.size);
+    }
+    if (previous)
+        previous->quote = QChar();
     back();
-    return nextValue()->toString();
+    const QString name = nextValue()->toString();
+    hash = JSONNames::foldedHash(QStringView(name));
+    return name;
 }
 
 std::size_t JSONTokener::openContainer() {

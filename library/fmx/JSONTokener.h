@@ -7,6 +7,7 @@
 #include "library/fmx/JSONArena.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class JSONTokener final : public TZAbstractObject {
@@ -46,8 +47,10 @@ public:
     // The text of a string whose opening quote has been read.
     QString nextString(QChar quote);
     ZValue nextValue();
-    // The text of the value that stands as a member name.
-    QString nextName();
+    // The text of the value that stands as the name of an object's entry at `position`, and its hash
+    // with letter case folded. With an arena, a quoted name is copied there once per document and
+    // handed out as a view of that copy, valid as long as the arena.
+    QString nextName(std::uint32_t& hash, std::size_t position);
     ParseException syntaxError(const QString& message) const;
 
     // Containers of one nesting level tend to have as many entries as their previous sibling:
@@ -75,6 +78,26 @@ private:
     }
     // The one copy of a text that repeats from row to row, such as a name or a colour.
     QString intern(QStringView text);
+    struct SharedName {
+        const QChar* data = nullptr;
+        qsizetype size = -1;
+        quint64 key = 0;
+        std::uint32_t hash = 0;
+        // The quote of a name read without escapes, which therefore holds none of the characters
+        // that end a string; NUL for any other name.
+        QChar quote;
+    };
+    // A name's one copy in the arena, with its folded hash.
+    const SharedName& sharedName(QStringView text);
+    // The name the entry at `position` of the last object read at the current depth had: objects
+    // of one array tend to repeat their names in order. Absent without an arena.
+    SharedName* previousName(std::size_t position);
+    // Whether the text from myIndex on is that name followed by the quote.
+    bool startsWithName(const SharedName& name, QChar quote) const;
+    // Reads a string whose opening quote has been read into FText, undoing its escapes.
+    void readString(QChar quote);
+    // The character of a \u escape whose "u" has been read.
+    QChar unicodeEscape();
     // The text of a string whose opening quote has been read; one without escapes and at most
     // sharedUpTo long is shared with its repetitions.
     QString nextPlainString(QChar quote, qsizetype sharedUpTo);
@@ -86,7 +109,17 @@ private:
     const QString mySource;
     const QChar* const FData;
     const int FLength;
-    std::array<QString, 1024> FShared;
+    // A slot keeps the key of its text, so that most misses are told without reading the text, and
+    // the key of the last text that missed.
+    struct SharedText {
+        QString text;
+        quint64 key = 0;
+        quint64 seen = 0;
+    };
+    std::array<SharedText, 1024> FShared;
+    std::array<SharedName, 1024> FNames;
+    std::vector<std::vector<SharedName>> FPreviousNames;
+    std::vector<QChar> FText;
     std::vector<std::size_t> FSizes;
     std::size_t FDepth = 0;
 };

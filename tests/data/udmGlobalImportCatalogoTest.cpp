@@ -119,6 +119,32 @@ TEST_F(ImportCatalogoTest, ABoxKeepsOnlyTheSizesOfItsLastRecord) {
     EXPECT_EQ(Coluna("SELECT numero FROM referenciacaixagrade"), QStringList{"36"});
 }
 
+TEST_F(ImportCatalogoTest, NewRowsTakeTheCodeAfterTheHighestStoredAtTheirInsert) {
+    // Box 3 holds sizes 1 and 2, box 5 the highest codes, 7 and 8.
+    FBanco->ExecSQL("INSERT INTO referenciacaixa (codigo, referencia) VALUES (3, 'R1'), (5, 'R1')");
+    FBanco->ExecSQL("INSERT INTO referenciacaixagrade (codigo, referenciacaixa, numero, quantidade) VALUES "
+                    "(1, 3, '33', 1), (2, 3, '34', 1), (7, 5, '35', 1), (8, 5, '36', 1)");
+    FGlobal->ImportarCaixas(
+        *Json('[' + Caixa("5", "R1", '[' + Tamanho("40", 1) + ',' + Tamanho("41", 1) + ']') + ',' +
+              Caixa("9", "R1", '[' + Tamanho("42", 1) + ']') + ',' + Caixa("7", "NADA", '[' + Tamanho("43", 1) + ']') +
+              ',' + Caixa("3", "R1", '[' + Tamanho("44", 1) + ']') + ',' +
+              Caixa("9", "R1", '[' + Tamanho("45", 1) + ',' + Tamanho("46", 1) + ']') + ']'),
+        false);
+    // Replacing box 5 frees the highest codes again; box 9 replaced gives its code back as well.
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || referenciacaixa || ':' || numero FROM referenciacaixagrade "
+                     "ORDER BY codigo"),
+              (QStringList{"3:5:40", "4:5:41", "6:3:44", "7:9:45", "8:9:46"}));
+
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ']'), false);
+    FBanco->ExecSQL("INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) VALUES (10, 5, '33')");
+    FGlobal->BloquearPadronizacao(*Json(R"([{"PROD_TB":"R1","PADRONIZ_TB":"007","TAM_TB":"35"},
+                                            {"PROD_TB":"R1","PADRONIZ_TB":"999","TAM_TB":"36"},
+                                            {"PROD_TB":"R1","PADRONIZ_TB":"007","TAM_TB":"37"}])"),
+                                  false);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || numero FROM padronizacaobloqueado ORDER BY 1"),
+              (QStringList{"10:33", "11:35", "12:37"}));
+}
+
 TEST_F(ImportCatalogoTest, MaterialsAreInsertedOrUpdatedByCode) {
     FGlobal->ImportarMateriais(
         *Json(R"([{"CODIGO":"1","DESCRICAO":"Couro"},{"CODIGO":"1","DESCRICAO":"Napa"}])"), true);

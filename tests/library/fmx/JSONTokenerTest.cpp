@@ -135,6 +135,39 @@ TEST(JSONTokener, RepeatedNamesKeepBothEntriesAndLookupsFindTheFirst) {
     EXPECT_EQ(object.toString(), R"({"A":"1.00","a":"2.00"})");
 }
 
+TEST(JSONTokener, SiblingObjectsReadTheirOwnNames) {
+    // Objects of one array tend to repeat their names, which the reader takes as a guess; each
+    // object must still get exactly the names it has, found again by lookups.
+    const struct {
+        const char* text;
+        const char* names; // of each object, "|" between objects
+    } cases[] = {
+        {R"([{"AB":1},{"ABC":2},{"A":3},{"AB":4}])", "AB|ABC|A|AB"},
+        {R"([{'a"b':1},{"a":2},{"a\"b":3}])", "a\"b|a|a\"b"},
+        {R"([{"q\"r":1},{"q":2,"q\"r":3}])", "q\"r|q,q\"r"},
+        {R"([{"Cod":1},{"COD":2},{Cod:3},{"Cod":4}])", "Cod|COD|Cod|Cod"},
+        {R"([{"x\u0041":1},{"xA":2},{"xB":3}])", "xA|xA|xB"},
+        {R"([{"A":{"B":1}},{"A":{"C":2}},{"B":{"B":3}}])", "A|A|B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TJSONArray array(QString::fromUtf8(c.text));
+        QStringList names;
+        for (int i = 0; i < array.length(); ++i) {
+            const TJSONObject* object = array.getJSONObject(i);
+            names << object->keys().join(',');
+            for (const QString& name : object->keys())
+                EXPECT_TRUE(object->has(name));
+        }
+        EXPECT_EQ(names.join('|'), QString::fromUtf8(c.names));
+    }
+    // A guess holding the other quote must not make a broken name whole.
+    EXPECT_THROW(TJSONArray(R"([{'a"b':1},{"a"b":2}])"), ParseException);
+    const TJSONArray nested(R"([{"A":{"B":1}},{"A":{"C":2}}])");
+    EXPECT_EQ(nested.getJSONObject(1)->getJSONObject("a")->getInt("c"), 2);
+    EXPECT_FALSE(nested.getJSONObject(1)->getJSONObject("a")->has("B"));
+}
+
 TEST(JSONTokener, PositionsAndEndOfText) {
     JSONTokener x("ab");
     EXPECT_EQ(x.next(), 'a');
