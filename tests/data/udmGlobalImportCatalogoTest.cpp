@@ -134,6 +134,16 @@ TEST_F(ImportCatalogoTest, NewRowsTakeTheCodeAfterTheHighestStoredAtTheirInsert)
     EXPECT_EQ(Coluna("SELECT codigo || ':' || referenciacaixa || ':' || numero FROM referenciacaixagrade "
                      "ORDER BY codigo"),
               (QStringList{"3:5:40", "4:5:41", "6:3:44", "7:9:45", "8:9:46"}));
+    // A box of many sizes keeps their order and their codes follow on.
+    QStringList tamanhos, esperados;
+    for (int i = 0; i < 37; ++i) {
+        tamanhos << Tamanho(QString::number(50 + i), 1);
+        esperados << QString("%1:%2").arg(9 + i).arg(50 + i);
+    }
+    FGlobal->ImportarCaixas(*Json('[' + Caixa("11", "R1", '[' + tamanhos.join(',') + ']') + ']'), false);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || numero FROM referenciacaixagrade WHERE referenciacaixa = 11 "
+                     "ORDER BY rowid"),
+              esperados);
 
     FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ']'), false);
     FBanco->ExecSQL("INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) VALUES (10, 5, '33')");
