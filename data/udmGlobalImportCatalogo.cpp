@@ -11,7 +11,10 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <vector>
 
 using namespace Importacao;
 
@@ -93,6 +96,96 @@ private:
     QHash<QString, bool> FConhecidas;
 };
 
+// The codes of the variants stored, by reference and variant code, as the variant import finds them.
+// When the table held no variant as the import began, the variants stored are exactly those the
+// import has written so far (it only adds or updates them, keeping their keys), so they are
+// remembered instead of looked up. Texts with UTF-16 surrogates are left to the database, whose
+// UTF-8 text may compare equal where the QStrings do not.
+class TVariantesExistentes final {
+public:
+    explicit TVariantesExistentes(TConnection& db) : FDb(db) {
+        static const QString Alguma = "SELECT 1 FROM padronizacao LIMIT 1";
+        FLembrar = !FDb.ExecSQLScalar(Alguma).isValid();
+    }
+
+    // The stored code of the variant, or an invalid value when there is none.
+    QVariant Codigo(const QString& produto, const QString& padroniz) {
+        static const QString Select =
+            "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz";
+        if (FLembrar && SemSurrogates(produto) && SemSurrogates(padroniz))
+            return FGravadas.value({produto, padroniz});
+        FLembrar = false;
+        FParams.Set("produto", produto).Set("padroniz", padroniz);
+        return FDb.ExecSQLScalar(Select, FParams);
+    }
+
+    // A variant the import has just inserted.
+    void Inserida(const QString& produto, const QString& padroniz, const QVariant& codigo) {
+        if (FLembrar)
+            FGravadas.insert({produto, padroniz}, codigo);
+    }
+
+private:
+    static bool SemSurrogates(const QString& texto) {
+        return std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSurrogate(); });
+    }
+
+    TConnection& FDb;
+    TParams FParams;
+    bool FLembrar = false;
+    QHash<std::pair<QString, QString>, QVariant> FGravadas;
+};
+
+// A box's sizes are inserted by one statement of up to this many rows, as a statement costs more to
+// run than a row to write.
+constexpr int TamanhosPorInsert = 16;
+
+// The group, number and quantity of a size.
+using TTamanho = std::array<QString, 3>;
+
+// The insert of n sizes of one box (at n), their codes counting up from :codigo, with the names of
+// the values of each row.
+struct TInsertTamanhos {
+    std::array<QString, TamanhosPorInsert + 1> Texto;
+    std::array<TTamanho, TamanhosPorInsert> Nomes;
+};
+
+const TInsertTamanhos& InsertTamanhos() {
+    static const TInsertTamanhos insert = [] {
+        TInsertTamanhos textos;
+        QString linhas;
+        for (int n = 0; n < TamanhosPorInsert; ++n) {
+            textos.Nomes[n] = {QString("grupo%1").arg(n), QString("numero%1").arg(n),
+                               QString("quantidade%1").arg(n)};
+            linhas += QString("%1(:codigo + %2, :%3, :%4, :%5, :referenciacaixa)")
+                          .arg(n == 0 ? "" : ", ")
+                          .arg(n)
+                          .arg(textos.Nomes[n][0], textos.Nomes[n][1], textos.Nomes[n][2]);
+            textos.Texto[n + 1] =
+                "INSERT INTO referenciacaixagrade (codigo, grupo, numero, quantidade, referenciacaixa) VALUES " +
+                linhas;
+        }
+        return textos;
+    }();
+    return insert;
+}
+
+// Inserts the sizes of the box, with codes from `codigo` on in their order.
+void InserirTamanhos(TConnection& db, std::array<TParams, TamanhosPorInsert + 1>& params, const QString& caixa,
+                     int codigo, const std::vector<TTamanho>& tamanhos) {
+    const TInsertTamanhos& insert = InsertTamanhos();
+    const int total = int(tamanhos.size());
+    for (int inicio = 0; inicio < total; inicio += TamanhosPorInsert) {
+        const int linhas = std::min(TamanhosPorInsert, total - inicio);
+        TParams& valores = params[linhas];
+        valores.Set("codigo", codigo + inicio).Set("referenciacaixa", caixa);
+        for (int n = 0; n < linhas; ++n)
+            for (std::size_t c = 0; c < TTamanho().size(); ++c)
+                valores.Set(insert.Nomes[n][c], tamanhos[inicio + n][c]);
+        db.ExecSQL(insert.Texto[linhas], valores);
+    }
+}
+
 // Pictures of a variant survive the import only while it is free ("N") or shown as stock ("E").
 bool MantemImagens(const QString& bloqueio) {
     return bloqueio == QLatin1String("N") || bloqueio == QLatin1String("E");
@@ -153,11 +246,10 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
         "imgprincipalprod, bloqueio, padroniz) VALUES (:codigo, :descricao, :produto, :ativo, "
         ":personalizavel, "
         ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
-    static const QString SelectExistente =
-        "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
-    TParams params, chave;
+    TVariantesExistentes variantes(db);
+    TParams params;
     ImportarRegistros(
         json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
         [&](const TJSONObject& r) {
@@ -165,9 +257,9 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
             if (!referencias.Existe(produto))
                 return;
             const QString padroniz = Texto(r, "COD_PA");
-            chave.Set("produto", produto).Set("padroniz", padroniz);
-            const QVariant existente = db.ExecSQLScalar(SelectExistente, chave);
-            params.Set("codigo", existente.isValid() ? existente : QVariant(r.getInt("ID")))
+            const QVariant existente = variantes.Codigo(produto, padroniz);
+            const QVariant codigo = existente.isValid() ? existente : QVariant(r.getInt("ID"));
+            params.Set("codigo", codigo)
                 .Set("descricao", Texto(r, "DESC_PA"))
                 .Set("produto", produto)
                 .Set("ativo", r.getInt("ATIVO_PA"))
@@ -180,10 +272,12 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
             if (MantemImagens(bloqueio))
                 Texto(r, "APENAS_INFO");
             params.Set("bloqueio", bloqueio).Set("padroniz", padroniz);
-            if (!existente.isValid())
+            if (!existente.isValid()) {
                 db.ExecSQL(Insert, params);
-            else
+                variantes.Inserida(produto, padroniz, codigo);
+            } else {
                 db.ExecSQL(MantemImagens(bloqueio) ? Update : UpdateSemImagens, params);
+            }
         });
 }
 
@@ -223,12 +317,11 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
         "INSERT INTO referenciacaixa (codigo, referencia, descricao, tipo) VALUES (:codigo, :referencia, "
         ":descricao, :tipo) ON CONFLICT (codigo) DO UPDATE SET referencia = excluded.referencia, "
         "descricao = excluded.descricao, tipo = excluded.tipo";
-    static const QString InsertTamanho =
-        "INSERT INTO referenciacaixagrade (codigo, grupo, numero, quantidade, referenciacaixa) "
-        "VALUES (:codigo, :grupo, :numero, :quantidade, :referenciacaixa)";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
-    TParams caixaParams, tamanhoParams;
+    TParams caixaParams;
+    std::array<TParams, TamanhosPorInsert + 1> tamanhoParams;
+    std::vector<TTamanho> tamanhos;
     // The next size code, the table's highest plus 1 as each insert finds it: it counts up from one
     // reading, read again only after the sizes of a box were deleted, which may have held the highest.
     std::optional<int> proximo;
@@ -248,18 +341,18 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
             if (LimparReferenciaCaixaGrade(caixa) > 0)
                 proximo.reset();
             const TJSONArray& grupos = *r.getJSONArray("GRUPOS_PG");
+            tamanhos.clear();
             for (int g = 0; g < grupos.length(); ++g) {
                 const TJSONObject& tamanho = *grupos.getJSONObject(g);
-                if (!proximo)
-                    proximo = CodigoTabela("referenciacaixagrade", "codigo");
-                tamanhoParams.Set("codigo", *proximo)
-                    .Set("grupo", Texto(tamanho, "GRUPO_GN"))
-                    .Set("numero", Texto(tamanho, "NUMERO_GN"))
-                    .Set("quantidade", Texto(tamanho, "QUANTIDADE_GN"))
-                    .Set("referenciacaixa", caixa);
-                db.ExecSQL(InsertTamanho, tamanhoParams);
-                ++*proximo;
+                tamanhos.push_back(
+                    {Texto(tamanho, "GRUPO_GN"), Texto(tamanho, "NUMERO_GN"), Texto(tamanho, "QUANTIDADE_GN")});
             }
+            if (tamanhos.empty())
+                return;
+            if (!proximo)
+                proximo = CodigoTabela("referenciacaixagrade", "codigo");
+            InserirTamanhos(db, tamanhoParams, caixa, *proximo, tamanhos);
+            *proximo += int(tamanhos.size());
         });
 }
 

@@ -221,7 +221,9 @@ bool TdmServices::DownloadPadronizacoes(TContextoCatalogo& tarefa, const TJSONAr
     struct TSemImagem {
         ~TSemImagem() {
             try {
-                dmGlobal->Empresa().ExecSQL("update padronizacao set semimagem = imagem is null");
+                // Only the rows whose flag is wrong: rewriting a row rewrites its pictures too.
+                dmGlobal->Empresa().ExecSQL("update padronizacao set semimagem = imagem is null "
+                                            "where semimagem is not (imagem is null)");
             } catch (const std::exception& e) {
                 qCWarning(lcServer) << "Falha ao marcar as padronizações sem imagem:" << e.what();
             }

@@ -24,13 +24,30 @@ QStringList Gravadas(TConnection& db) {
     return linhas;
 }
 
+// The rows written when the rows given, the record of each its position, go as one batch into a
+// table of a fresh file.
+QStringList GravarLote(const QList<QVariantList>& linhas) {
+    const QString caminho = DataFolder::Banco() + "lote.db";
+    QFile::remove(caminho);
+    TConnection db(caminho);
+    db.ExecScript("CREATE TABLE t (a, b, c)");
+    TCacheLog log;
+    {
+        TImportacao importacao(db, "t", log);
+        TLoteInsercao lote("t", {"a", "b", "c"});
+        for (int i = 0; i < linhas.size(); ++i)
+            lote.Adicionar(i, linhas[i]);
+        lote.Gravar(importacao, log);
+    }
+    return Gravadas(db);
+}
+
 } // namespace
 
 // Identical rows of a batch are written once, at the place of the first, as QVariant compares them
 // (text "1" and the number 1 alike; a null and an empty text apart; a row missing its last value
 // apart from one holding a null there), whatever their distance.
 TEST(LoteInsercaoTest, IdenticalRowsOfABatchAreWrittenOnceInTheirOrder) {
-    const QString caminho = DataFolder::Banco() + "lote.db";
     const struct {
         const char* caso;
         QList<QVariantList> linhas;
@@ -52,43 +69,25 @@ TEST(LoteInsercaoTest, IdenticalRowsOfABatchAreWrittenOnceInTheirOrder) {
     for (const int antes : {0, 12}) {
         for (const auto& caso : casos) {
             SCOPED_TRACE(QString("%1 after %2 rows").arg(caso.caso).arg(antes).toStdString());
-            QFile::remove(caminho);
-            TConnection db(caminho);
-            db.ExecScript("CREATE TABLE t (a, b, c)");
-            TCacheLog log;
+            QList<QVariantList> linhas;
             QStringList gravadas;
-            {
-                TImportacao importacao(db, "t", log);
-                TLoteInsercao lote("t", {"a", "b", "c"});
-                for (int i = 0; i < antes; ++i) {
-                    lote.Adicionar(i, {QString("F%1").arg(i), "f", "f"});
-                    gravadas << QString("F%1|f|f").arg(i);
-                }
-                for (int i = 0; i < caso.linhas.size(); ++i)
-                    lote.Adicionar(antes + i, caso.linhas[i]);
-                lote.Gravar(importacao, log);
+            for (int i = 0; i < antes; ++i) {
+                linhas << QVariantList{QString("F%1").arg(i), "f", "f"};
+                gravadas << QString("F%1|f|f").arg(i);
             }
-            EXPECT_EQ(Gravadas(db), gravadas + caso.gravadas);
+            EXPECT_EQ(GravarLote(linhas + caso.linhas), gravadas + caso.gravadas);
         }
     }
 
     // A large batch with its repeats spread through it keeps the first of each in order.
-    QFile::remove(caminho);
-    TConnection db(caminho);
-    db.ExecScript("CREATE TABLE t (a, b, c)");
-    TCacheLog log;
+    QList<QVariantList> linhas;
     QStringList esperadas;
-    {
-        TImportacao importacao(db, "t", log);
-        TLoteInsercao lote("t", {"a", "b", "c"});
-        for (int i = 0; i < 300; ++i) {
-            const int valor = (i * 37) % 120;
-            lote.Adicionar(i, {QString("R%1").arg(valor), valor % 7, "x"});
-            const QString texto = QString("R%1|%2|x").arg(valor).arg(valor % 7);
-            if (!esperadas.contains(texto))
-                esperadas << texto;
-        }
-        lote.Gravar(importacao, log);
+    for (int i = 0; i < 300; ++i) {
+        const int valor = (i * 37) % 120;
+        linhas << QVariantList{QString("R%1").arg(valor), valor % 7, "x"};
+        const QString texto = QString("R%1|%2|x").arg(valor).arg(valor % 7);
+        if (!esperadas.contains(texto))
+            esperadas << texto;
     }
-    EXPECT_EQ(Gravadas(db), esperadas);
+    EXPECT_EQ(GravarLote(linhas), esperadas);
 }

@@ -89,6 +89,15 @@ TEST_F(ImportCatalogoTest, VariantsAreFoundByReferenceAndCodeAndLosePicturesWhen
                  EImportacao);
 }
 
+TEST_F(ImportCatalogoTest, AVariantSentTwiceToAnEmptyTableIsStoredOnceWithItsFirstCode) {
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ',' + Variante("R1", "008", 6) + ',' +
+                                        Variante("R2", "007", 7) + ',' + Variante("R1", "007", 9, "P", "") + ']'),
+                                  false);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || produto || ':' || padroniz || ':' || bloqueio FROM padronizacao "
+                     "ORDER BY codigo"),
+              (QStringList{"5:R1:007:P", "6:R1:008:N", "7:R2:007:N"}));
+}
+
 TEST_F(ImportCatalogoTest, BlockedSizesGoToExistingVariantsOnly) {
     FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ']'), false);
     FProgresso.clear();
@@ -134,6 +143,16 @@ TEST_F(ImportCatalogoTest, NewRowsTakeTheCodeAfterTheHighestStoredAtTheirInsert)
     EXPECT_EQ(Coluna("SELECT codigo || ':' || referenciacaixa || ':' || numero FROM referenciacaixagrade "
                      "ORDER BY codigo"),
               (QStringList{"3:5:40", "4:5:41", "6:3:44", "7:9:45", "8:9:46"}));
+    // A box of many sizes keeps their order and their codes follow on.
+    QStringList tamanhos, esperados;
+    for (int i = 0; i < 37; ++i) {
+        tamanhos << Tamanho(QString::number(50 + i), 1);
+        esperados << QString("%1:%2").arg(9 + i).arg(50 + i);
+    }
+    FGlobal->ImportarCaixas(*Json('[' + Caixa("11", "R1", '[' + tamanhos.join(',') + ']') + ']'), false);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || numero FROM referenciacaixagrade WHERE referenciacaixa = 11 "
+                     "ORDER BY rowid"),
+              esperados);
 
     FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ']'), false);
     FBanco->ExecSQL("INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) VALUES (10, 5, '33')");
