@@ -3,6 +3,7 @@
 
 #include "data/udmGlobal.h"
 
+#include "data/uCodigosPadronizacao.h"
 #include "data/uImagensDiversas.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
@@ -16,6 +17,7 @@ void TdmGlobal::ImportarDetalhes(const TJSONArray& json, bool UpdateProgress) {
     static const QString Remover = "DELETE FROM padronizacaodetalhe WHERE codigo = :codigo";
     TConnection& db = Empresa();
     TGravacaoPorChave gravacao(db, "padronizacaodetalhe", "codigo");
+    TCodigosPadronizacao codigos(db);
     TParams colunas, chave;
     ImportarRegistros(json, "padronizacaodetalhe", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
                       [&](const TJSONObject& r) {
@@ -43,7 +45,7 @@ void TdmGlobal::ImportarDetalhes(const TJSONArray& json, bool UpdateProgress) {
                                   .Set("imagem", QVariant())
                                   .Set("thumb", ImagensDiversas::PNG("rotate"));
                           const QString referencia = Texto(r, "PROD_DT");
-                          const int padronizacao = CodigoPadronizacao(referencia, Texto(r, "PADRONIZ_DT"));
+                          const int padronizacao = codigos.Codigo(referencia, Texto(r, "PADRONIZ_DT"));
                           if (padronizacao >= 0)
                               colunas.Set("padronizacao", padronizacao);
                           colunas.Set("referencia", referencia);

@@ -3,6 +3,7 @@
 
 #include "data/udmGlobal.h"
 
+#include "data/uCodigosPadronizacao.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
 #include "data/uProgressoImportacao.h"
@@ -134,8 +135,8 @@ const std::vector<TComandosFilho>& ComandosFilhos() {
 }
 
 // The values of one element of a child array.
-void ValoresFilho(TdmGlobal& global, TParams& params, const TFilhoTabelaPreco& filho, const TJSONObject& item,
-                  int tabela) {
+void ValoresFilho(TCodigosPadronizacao& codigos, TParams& params, const TFilhoTabelaPreco& filho,
+                  const TJSONObject& item, int tabela) {
     for (const TColunaFilho& c : filho.colunas) {
         switch (c.valor) {
         case TValor::Numero:
@@ -149,10 +150,9 @@ void ValoresFilho(TdmGlobal& global, TParams& params, const TFilhoTabelaPreco& f
             break;
         case TValor::Padronizacao: {
             const QString padronizacao = Texto(item, c.membro);
-            params.Set(c.coluna,
-                       padronizacao.isEmpty()
-                           ? QVariant()
-                           : QVariant(global.CodigoPadronizacao(Texto(item, "PROD_TP"), padronizacao)));
+            params.Set(c.coluna, padronizacao.isEmpty()
+                                     ? QVariant()
+                                     : QVariant(codigos.Codigo(Texto(item, "PROD_TP"), padronizacao)));
             break;
         }
         }
@@ -235,6 +235,7 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
     // order: their names are found where they were, and bound by the address of their text.
     TParams params, chave;
     std::vector<TParams> valoresFilhos(filhos.size());
+    TCodigosPadronizacao codigos(db);
     // A table and all its children are replaced together, or the table stays as it was.
     PercorrerRegistros(importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Varios,
                        [&](const TJSONObject& r) {
@@ -247,7 +248,7 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
                                const TJSONArray& itens = *r.getJSONArray(filho.array);
                                for (int e = 0; e < itens.length(); ++e) {
                                    TParams& valores = valoresFilhos[f];
-                                   ValoresFilho(*this, valores, filho, *itens.getJSONObject(e), tabela);
+                                   ValoresFilho(codigos, valores, filho, *itens.getJSONObject(e), tabela);
                                    db.ExecSQL(comandos[f].insert, valores);
                                }
                            }
