@@ -3,6 +3,7 @@
 
 #include "data/udmGlobal.h"
 
+#include "data/uCodigosPadronizacao.h"
 #include "data/uMiniaturas.h"
 #include "platform/db/Connection.h"
 #include "platform/sys/Checksum.h"
@@ -58,17 +59,12 @@ TMiniaturasPadronizacao GerarMiniaturas(const QByteArray& corpo, const QString& 
             Miniaturas::JPEG(Miniaturas::CreateThumbnail(media, Miniaturas::Pequena))};
 }
 
-QVariant LinhaPadronizacao(TConnection& db, const QString& prod, const QString& pad) {
-    return db.ExecSQLScalar(
-        "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz",
-        {{"produto", prod}, {"padroniz", pad}});
-}
-
 // Stores a variant's picture; `miniaturas` are those of an empty size code when already made.
-void GravarPadronizacao(TConnection& db, const QString& prod, const QString& pad, const QString& tamanho,
-                        const QByteArray& corpo, const std::optional<TMiniaturasPadronizacao>& miniaturas) {
-    const QVariant codigo = LinhaPadronizacao(db, prod, pad);
-    if (!codigo.isValid())
+void GravarPadronizacao(TConnection& db, TCodigosPadronizacao& codigos, const QString& prod,
+                        const QString& pad, const QString& tamanho, const QByteArray& corpo,
+                        const std::optional<TMiniaturasPadronizacao>& miniaturas) {
+    const int codigo = codigos.Codigo(prod, pad);
+    if (codigo < 0)
         return;
     const QString oQue = DescricaoPadronizacao(prod, pad);
     auto gravar = [&](const QString& colunas, TParams valores) {
@@ -102,7 +98,8 @@ QString CRC(TConnection& db, const QString& sql, const TParams& chave) {
 
 void TdmGlobal::ImportarPadronizacaoImagem(const QString& Prod, const QString& Pad, const QString& Tamanho,
                                            const QByteArray& Stream) {
-    GravarPadronizacao(Empresa(), Prod, Pad, Tamanho, Stream, std::nullopt);
+    TCodigosPadronizacao codigos(Empresa());
+    GravarPadronizacao(Empresa(), codigos, Prod, Pad, Tamanho, Stream, std::nullopt);
 }
 
 void TdmGlobal::ImportarPadronizacaoImagens(const QList<TImagemPadronizacao>& imagens) {
@@ -125,11 +122,12 @@ void TdmGlobal::ImportarPadronizacaoImagens(const QList<TImagemPadronizacao>& im
             }
             return preparo;
         });
+    TCodigosPadronizacao codigos(Empresa());
     for (qsizetype i = 0; i < imagens.size(); ++i) {
         const TImagemPadronizacao& imagem = imagens[i];
-        if (!preparos[i].falha.isEmpty() && CodigoPadronizacao(imagem.Prod, imagem.Pad) >= 0)
+        if (!preparos[i].falha.isEmpty() && codigos.Codigo(imagem.Prod, imagem.Pad) >= 0)
             throw Exception(preparos[i].falha);
-        GravarPadronizacao(Empresa(), imagem.Prod, imagem.Pad, imagem.Tamanho, imagem.Stream,
+        GravarPadronizacao(Empresa(), codigos, imagem.Prod, imagem.Pad, imagem.Tamanho, imagem.Stream,
                            preparos[i].miniaturas);
     }
 }
