@@ -96,6 +96,46 @@ private:
     QHash<QString, bool> FConhecidas;
 };
 
+// The codes of the variants stored, by reference and variant code, as the variant import finds them.
+// When the table held no variant as the import began, the variants stored are exactly those the
+// import has written so far (it only adds or updates them, keeping their keys), so they are
+// remembered instead of looked up. Texts with UTF-16 surrogates are left to the database, whose
+// UTF-8 text may compare equal where the QStrings do not.
+class TVariantesExistentes final {
+public:
+    explicit TVariantesExistentes(TConnection& db) : FDb(db) {
+        static const QString Alguma = "SELECT 1 FROM padronizacao LIMIT 1";
+        FLembrar = !FDb.ExecSQLScalar(Alguma).isValid();
+    }
+
+    // The stored code of the variant, or an invalid value when there is none.
+    QVariant Codigo(const QString& produto, const QString& padroniz) {
+        static const QString Select =
+            "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz";
+        if (FLembrar && SemSurrogates(produto) && SemSurrogates(padroniz))
+            return FGravadas.value({produto, padroniz});
+        FLembrar = false;
+        FParams.Set("produto", produto).Set("padroniz", padroniz);
+        return FDb.ExecSQLScalar(Select, FParams);
+    }
+
+    // A variant the import has just inserted.
+    void Inserida(const QString& produto, const QString& padroniz, const QVariant& codigo) {
+        if (FLembrar)
+            FGravadas.insert({produto, padroniz}, codigo);
+    }
+
+private:
+    static bool SemSurrogates(const QString& texto) {
+        return std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSurrogate(); });
+    }
+
+    TConnection& FDb;
+    TParams FParams;
+    bool FLembrar = false;
+    QHash<std::pair<QString, QString>, QVariant> FGravadas;
+};
+
 // A box's sizes are inserted by one statement of up to this many rows, as a statement costs more to
 // run than a row to write.
 constexpr int TamanhosPorInsert = 16;
@@ -206,11 +246,10 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
         "imgprincipalprod, bloqueio, padroniz) VALUES (:codigo, :descricao, :produto, :ativo, "
         ":personalizavel, "
         ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
-    static const QString SelectExistente =
-        "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
-    TParams params, chave;
+    TVariantesExistentes variantes(db);
+    TParams params;
     ImportarRegistros(
         json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
         [&](const TJSONObject& r) {
@@ -218,9 +257,9 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
             if (!referencias.Existe(produto))
                 return;
             const QString padroniz = Texto(r, "COD_PA");
-            chave.Set("produto", produto).Set("padroniz", padroniz);
-            const QVariant existente = db.ExecSQLScalar(SelectExistente, chave);
-            params.Set("codigo", existente.isValid() ? existente : QVariant(r.getInt("ID")))
+            const QVariant existente = variantes.Codigo(produto, padroniz);
+            const QVariant codigo = existente.isValid() ? existente : QVariant(r.getInt("ID"));
+            params.Set("codigo", codigo)
                 .Set("descricao", Texto(r, "DESC_PA"))
                 .Set("produto", produto)
                 .Set("ativo", r.getInt("ATIVO_PA"))
@@ -233,10 +272,12 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
             if (MantemImagens(bloqueio))
                 Texto(r, "APENAS_INFO");
             params.Set("bloqueio", bloqueio).Set("padroniz", padroniz);
-            if (!existente.isValid())
+            if (!existente.isValid()) {
                 db.ExecSQL(Insert, params);
-            else
+                variantes.Inserida(produto, padroniz, codigo);
+            } else {
                 db.ExecSQL(MantemImagens(bloqueio) ? Update : UpdateSemImagens, params);
+            }
         });
 }
 

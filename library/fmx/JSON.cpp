@@ -345,8 +345,7 @@ QString ownedName(const QString& name) {
     return name.data_ptr().isMutable() ? name : QString(name.constData(), name.size());
 }
 
-// Below this many entries a scan is faster than keeping an index.
-// The stored hashes make a scan cheap, so only big objects need one.
+// Below this many entries a scan, which compares the stored hashes first, is faster than keeping an index.
 constexpr int IndexThreshold = 48;
 
 } // namespace

@@ -89,6 +89,15 @@ TEST_F(ImportCatalogoTest, VariantsAreFoundByReferenceAndCodeAndLosePicturesWhen
                  EImportacao);
 }
 
+TEST_F(ImportCatalogoTest, AVariantSentTwiceToAnEmptyTableIsStoredOnceWithItsFirstCode) {
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ',' + Variante("R1", "008", 6) + ',' +
+                                        Variante("R2", "007", 7) + ',' + Variante("R1", "007", 9, "P", "") + ']'),
+                                  false);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || produto || ':' || padroniz || ':' || bloqueio FROM padronizacao "
+                     "ORDER BY codigo"),
+              (QStringList{"5:R1:007:P", "6:R1:008:N", "7:R2:007:N"}));
+}
+
 TEST_F(ImportCatalogoTest, BlockedSizesGoToExistingVariantsOnly) {
     FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ']'), false);
     FProgresso.clear();

@@ -26,6 +26,28 @@ TEST(JSONParsedTree, ARemovedValueOutlivesTheTreeItCameFrom) {
     EXPECT_EQ(scalar->toString(), "texto");
 }
 
+TEST(JSONParsedTree, NamesHandedOutOutliveTheTreeTheyCameFrom) {
+    // A parsed tree keeps each name once in its own memory; every name it hands out is a text of
+    // its own.
+    QStringList keys;
+    std::unique_ptr<TJSONArray> names;
+    TJSONObject copy;
+    {
+        TJSONObject root(R"({"Código": {"NOME": "x"}, "LISTA": [1]})");
+        keys = root.keys();
+        names = root.names();
+        root.getJSONObject("código")->assignTo(copy);
+        root.put("Código", 5);
+    }
+    // A tree of the same shape takes the memory the first one left.
+    const TJSONObject other(R"({"XXXXXX": {"YYYY": "z"}, "WWWWW": [2]})");
+    EXPECT_EQ(keys, QStringList({"Código", "LISTA"}));
+    EXPECT_EQ(names->getString(0), "Código");
+    EXPECT_EQ(names->getString(1), "LISTA");
+    EXPECT_EQ(copy.keys(), QStringList({"NOME"}));
+    EXPECT_EQ(copy.getString("nome"), "x");
+}
+
 TEST(JSONParsedTree, ValuesPutIntoAParsedTreeAreReplacedAndFreedAsBefore) {
     TJSONObject root(R"({"lista": [{"c": 1}], "v": "velho"})");
     root.put("v", QString("novo"));
