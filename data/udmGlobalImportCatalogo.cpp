@@ -103,9 +103,12 @@ private:
 // UTF-8 text may compare equal where the QStrings do not.
 class TVariantesExistentes final {
 public:
-    explicit TVariantesExistentes(TConnection& db) : FDb(db) {
+    // `registros`: how many variants the import brings at most.
+    TVariantesExistentes(TConnection& db, int registros) : FDb(db) {
         static const QString Alguma = "SELECT 1 FROM padronizacao LIMIT 1";
         FLembrar = !FDb.ExecSQLScalar(Alguma).isValid();
+        if (FLembrar)
+            FGravadas.reserve(registros);
     }
 
     // The stored code of the variant, or an invalid value when there is none.
@@ -248,7 +251,7 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
         ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
-    TVariantesExistentes variantes(db);
+    TVariantesExistentes variantes(db, json.length());
     TParams params;
     ImportarRegistros(
         json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
