@@ -59,9 +59,9 @@ QByteArray ImagensDiversas::PNG(const QString& nome) {
     return Pronta(nome).png;
 }
 
-QByteArray CriarMarcador(double Cor) {
-    const qint64 valor = std::isfinite(Cor) ? std::llround(Cor) : 0;
-    const QRgb cor = QRgb(valor & 0xFFFFFF);
+namespace {
+
+QByteArray TingirMarcador(QRgb cor) {
     QImage marcador = ImagensDiversas::Imagem("marcador").convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < marcador.height(); ++y) {
         QRgb* linha = reinterpret_cast<QRgb*>(marcador.scanLine(y));
@@ -70,4 +70,28 @@ QByteArray CriarMarcador(double Cor) {
                 linha[x] = (linha[x] & 0xFF000000) | cor;
     }
     return EmPNG(marcador);
+}
+
+// An import asks for the same few colours on every record, and encoding a PNG costs far more than
+// writing the row; a server sending ever new colours only makes the cache start over.
+constexpr qsizetype MarcadoresGuardados = 1024;
+QHash<QRgb, QByteArray> Marcadores;
+
+} // namespace
+
+QByteArray CriarMarcador(double Cor) {
+    const qint64 valor = std::isfinite(Cor) ? std::llround(Cor) : 0;
+    const QRgb cor = QRgb(valor & 0xFFFFFF);
+    {
+        QMutexLocker trava(&Guarda);
+        if (const auto pronto = Marcadores.constFind(cor); pronto != Marcadores.constEnd())
+            return pronto.value();
+    }
+    // Tinting asks for the marker picture, which takes the lock itself.
+    const QByteArray png = TingirMarcador(cor);
+    QMutexLocker trava(&Guarda);
+    if (Marcadores.size() >= MarcadoresGuardados)
+        Marcadores.clear();
+    Marcadores.insert(cor, png);
+    return png;
 }

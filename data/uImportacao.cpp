@@ -74,24 +74,44 @@ void TImportacao::NomearFalha(int registro, const std::function<void()>& trabalh
     }
 }
 
-bool GravarPorChave(TConnection& db, const QString& tabela, const QString& chave, const TParams& colunas) {
-    QStringList nomes, atribuicoes;
+TGravacaoPorChave::TGravacaoPorChave(TConnection& db, const QString& tabela, const QString& chave)
+    : FDb(db), FTabela(tabela), FChave(chave) {}
+
+TGravacaoPorChave::~TGravacaoPorChave() = default;
+
+void TGravacaoPorChave::Gravar(const TParams& colunas) {
+    FDb.ExecSQL(Comando(colunas), colunas);
+}
+
+// A record usually names the same columns as the one before it: the text made for that set is
+// checked first, so that the connection finds its prepared statement by the text's address.
+const QString& TGravacaoPorChave::Comando(const TParams& colunas) {
+    const auto mesmasColunas = [&](const TComando& comando) {
+        if (comando.colunas.size() != colunas.Values().size())
+            return false;
+        for (std::size_t i = 0; i < comando.colunas.size(); ++i)
+            if (comando.colunas[i] != colunas.Values()[i].first)
+                return false;
+        return true;
+    };
+    if (FUltimo < FComandos.size() && mesmasColunas(FComandos[FUltimo]))
+        return FComandos[FUltimo].sql;
+    for (FUltimo = 0; FUltimo < FComandos.size(); ++FUltimo)
+        if (mesmasColunas(FComandos[FUltimo]))
+            return FComandos[FUltimo].sql;
+    TComando comando;
+    QStringList atribuicoes;
     for (const auto& [nome, valor] : colunas.Values()) {
-        nomes << nome;
-        if (nome != chave)
-            atribuicoes << nome + " = :" + nome;
+        comando.colunas.push_back(nome);
+        if (nome != FChave)
+            atribuicoes << nome + " = excluded." + nome;
     }
-    const bool existe = db.ExecSQLScalar(QString("SELECT 1 FROM %1 WHERE %2 = :%2").arg(tabela, chave),
-                                         {{chave, colunas.Value(chave)}})
-                            .isValid();
-    if (existe)
-        db.ExecSQL(QString("UPDATE %1 SET %2 WHERE %3 = :%3").arg(tabela, atribuicoes.join(", "), chave),
-                   colunas);
-    else
-        db.ExecSQL(
-            QString("INSERT INTO %1 (%2) VALUES (:%3)").arg(tabela, nomes.join(", "), nomes.join(", :")),
-            colunas);
-    return existe;
+    const QStringList nomes(comando.colunas.begin(), comando.colunas.end());
+    comando.sql = QString("INSERT INTO %1 (%2) VALUES (:%3) ON CONFLICT (%4) ")
+                      .arg(FTabela, nomes.join(", "), nomes.join(", :"), FChave) +
+                  (atribuicoes.isEmpty() ? QString("DO NOTHING") : "DO UPDATE SET " + atribuicoes.join(", "));
+    FComandos.push_back(std::move(comando));
+    return FComandos.back().sql;
 }
 
 void PercorrerRegistros(TImportacao& importacao, const TJSONArray& json, TProgresso progresso,

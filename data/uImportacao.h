@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCacheLog;
 class TConnection;
@@ -66,9 +67,32 @@ private:
     bool FAnterior;
 };
 
-// Inserts a row, or updates the row with the same key (the value named `chave`); the columns are
-// the names of the values, fixed names of the calling code. Returns whether the row existed.
-bool GravarPorChave(TConnection& db, const QString& tabela, const QString& chave, const TParams& colunas);
+// Writes the rows of one table by their key (the value named `chave`, a primary key or unique column
+// of `tabela`): a row is inserted, or the row with the same key takes the values given, keeping the
+// columns not named. The columns are the names of the values, fixed names of the calling code; each
+// set of them has its statement made once. Thread of the connection.
+class TGravacaoPorChave final {
+public:
+    TGravacaoPorChave(TConnection& db, const QString& tabela, const QString& chave);
+    ~TGravacaoPorChave();
+    TGravacaoPorChave(const TGravacaoPorChave&) = delete;
+    TGravacaoPorChave& operator=(const TGravacaoPorChave&) = delete;
+
+    void Gravar(const TParams& colunas);
+
+private:
+    struct TComando {
+        std::vector<QString> colunas;
+        QString sql;
+    };
+    const QString& Comando(const TParams& colunas);
+
+    TConnection& FDb;
+    QString FTabela;
+    QString FChave;
+    std::vector<TComando> FComandos;
+    std::size_t FUltimo = 0;
+};
 
 // When an importer reports its progress: every MaxLidos records as it goes (and the rest when it
 // ends, also by a failure), or the array's length once when it ends normally.

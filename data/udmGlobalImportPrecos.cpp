@@ -115,6 +115,50 @@ QString InsertFilho(const TFilhoTabelaPreco& filho) {
         .arg(filho.tabela, colunas.join(", "), colunas.join(", :"));
 }
 
+// The statements of a child table, made once.
+struct TComandosFilho {
+    QString insert;  // of one element
+    QString remover; // of every row of a price table, by its id (":tabela")
+};
+
+const std::vector<TComandosFilho>& ComandosFilhos() {
+    static const std::vector<TComandosFilho> comandos = [] {
+        std::vector<TComandosFilho> feitos;
+        for (const TFilhoTabelaPreco& filho : FilhosTabelaPreco())
+            feitos.push_back(
+                {InsertFilho(filho),
+                 QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela)});
+        return feitos;
+    }();
+    return comandos;
+}
+
+// The values of one element of a child array.
+void ValoresFilho(TdmGlobal& global, TParams& params, const TFilhoTabelaPreco& filho, const TJSONObject& item,
+                  int tabela) {
+    for (const TColunaFilho& c : filho.colunas) {
+        switch (c.valor) {
+        case TValor::Numero:
+            params.Set(c.coluna, NumeroTexto(item, c.membro));
+            break;
+        case TValor::Texto:
+            params.Set(c.coluna, Texto(item, c.membro));
+            break;
+        case TValor::Tabela:
+            params.Set(c.coluna, tabela);
+            break;
+        case TValor::Padronizacao: {
+            const QString padronizacao = Texto(item, c.membro);
+            params.Set(c.coluna,
+                       padronizacao.isEmpty()
+                           ? QVariant()
+                           : QVariant(global.CodigoPadronizacao(Texto(item, "PROD_TP"), padronizacao)));
+            break;
+        }
+        }
+    }
+}
+
 // A flag of a price table: a JSON boolean, or the text "S"/"N", whichever the server sends.
 int FlagTabela(const TJSONObject& r, const QString& membro) {
     const TZAbstractObject* valor = r.get(membro);
@@ -164,15 +208,12 @@ const QString& UpdateTabelaPreco() {
     return sql;
 }
 
-// Inserts or updates the header of a price table; the insert is the log's statement.
+// Inserts or updates the header of a price table; the insert is the log's statement. An update
+// that finds no row tells it is new, without a lookup of its own.
 void GravarTabelaPreco(TConnection& db, TCacheLog& log, TParams& params, const TJSONObject& r) {
-    params.Clear();
     ValoresTabelaPreco(params, r);
-    if (db.ExecSQLScalar("SELECT 1 FROM tabelapreco WHERE id = :id", {{"id", params.Value("id")}})
-            .isValid()) {
-        db.ExecSQL(UpdateTabelaPreco(), params);
+    if (db.ExecSQL(UpdateTabelaPreco(), params) > 0)
         return;
-    }
     log.Adiar([p = &r] {
         TParams valores;
         ValoresTabelaPreco(valores, *p);
@@ -184,53 +225,35 @@ void GravarTabelaPreco(TConnection& db, TCacheLog& log, TParams& params, const T
 } // namespace
 
 void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress) {
+    static const QString RemoverPrazos = "DELETE FROM tabelaprazo WHERE tabelapreco = :tabela";
     FCacheLog.Limpar();
     TConnection& db = Empresa();
     TImportacao importacao(db, "tabelapreco", FCacheLog);
-    std::vector<QString> inserts;
-    for (const TFilhoTabelaPreco& filho : FilhosTabelaPreco())
-        inserts.push_back(InsertFilho(filho));
-    TParams params;
+    const std::vector<TFilhoTabelaPreco>& filhos = FilhosTabelaPreco();
+    const std::vector<TComandosFilho>& comandos = ComandosFilhos();
+    // Each statement keeps its own values, and every record sets all of them again in the same
+    // order: their names are found where they were, and bound by the address of their text.
+    TParams params, chave;
+    std::vector<TParams> valoresFilhos(filhos.size());
     // A table and all its children are replaced together, or the table stays as it was.
-    PercorrerRegistros(
-        importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Varios, [&](const TJSONObject& r) {
-            GravarTabelaPreco(db, FCacheLog, params, r);
-            const int tabela = r.getInt("ID_TP");
-            for (std::size_t f = 0; f < FilhosTabelaPreco().size(); ++f) {
-                const TFilhoTabelaPreco& filho = FilhosTabelaPreco()[f];
-                db.ExecSQL(QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela),
-                           {{"tabela", tabela}});
-                const TJSONArray& itens = *r.getJSONArray(filho.array);
-                for (int e = 0; e < itens.length(); ++e) {
-                    const TJSONObject& item = *itens.getJSONObject(e);
-                    params.Clear();
-                    for (const TColunaFilho& c : filho.colunas) {
-                        switch (c.valor) {
-                        case TValor::Numero:
-                            params.Set(c.coluna, NumeroTexto(item, c.membro));
-                            break;
-                        case TValor::Texto:
-                            params.Set(c.coluna, Texto(item, c.membro));
-                            break;
-                        case TValor::Tabela:
-                            params.Set(c.coluna, tabela);
-                            break;
-                        case TValor::Padronizacao: {
-                            const QString padronizacao = Texto(item, c.membro);
-                            params.Set(c.coluna, padronizacao.isEmpty()
-                                                     ? QVariant()
-                                                     : QVariant(CodigoPadronizacao(Texto(item, "PROD_TP"),
-                                                                                   padronizacao)));
-                            break;
-                        }
-                        }
-                    }
-                    db.ExecSQL(inserts[f], params);
-                }
-            }
-            // Its links to payment terms come again with the terms of this update.
-            db.ExecSQL("DELETE FROM tabelaprazo WHERE tabelapreco = :tabela", {{"tabela", tabela}});
-        });
+    PercorrerRegistros(importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Varios,
+                       [&](const TJSONObject& r) {
+                           GravarTabelaPreco(db, FCacheLog, params, r);
+                           const int tabela = r.getInt("ID_TP");
+                           chave.Set("tabela", tabela);
+                           for (std::size_t f = 0; f < filhos.size(); ++f) {
+                               const TFilhoTabelaPreco& filho = filhos[f];
+                               db.ExecSQL(comandos[f].remover, chave);
+                               const TJSONArray& itens = *r.getJSONArray(filho.array);
+                               for (int e = 0; e < itens.length(); ++e) {
+                                   TParams& valores = valoresFilhos[f];
+                                   ValoresFilho(*this, valores, filho, *itens.getJSONObject(e), tabela);
+                                   db.ExecSQL(comandos[f].insert, valores);
+                               }
+                           }
+                           // Its links to payment terms come again with the terms of this update.
+                           db.ExecSQL(RemoverPrazos, chave);
+                       });
 }
 
 void TdmGlobal::AtualizarTabelaPreco(const TJSONArray& json, bool UpdateProgress) {
@@ -241,63 +264,66 @@ void TdmGlobal::AtualizarTabelaPreco(const TJSONArray& json, bool UpdateProgress
 }
 
 void TdmGlobal::ImportarPrazosPagamento(const TJSONArray& json, bool UpdateProgress) {
+    static const QString Insert =
+        "INSERT INTO prazopagamento (id, codigo, descontomax, descricao, qtdemin, status, valormin, "
+        "valorminparc, qtdparcelas, validacaoparcelas, prazomedio) VALUES (:id, :codigo, :descontomax, "
+        ":descricao, :qtdemin, :status, :valormin, :valorminparc, :qtdparcelas, :validacaoparcelas, "
+        ":prazomedio)";
     TConnection& db = Empresa();
     TParams params;
-    ImportarRegistros(
-        json, "prazopagamento", TProgresso::NoFim, UpdateProgress, TEscrita::Comando,
-        [&](const TJSONObject& r) {
-            params.Set("id", r.getInt("ID_PP"))
-                .Set("codigo", Texto(r, "COD_PP"))
-                .Set("descontomax", r.getDouble("DESCTO_MAX_PP"))
-                .Set("descricao", Texto(r, "DESC_PP"))
-                .Set("qtdemin", r.getInt("QTDE_MIN_PP"))
-                .Set("status", Texto(r, "STATUS_PP"))
-                .Set("valormin", r.getDouble("VALOR_MIN_PP"))
-                .Set("valorminparc", r.getDouble("VALOR_MIN_PARCELA_PP"))
-                .Set("qtdparcelas", r.getInt("QTDPARCELAS"))
-                .Set("validacaoparcelas", Texto(r, "VALIDACAO_PARCELAS_PP"))
-                .Set("prazomedio", Texto(r, "PRAZOMEDIO"));
-            db.ExecSQL(
-                "INSERT INTO prazopagamento (id, codigo, descontomax, descricao, qtdemin, status, valormin, "
-                "valorminparc, qtdparcelas, validacaoparcelas, prazomedio) VALUES (:id, :codigo, "
-                ":descontomax, :descricao, :qtdemin, :status, :valormin, :valorminparc, :qtdparcelas, "
-                ":validacaoparcelas, :prazomedio)",
-                params);
-        });
+    ImportarRegistros(json, "prazopagamento", TProgresso::NoFim, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          params.Set("id", r.getInt("ID_PP"))
+                              .Set("codigo", Texto(r, "COD_PP"))
+                              .Set("descontomax", r.getDouble("DESCTO_MAX_PP"))
+                              .Set("descricao", Texto(r, "DESC_PP"))
+                              .Set("qtdemin", r.getInt("QTDE_MIN_PP"))
+                              .Set("status", Texto(r, "STATUS_PP"))
+                              .Set("valormin", r.getDouble("VALOR_MIN_PP"))
+                              .Set("valorminparc", r.getDouble("VALOR_MIN_PARCELA_PP"))
+                              .Set("qtdparcelas", r.getInt("QTDPARCELAS"))
+                              .Set("validacaoparcelas", Texto(r, "VALIDACAO_PARCELAS_PP"))
+                              .Set("prazomedio", Texto(r, "PRAZOMEDIO"));
+                          db.ExecSQL(Insert, params);
+                      });
 }
 
 void TdmGlobal::ImportarTabelaPrazos(const TJSONArray& json, bool UpdateProgress) {
+    static const QString Upsert =
+        "INSERT INTO tabelaprazo (codigo, tabelapreco, prazopagamento, descontomax, qtdemin, valormin, "
+        "percacrescimo, aplicardesctoavista) VALUES (:codigo, :tabelapreco, :prazopagamento, :descontomax, "
+        ":qtdemin, :valormin, :percacrescimo, :aplicardesctoavista) ON CONFLICT (codigo) DO UPDATE SET "
+        "tabelapreco = excluded.tabelapreco, prazopagamento = excluded.prazopagamento, descontomax = "
+        "excluded.descontomax, qtdemin = excluded.qtdemin, valormin = excluded.valormin, percacrescimo = "
+        "excluded.percacrescimo, aplicardesctoavista = excluded.aplicardesctoavista";
     TConnection& db = Empresa();
     TParams params;
-    ImportarRegistros(
-        json, "tabelaprazo", TProgresso::NoFim, UpdateProgress, TEscrita::Comando, [&](const TJSONObject& r) {
-            params.Set("codigo", r.getInt("ID_TP"))
-                .Set("tabelapreco", r.getInt("ID_TABELA_PRECOS_TP"))
-                .Set("prazopagamento", r.getInt("ID_PRAZOPAGTO_TP"))
-                .Set("descontomax", r.getDouble("DESCTO_MAX_TP"))
-                .Set("qtdemin", r.getInt("QTDE_MIN_TP"))
-                .Set("valormin", r.getDouble("VALOR_MIN_TP"))
-                .Set("percacrescimo", r.getDouble("PERC_ACRESC_TP"))
-                .Set("aplicardesctoavista", Booleano(r, "APLICAR_DESCTO_AVISTA_TP"));
-            db.ExecSQL(
-                "INSERT INTO tabelaprazo (codigo, tabelapreco, prazopagamento, descontomax, qtdemin, "
-                "valormin, "
-                "percacrescimo, aplicardesctoavista) VALUES (:codigo, :tabelapreco, :prazopagamento, "
-                ":descontomax, :qtdemin, :valormin, :percacrescimo, :aplicardesctoavista) "
-                "ON CONFLICT (codigo) DO UPDATE SET tabelapreco = excluded.tabelapreco, prazopagamento = "
-                "excluded.prazopagamento, descontomax = excluded.descontomax, qtdemin = excluded.qtdemin, "
-                "valormin = excluded.valormin, percacrescimo = excluded.percacrescimo, "
-                "aplicardesctoavista = excluded.aplicardesctoavista",
-                params);
-            FCacheLog.Adiar([p = &r] { return p->toString(); });
-        });
+    ImportarRegistros(json, "tabelaprazo", TProgresso::NoFim, UpdateProgress, TEscrita::Comando,
+                      [&](const TJSONObject& r) {
+                          params.Set("codigo", r.getInt("ID_TP"))
+                              .Set("tabelapreco", r.getInt("ID_TABELA_PRECOS_TP"))
+                              .Set("prazopagamento", r.getInt("ID_PRAZOPAGTO_TP"))
+                              .Set("descontomax", r.getDouble("DESCTO_MAX_TP"))
+                              .Set("qtdemin", r.getInt("QTDE_MIN_TP"))
+                              .Set("valormin", r.getDouble("VALOR_MIN_TP"))
+                              .Set("percacrescimo", r.getDouble("PERC_ACRESC_TP"))
+                              .Set("aplicardesctoavista", Booleano(r, "APLICAR_DESCTO_AVISTA_TP"));
+                          db.ExecSQL(Upsert, params);
+                          FCacheLog.Adiar([p = &r] { return p->toString(); });
+                      });
 }
 
 void TdmGlobal::ImportarRanking(const TJSONArray& json, bool UpdateProgress) {
+    static const QString InsertProduto =
+        "INSERT INTO rankingproduto (regiao, produto, rank) VALUES (:regiao, :produto, :rank)";
+    static const QString InsertPadronizacao =
+        "INSERT INTO rankingprodpad (regiao, produto, padronizacao, rank) "
+        "VALUES (:regiao, :produto, :padronizacao, :rank)";
     FCacheLog.Limpar();
     TConnection& db = Empresa();
     TImportacao importacao(db, "rankingproduto", FCacheLog);
     TContadorLidos lidos(UpdateProgress);
+    TParams linhaProduto, linhaPadronizacao;
     // Both rankings are replaced whole or not at all.
     importacao.Unidade([&] {
         LimparTabela("rankingproduto");
@@ -307,11 +333,10 @@ void TdmGlobal::ImportarRanking(const TJSONArray& json, bool UpdateProgress) {
                 const TJSONArray& produtos = *regiao.getJSONArray("produtos");
                 for (int p = 0; p < produtos.length(); ++p) {
                     const TJSONObject& produto = *produtos.getJSONObject(p);
-                    db.ExecSQL("INSERT INTO rankingproduto (regiao, produto, rank) VALUES (:regiao, "
-                               ":produto, :rank)",
-                               {{"regiao", regiao.getInt("regiao")},
-                                {"produto", Texto(produto, "prod")},
-                                {"rank", produto.getInt("rank")}});
+                    linhaProduto.Set("regiao", regiao.getInt("regiao"))
+                        .Set("produto", Texto(produto, "prod"))
+                        .Set("rank", produto.getInt("rank"));
+                    db.ExecSQL(InsertProduto, linhaProduto);
                 }
             });
             lidos.Lido();
@@ -327,12 +352,11 @@ void TdmGlobal::ImportarRanking(const TJSONArray& json, bool UpdateProgress) {
                     const TJSONArray padronizacoes(produto.getString("padronizacoes"));
                     for (int v = 0; v < padronizacoes.length(); ++v) {
                         const TJSONObject& padronizacao = *padronizacoes.getJSONObject(v);
-                        db.ExecSQL("INSERT INTO rankingprodpad (regiao, produto, padronizacao, rank) VALUES "
-                                   "(:regiao, :produto, :padronizacao, :rank)",
-                                   {{"regiao", regiao.getInt("regiao")},
-                                    {"produto", Texto(produto, "prod")},
-                                    {"padronizacao", Texto(padronizacao, "padroniz")},
-                                    {"rank", padronizacao.getInt("rank")}});
+                        linhaPadronizacao.Set("regiao", regiao.getInt("regiao"))
+                            .Set("produto", Texto(produto, "prod"))
+                            .Set("padronizacao", Texto(padronizacao, "padroniz"))
+                            .Set("rank", padronizacao.getInt("rank"));
+                        db.ExecSQL(InsertPadronizacao, linhaPadronizacao);
                     }
                 }
             });

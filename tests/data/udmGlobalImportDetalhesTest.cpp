@@ -2,8 +2,10 @@
 
 #include "data/uImagensDiversas.h"
 #include "data/uImportacao.h"
+#include "platform/db/Params.h"
 
 #include <QImage>
+#include <QSet>
 
 namespace {
 
@@ -120,6 +122,50 @@ TEST_F(ImportDetalhesTest, InformationBoxesGetAMarkerInTheirColour) {
     EXPECT_EQ(Contar("padronizacaodetalheinfo"), 2);
     FGlobal->RemoverDetalheInfo("1, 2");
     EXPECT_EQ(Contar("padronizacaodetalheinfo"), 0);
+}
+
+TEST_F(ImportDetalhesTest, EachInformationBoxGetsTheMarkerOfItsOwnColour) {
+    const QList<QRgb> cores = {0xFF0000, 0x00FF00, 0xFF0000, 0x0000FF, 0x00FF00};
+    QStringList registros;
+    for (qsizetype i = 0; i < cores.size(); ++i)
+        registros << Info(int(i + 1), cores[i]);
+    FGlobal->ImportarDetalheInfo(*Json('[' + registros.join(',') + ']'), false);
+    QList<QByteArray> marcadores;
+    for (qsizetype i = 0; i < cores.size(); ++i) {
+        marcadores
+            << Valor(QString("SELECT marcador FROM padronizacaodetalheinfo WHERE codigo = %1").arg(i + 1))
+                   .toByteArray();
+        const QImage marcador = QImage::fromData(marcadores.back()).convertToFormat(QImage::Format_ARGB32);
+        QSet<QRgb> tons;
+        for (int y = 0; y < marcador.height(); ++y)
+            for (int x = 0; x < marcador.width(); ++x)
+                if (qAlpha(marcador.pixel(x, y)) != 0)
+                    tons << (marcador.pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(tons, QSet<QRgb>{cores[i]}) << i;
+    }
+    EXPECT_EQ(marcadores[0], marcadores[2]);
+    EXPECT_EQ(marcadores[1], marcadores[4]);
+    EXPECT_NE(marcadores[0], marcadores[1]);
+}
+
+// Rows written by their key, the records naming different columns in turn within one run.
+TEST_F(ImportDetalhesTest, RowsWrittenByKeyKeepTheColumnsARecordDoesNotName) {
+    TGravacaoPorChave gravacao(*FBanco, "marketing", "codigo");
+    const QList<TParams> registros = {
+        {{"codigo", 1}, {"descricao", "Vitrine"}, {"tipo", "I"}},
+        {{"codigo", 2}, {"descricao", "Filme"}},
+        {{"codigo", 1}, {"extensao", "jpg"}},
+        {{"codigo", 2}, {"descricao", "Filme novo"}, {"tipo", "V"}},
+        {{"codigo", 3}},
+        {{"codigo", 3}},
+        {{"codigo", 1}, {"descricao", QVariant()}, {"tipo", "I"}},
+    };
+    for (const TParams& registro : registros)
+        gravacao.Gravar(registro);
+    EXPECT_EQ(
+        Coluna("SELECT codigo || '|' || ifnull(descricao, 'NULL') || '|' || ifnull(tipo, 'NULL') || '|' || "
+               "ifnull(extensao, 'NULL') FROM marketing ORDER BY codigo"),
+        (QStringList{"1|NULL|I|jpg", "2|Filme novo|V|NULL", "3|NULL|NULL|NULL"}));
 }
 
 TEST_F(ImportDetalhesTest, MarketingItemsKeepAnExtensionOnlyForVideos) {
