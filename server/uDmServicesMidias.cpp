@@ -59,6 +59,8 @@ public:
     // commit, the batch's pictures are stored again one by one, each committed alone, as they would be
     // without the batch.
     void Guardar() {
+        if (FImagens.isEmpty())
+            return;
         const QList<TImagem> imagens = std::exchange(FImagens, {});
         FBytes = 0;
         qsizetype feitas = 0;

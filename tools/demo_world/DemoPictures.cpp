@@ -214,8 +214,8 @@ std::shared_ptr<const TDemoPictures::TPictures> TDemoPictures::Preparar(const TD
             TPicture feita;
             if (FGuarda == TGuarda::Bytes) {
                 feita.Bytes = RenderDemoPicture(picture);
-            for (QByteArray* bytes : {&feita.Bytes.Imagem, &feita.Bytes.ThumbMed, &feita.Bytes.Thumb})
-                bytes->squeeze();
+                for (QByteArray* bytes : {&feita.Bytes.Imagem, &feita.Bytes.ThumbMed, &feita.Bytes.Thumb})
+                    bytes->squeeze();
                 feita.CRC = Checksum::CRC32Hex(feita.Bytes.Imagem);
             } else {
                 const QSize size =
