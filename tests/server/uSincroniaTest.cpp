@@ -10,6 +10,7 @@
 #include "tests/server/SincroniaTestBase.h"
 #include "tests/support/Avisos.h"
 #include "tests/support/Planos.h"
+#include "tools/simulated_servers/SimulatedAcessos.h"
 #include "tools/simulated_servers/SimulatedProtocols.h"
 
 #include <QElapsedTimer>
@@ -46,13 +47,7 @@ protected:
 
     // The central service takes every access posted to it.
     void ConfirmarAcessos() {
-        FCentral.Handle("sistema/acessos_mobile", [](const TReceivedRequest& request) {
-            const QJsonArray acessos = QJsonDocument::fromJson(request.FormValue("acessos").toUtf8()).array();
-            QJsonArray enviados;
-            for (const QJsonValue& acesso : acessos)
-                enviados.append(QJsonObject{{"id", acesso.toObject().value("ID").toString()}});
-            return TRouteAnswer{200, QJsonDocument(enviados).toJson()};
-        });
+        FCentral.Handle("sistema/acessos_mobile", AcessosRecebidos);
     }
     void NovoAcesso() {
         Gerenciador().ExecSQL(

@@ -257,6 +257,15 @@ TEST_F(DemoServersTest, TheDemoAccountLogsInAndListsTheThreeCompaniesWithTheirGa
     EXPECT_EQ(fabricas->getJSONObject(1)->getInt("download"), 0);
 }
 
+TEST_F(DemoServersTest, TheAccessLogIsGivenBackByIdSoTheDeviceMarksItSent) {
+    const TJSONArray recebidos(Send(FDemo->CentralURL() + "sistema/acessos_mobile", {},
+                                    {{"acessos", R"([{"ID":"7","USUARIO":"R"},{"ID":"12","USUARIO":"R"}])"}})
+                                   .ContentAsString());
+    ASSERT_EQ(recebidos.length(), 2);
+    EXPECT_EQ(recebidos.getJSONObject(0)->getString("id"), "7");
+    EXPECT_EQ(recebidos.getJSONObject(1)->getString("id"), "12");
+}
+
 TEST_F(DemoServersTest, TheCompanyListsStampChangesWithTheGatewaysAddress) {
     const TDemoAccount& conta = SmallDemoWorld().Contas().first();
     const auto stamp = [&](const TDemoServers& demo) {

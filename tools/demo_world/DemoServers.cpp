@@ -8,6 +8,7 @@
 #include "tools/demo_world/DemoDatabase.h"
 #include "tools/demo_world/DemoDocuments.h"
 #include "tools/demo_world/DemoVideos.h"
+#include "tools/simulated_servers/SimulatedAcessos.h"
 #include "tools/simulated_servers/SimulatedProtocols.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
@@ -121,8 +122,9 @@ TDemoServers::TDemoServers(const TDemoWorld& world, TSimulatedServer& central, T
     central.Handle("sistema/retornaimagem", [](const TReceivedRequest&) {
         return Bytes(DemoJpeg(DrawDemoPicture({}, DemoThumbSize)));
     });
-    for (const char* path : {"error/report", "sistema/acessos_mobile", "scriptsmobile/atualizar"})
+    for (const char* path : {"error/report", "scriptsmobile/atualizar"})
         central.Handle(path, [](const TReceivedRequest&) { return Json("{\"success\":true}"); });
+    central.Handle("sistema/acessos_mobile", AcessosRecebidos);
     // Copies sent for analysis are taken and dropped: the demo has nobody to analyse them.
     central.Handle("services/analise.php", [](const TReceivedRequest&) { return Plain("ok"); });
 
