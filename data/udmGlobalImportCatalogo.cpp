@@ -104,22 +104,20 @@ private:
 class TVariantesExistentes final {
 public:
     // `registros`: how many variants the import brings at most.
-    TVariantesExistentes(TConnection& db, int registros) : FDb(db) {
+    TVariantesExistentes(TConnection& db, int registros) : FCodigos(db) {
         static const QString Alguma = "SELECT 1 FROM padronizacao LIMIT 1";
-        FLembrar = !FDb.ExecSQLScalar(Alguma).isValid();
+        FLembrar = !db.ExecSQLScalar(Alguma).isValid();
         if (FLembrar)
             FGravadas.reserve(registros);
     }
 
     // The stored code of the variant, or an invalid value when there is none.
     QVariant Codigo(const QString& produto, const QString& padroniz) {
-        static const QString Select =
-            "SELECT codigo FROM padronizacao WHERE produto = :produto AND padroniz = :padroniz";
         if (FLembrar && SemSurrogates(produto) && SemSurrogates(padroniz))
             return FGravadas.value({produto, padroniz});
         FLembrar = false;
-        FParams.Set("produto", produto).Set("padroniz", padroniz);
-        return FDb.ExecSQLScalar(Select, FParams);
+        const int codigo = FCodigos.Codigo(produto, padroniz);
+        return codigo < 0 ? QVariant() : QVariant(codigo);
     }
 
     // A variant the import has just inserted.
@@ -133,8 +131,7 @@ private:
         return std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSurrogate(); });
     }
 
-    TConnection& FDb;
-    TParams FParams;
+    TCodigosPadronizacao FCodigos;
     bool FLembrar = false;
     QHash<std::pair<QString, QString>, QVariant> FGravadas;
 };
