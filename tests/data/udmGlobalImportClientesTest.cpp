@@ -230,3 +230,24 @@ TEST_F(ImportClientesTest, TheLogHoldsTheLastStatementWithItsValues) {
         EXPECT_EQ(FGlobal->CacheLog().toStdString(), QString(caso.log).replace("%1", codigo).toStdString());
     }
 }
+
+// A customer's identical addresses are written once, at the place of the first, in arrays of a few
+// and of many.
+TEST_F(ImportClientesTest, ACustomersRepeatedAddressesAreWrittenOnceInTheirOrder) {
+    const struct {
+        QStringList ruas;
+        QStringList gravadas;
+    } casos[] = {
+        {{"A", "B", "A"}, {"A", "B"}},
+        {{"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R3", "R9", "R0"},
+         {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.ruas.join(',').toStdString());
+        QStringList enderecos;
+        for (const QString& rua : caso.ruas)
+            enderecos << Endereco("Gramado", "00", rua);
+        FGlobal->ImportarCliente(*Json('[' + Cliente("10", "A", '[' + enderecos.join(',') + ']') + ']'), false);
+        EXPECT_EQ(Coluna("SELECT rua FROM clienteendereco ORDER BY codigo"), caso.gravadas);
+    }
+}
