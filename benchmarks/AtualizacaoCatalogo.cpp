@@ -9,7 +9,8 @@
 // Then the update document's parse and import alone, as the update runs them, beside RapidJSON's parse
 // and prepared inserts of the same rows (every array of records, nested ones included, into a table of
 // its records' members, text bound as UTF-8); the parse alone beside RapidJSON's; and the import alone
-// beside those inserts alone.
+// beside those inserts alone, and beside prepared inserts of the very rows it writes into a fresh company
+// database (what the company schema's indexes and keys cost on their own).
 
 #include "benchmarks/support/Ratios.h"
 #include "data/uDMSincronia.h"
@@ -37,6 +38,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -379,6 +381,105 @@ void InserirNativo(const rapidjson::Document& documento) {
     db.ExecScript("COMMIT");
 }
 
+// The rows one import wrote into the tables a fresh database has empty, table by table in the schema's order (parents before their children),
+// each value as SQLite returned it.
+struct TLinhasImportadas {
+    struct TTabela {
+        std::string Nome;
+        int Colunas = 0;
+        std::vector<sqlite3_value*> Valores; // row after row
+    };
+    std::vector<TTabela> Tabelas;
+    ~TLinhasImportadas() {
+        for (TTabela& tabela : Tabelas)
+            for (sqlite3_value* valor : tabela.Valores)
+                sqlite3_value_free(valor);
+    }
+};
+
+const TLinhasImportadas& LinhasImportadas(int escala) {
+    static std::map<int, std::unique_ptr<TLinhasImportadas>> porEscala;
+    std::unique_ptr<TLinhasImportadas>& linhas = porEscala[escala];
+    if (linhas)
+        return *linhas;
+    const TMundo& m = Mundo(escala);
+    BancoVazio();
+    sqlite3* db = Ambiente().Global->Empresa().Handle();
+    const auto vazia = [db](const std::string& nome) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT 1 FROM \"" + nome + "\" LIMIT 1").c_str(), -1, &select, nullptr);
+        const bool resultado = sqlite3_step(select) != SQLITE_ROW;
+        sqlite3_finalize(select);
+        return resultado;
+    };
+    std::set<std::string> ocupadas; // a fresh database's own rows (its schema's history, its settings)
+    sqlite3_stmt* tabelas = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
+                           "ORDER BY rowid", -1, &tabelas, nullptr);
+    std::vector<std::string> nomes;
+    while (sqlite3_step(tabelas) == SQLITE_ROW)
+        nomes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tabelas, 0)));
+    sqlite3_finalize(tabelas);
+    for (const std::string& nome : nomes)
+        if (!vazia(nome))
+            ocupadas.insert(nome);
+    const TJSONObject documento(TextoDaResposta(m.Documento));
+    TContextoCatalogo contexto;
+    Ambiente().Servicos->ImportarDocumento(contexto, documento);
+    linhas = std::make_unique<TLinhasImportadas>();
+    for (const std::string& nome : nomes) {
+        if (ocupadas.count(nome) != 0)
+            continue;
+        TLinhasImportadas::TTabela tabela;
+        tabela.Nome = nome;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + tabela.Nome + "\"").c_str(), -1, &select, nullptr);
+        tabela.Colunas = sqlite3_column_count(select);
+        while (sqlite3_step(select) == SQLITE_ROW)
+            for (int c = 0; c < tabela.Colunas; ++c)
+                tabela.Valores.push_back(sqlite3_value_dup(sqlite3_column_value(select, c)));
+        sqlite3_finalize(select);
+        if (!tabela.Valores.empty())
+            linhas->Tabelas.push_back(std::move(tabela));
+    }
+    return *linhas;
+}
+
+// The rows the import writes, inserted by prepared statements into a fresh company database: what the
+// schema itself costs (its indexes, keys and row layout), with nothing read from a document.
+void InsercaoEsquema(benchmark::State& state) {
+    const TLinhasImportadas& linhas = LinhasImportadas(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BancoVazio();
+        state.ResumeTiming();
+        TConnection& banco = Ambiente().Global->Empresa();
+        banco.ExecScript("BEGIN");
+        for (const TLinhasImportadas::TTabela& tabela : linhas.Tabelas) {
+            std::string marcas = "?";
+            for (int c = 1; c < tabela.Colunas; ++c)
+                marcas += ",?";
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(banco.Handle(),
+                               ("INSERT INTO \"" + tabela.Nome + "\" VALUES (" + marcas + ")").c_str(), -1,
+                               &insert, nullptr);
+            for (std::size_t i = 0; i < tabela.Valores.size(); i += std::size_t(tabela.Colunas)) {
+                for (int c = 0; c < tabela.Colunas; ++c)
+                    sqlite3_bind_value(insert, c + 1, tabela.Valores[i + std::size_t(c)]);
+                if (sqlite3_step(insert) != SQLITE_DONE) {
+                    state.SkipWithError(sqlite3_errmsg(banco.Handle()));
+                    sqlite3_finalize(insert);
+                    banco.ExecScript("ROLLBACK");
+                    return;
+                }
+                sqlite3_reset(insert);
+            }
+            sqlite3_finalize(insert);
+        }
+        banco.ExecScript("COMMIT");
+    }
+}
+
 void RapidJSONInsercao(benchmark::State& state) {
     const TMundo& m = Mundo(int(state.range(0)));
     for (auto _ : state) {
@@ -409,6 +510,7 @@ BENCHMARK(Leitura)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchma
 BENCHMARK(RapidJSONLeitura)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Importacao)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(InsercaoNativa)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsercaoEsquema)->ArgName("escala")->Arg(1)->Arg(10)->MinTime(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -427,7 +529,11 @@ int main(int argc, char** argv) {
                                          {"Leitura/escala:1", "RapidJSONLeitura/escala:1"},
                                          {"Leitura/escala:10", "RapidJSONLeitura/escala:10"},
                                          {"Importacao/escala:1", "InsercaoNativa/escala:1"},
-                                         {"Importacao/escala:10", "InsercaoNativa/escala:10"}});
+                                         {"Importacao/escala:10", "InsercaoNativa/escala:10"},
+                                         {"Importacao/escala:1", "InsercaoEsquema/escala:1"},
+                                         {"Importacao/escala:10", "InsercaoEsquema/escala:10"},
+                                         {"InsercaoEsquema/escala:1", "InsercaoNativa/escala:1"},
+                                         {"InsercaoEsquema/escala:10", "InsercaoNativa/escala:10"}});
     TAmbiente& a = Ambiente();
     for (const auto& [escala, m] : a.Mundos) {
         if (m->Atualizacoes == 0)

@@ -286,7 +286,7 @@ QString JSONTokener::nextString(QChar quote) {
 ZValue JSONTokener::nextValue() {
     QChar c = nextClean();
     if (c == '"' || c == '\'')
-        return make<_String>(nextPlainString(c, MaxSharedValue));
+        return make<_String>(nextPlainString(c));
     if (c == '{') {
         back();
         return make<TJSONObject>(*this);
@@ -335,38 +335,23 @@ ZValue JSONTokener::wordValue(QStringView word) {
     } else if (word.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
         return ZValue(&CNULL);
     }
-    return make<_String>(word.toString());
+    return make<_String>(valueText(word));
 }
 
-QString JSONTokener::intern(QStringView text) {
-    const quint64 key = sharedKey(text);
-    SharedText& cached = sharedSlot(FShared, key);
-    if (cached.key == key && cached.text.size() == text.size() &&
-        sameCharacters(cached.text.constData(), text.data(), text.size()))
-        return cached.text;
-    // A text takes the slot only when seen a second time, so that the many texts that never repeat
-    // (codes, descriptions) cost one copy each and do not push out those that do.
-    if (cached.seen != key) {
-        cached.seen = key;
-        return text.toString();
-    }
-    cached.text = text.toString();
-    cached.key = key;
-    return cached.text;
+QString JSONTokener::valueText(QStringView text) {
+    return FTexts.copy(text, FLength - myIndex + 2);
 }
 
-QString JSONTokener::nextPlainString(QChar quote, qsizetype sharedUpTo) {
+QString JSONTokener::nextPlainString(QChar quote) {
     const int start = myIndex;
     skipPlainRun(quote);
     if (myIndex <= FLength && FData[myIndex - 1] == quote) {
         ++myIndex;
-        const QStringView text(FData + start - 1, myIndex - 1 - start);
-        return text.size() <= sharedUpTo ? intern(text) : text.toString();
+        return valueText(QStringView(FData + start - 1, myIndex - 1 - start));
     }
     myIndex = start;
     readString(quote);
-    const QStringView text(FText.data(), qsizetype(FText.size()));
-    return text.size() <= sharedUpTo ? intern(text) : text.toString();
+    return valueText(QStringView(FText.data(), qsizetype(FText.size())));
 }
 
 const JSONTokener::SharedName& JSONTokener::sharedName(QStringView text) {
@@ -419,9 +404,8 @@ QString JSONTokener::nextName(std::uint32_t& hash, std::size_t position) {
             text = QStringView(FText.data(), qsizetype(FText.size()));
         }
         if (!FArena) {
-            const QString name = intern(text);
-            hash = JSONNames::foldedHash(QStringView(name));
-            return name;
+            hash = JSONNames::foldedHash(text);
+            return text.toString();
         }
         const SharedName& shared = sharedName(text);
         if (previous) {

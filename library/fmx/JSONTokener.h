@@ -5,6 +5,7 @@
 
 #include "library/fmx/JSON.h"
 #include "library/fmx/JSONArena.h"
+#include "library/fmx/JSONTextBlocks.h"
 
 #include <array>
 #include <cstdint>
@@ -76,8 +77,6 @@ private:
         value->FInArena = true;
         return ZValue(value);
     }
-    // The one copy of a text that repeats from row to row, such as a name or a colour.
-    QString intern(QStringView text);
     struct SharedName {
         const QChar* data = nullptr;
         qsizetype size = -1;
@@ -98,28 +97,20 @@ private:
     void readString(QChar quote);
     // The character of a \u escape whose "u" has been read.
     QChar unicodeEscape();
-    // The text of a string whose opening quote has been read; one without escapes and at most
-    // sharedUpTo long is shared with its repetitions.
-    QString nextPlainString(QChar quote, qsizetype sharedUpTo);
-    // Longer values are rarely repeated.
-    static constexpr qsizetype MaxSharedValue = 40;
+    // The text of a string value whose opening quote has been read.
+    QString nextPlainString(QChar quote);
+    // A string value's text, kept in the blocks of this parse.
+    QString valueText(QStringView text);
 
     JSONArena* const FArena;
     int myIndex = 1;
     const QString mySource;
     const QChar* const FData;
     const int FLength;
-    // A slot keeps the key of its text, so that most misses are told without reading the text, and
-    // the key of the last text that missed.
-    struct SharedText {
-        QString text;
-        quint64 key = 0;
-        quint64 seen = 0;
-    };
-    std::array<SharedText, 1024> FShared;
     std::array<SharedName, 1024> FNames;
     std::vector<std::vector<SharedName>> FPreviousNames;
     std::vector<QChar> FText;
     std::vector<std::size_t> FSizes;
+    JSONTextBlocks FTexts;
     std::size_t FDepth = 0;
 };

@@ -106,3 +106,50 @@ TEST(JSONParsedTree, BytesAreTheTextInUtf8) {
         R"({"nome":"Caf\u00E9\u0020\u003C\/b\u003E\u0020\"x\"\n\t","lista":["1.01","0.00",0,2147483647,)"
         R"("1E300",null,false,"\uD834\uDD1E"]})");
 }
+
+TEST(JSONParsedTree, TextValuesStayWholeApartAndTerminatedOnceTheTreeIsGone) {
+    // Enough texts to fill several of the blocks a parse keeps them in, with escapes, a bare word
+    // and a text too long to share a block.
+    const QString longText(700, QChar('L'));
+    QStringList expected;
+    QString document = "[";
+    for (int i = 0; i < 3000; ++i) {
+        expected << QString("valor %1 é").arg(i);
+        document += QString(R"("valor\u0020%1 \u00E9",)").arg(i);
+    }
+    expected << "palavra" << longText << "";
+    document += "palavra, \"" + longText + "\", \"\"]";
+
+    QStringList values;
+    QString changed;
+    {
+        const TJSONArray tree(document);
+        for (int i = 0; i < tree.length(); ++i)
+            values << static_cast<const _String*>(tree.get(i))->value();
+        // A change to a text handed out leaves the tree's own value as it was.
+        changed = tree.getString(1);
+        changed[0] = QChar('V');
+        changed += "!";
+        EXPECT_EQ(tree.getString(1), "valor 1 é");
+        EXPECT_EQ(tree.getString(0), "valor 0 é");
+    }
+    const TJSONArray other(QString(document).replace("valor", "xxxxx"));
+    ASSERT_EQ(values, expected);
+    EXPECT_EQ(changed, "Valor 1 é!");
+    for (const QString& value : std::as_const(values))
+        EXPECT_EQ(value.utf16()[value.size()], u'\0') << value.toStdString();
+
+    // A text that outlived its neighbours may grow in place; one whose neighbours live must not
+    // overwrite them.
+    QString first = values[0];
+    values[0].clear();
+    first += "+mais texto";
+    values[1] += "+";
+    EXPECT_EQ(first, "valor 0 é+mais texto");
+    EXPECT_EQ(values[1], "valor 1 é+");
+    EXPECT_EQ(values[2], "valor 2 é");
+    values = values.mid(2999);
+    values[0].append(QString(40, QChar('z')));
+    EXPECT_EQ(values[0], "valor 2999 é" + QString(40, QChar('z')));
+    EXPECT_EQ(values[1], "palavra");
+}
