@@ -108,56 +108,136 @@ const std::vector<TFilhoTabelaPreco>& FilhosTabelaPreco() {
     return filhos;
 }
 
-QString InsertFilho(const TFilhoTabelaPreco& filho) {
-    QStringList colunas;
-    for (const TColunaFilho& c : filho.colunas)
-        colunas << c.coluna;
-    return QString("INSERT INTO %1 (%2) VALUES (:%3)")
-        .arg(filho.tabela, colunas.join(", "), colunas.join(", :"));
-}
+// Elements of a child array go in groups of this many rows, one statement a group: the statement's
+// own start and end (opening its tables and indexes, closing them, its constraint checks) then weigh
+// once a group instead of once a row.
+constexpr int LinhasPorGrupo = 16;
 
-// The statements of a child table, made once.
+// The statements of a child table, made once, with the names of their parameters.
 struct TComandosFilho {
-    QString insert;  // of one element
-    QString remover; // of every row of a price table, by its id (":tabela")
+    QString insert;      // of one element
+    QString insertGrupo; // of LinhasPorGrupo elements
+    QString remover;     // of every row of a price table, by its id (":tabela")
+    // The parameter of each column: in the insert of one element, and in each row of the group's.
+    std::vector<const char*> nomes;
+    std::vector<std::vector<const char*>> nomesGrupo;
+    // The texts the group's names point into; never changed once made, so their addresses stay.
+    std::vector<QByteArray> textosGrupo;
 };
+
+TComandosFilho ComandosFilho(const TFilhoTabelaPreco& filho) {
+    TComandosFilho comandos;
+    QStringList colunas;
+    for (const TColunaFilho& c : filho.colunas) {
+        colunas << c.coluna;
+        comandos.nomes.push_back(c.coluna);
+    }
+    const QString inicio = QString("INSERT INTO %1 (%2) VALUES ").arg(filho.tabela, colunas.join(", "));
+    comandos.insert = inicio + "(:" + colunas.join(", :") + ")";
+    comandos.remover = QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela);
+    comandos.textosGrupo.reserve(std::size_t(LinhasPorGrupo) * colunas.size());
+    QStringList linhas;
+    for (int linha = 0; linha < LinhasPorGrupo; ++linha) {
+        QStringList marcas;
+        for (const QString& coluna : colunas) {
+            comandos.textosGrupo.push_back(QString("%1_%2").arg(coluna).arg(linha).toUtf8());
+            marcas << ":" + QString::fromUtf8(comandos.textosGrupo.back());
+        }
+        linhas << "(" + marcas.join(", ") + ")";
+    }
+    comandos.insertGrupo = inicio + linhas.join(", ");
+    for (int linha = 0; linha < LinhasPorGrupo; ++linha) {
+        std::vector<const char*> nomes;
+        for (qsizetype c = 0; c < colunas.size(); ++c)
+            nomes.push_back(comandos.textosGrupo[std::size_t(linha * colunas.size() + c)].constData());
+        comandos.nomesGrupo.push_back(std::move(nomes));
+    }
+    return comandos;
+}
 
 const std::vector<TComandosFilho>& ComandosFilhos() {
     static const std::vector<TComandosFilho> comandos = [] {
         std::vector<TComandosFilho> feitos;
         for (const TFilhoTabelaPreco& filho : FilhosTabelaPreco())
-            feitos.push_back(
-                {InsertFilho(filho),
-                 QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela)});
+            feitos.push_back(ComandosFilho(filho));
         return feitos;
     }();
     return comandos;
 }
 
-// The values of one element of a child array.
+// The values of one element of a child array, each under the name of its column in `nomes`.
 void ValoresFilho(TCodigosPadronizacao& codigos, TParams& params, const TFilhoTabelaPreco& filho,
-                  const TJSONObject& item, int tabela) {
-    for (const TColunaFilho& c : filho.colunas) {
+                  const std::vector<const char*>& nomes, const TJSONObject& item, int tabela) {
+    for (std::size_t i = 0; i < filho.colunas.size(); ++i) {
+        const TColunaFilho& c = filho.colunas[i];
+        const char* nome = nomes[i];
         switch (c.valor) {
         case TValor::Numero:
-            params.Set(c.coluna, NumeroTexto(item, c.membro));
+            params.Set(nome, NumeroTexto(item, c.membro));
             break;
         case TValor::Texto:
-            params.Set(c.coluna, Texto(item, c.membro));
+            params.Set(nome, Texto(item, c.membro));
             break;
         case TValor::Tabela:
-            params.Set(c.coluna, tabela);
+            params.Set(nome, tabela);
             break;
         case TValor::Padronizacao: {
             const QString padronizacao = Texto(item, c.membro);
-            params.Set(c.coluna, padronizacao.isEmpty()
-                                     ? QVariant()
-                                     : QVariant(codigos.Codigo(Texto(item, "PROD_TP"), padronizacao)));
+            params.Set(nome, padronizacao.isEmpty()
+                                 ? QVariant()
+                                 : QVariant(codigos.Codigo(Texto(item, "PROD_TP"), padronizacao)));
             break;
         }
         }
     }
 }
+
+// Writes the elements of one child array of a price table, a group of rows at a time.
+class TGravacaoFilho final {
+public:
+    TGravacaoFilho(TConnection& db, TCodigosPadronizacao& codigos, const TFilhoTabelaPreco& filho,
+                   const TComandosFilho& comandos)
+        : FDb(db), FCodigos(codigos), FFilho(filho), FComandos(comandos) {}
+
+    void Gravar(const TJSONArray& itens, int tabela) {
+        const int total = itens.length();
+        int e = 0;
+        for (; e + LinhasPorGrupo <= total; e += LinhasPorGrupo)
+            GravarGrupo(itens, e, tabela);
+        for (; e < total; ++e)
+            GravarLinha(*itens.getJSONObject(e), tabela);
+    }
+
+private:
+    void GravarGrupo(const TJSONArray& itens, int inicio, int tabela) {
+        int linha = 0;
+        try {
+            for (; linha < LinhasPorGrupo; ++linha)
+                ValoresFilho(FCodigos, FGrupo, FFilho, FComandos.nomesGrupo[std::size_t(linha)],
+                             *itens.getJSONObject(inicio + linha), tabela);
+        } catch (...) {
+            // Written one by one, the rows before this element would have gone in first, and one of
+            // them failing would be the failure to report.
+            for (int anterior = 0; anterior < linha; ++anterior)
+                GravarLinha(*itens.getJSONObject(inicio + anterior), tabela);
+            throw;
+        }
+        FDb.ExecSQL(FComandos.insertGrupo, FGrupo);
+    }
+
+    void GravarLinha(const TJSONObject& item, int tabela) {
+        ValoresFilho(FCodigos, FLinha, FFilho, FComandos.nomes, item, tabela);
+        FDb.ExecSQL(FComandos.insert, FLinha);
+    }
+
+    TConnection& FDb;
+    TCodigosPadronizacao& FCodigos;
+    const TFilhoTabelaPreco& FFilho;
+    const TComandosFilho& FComandos;
+    // Each statement keeps its own values, and every element sets all of them again in the same
+    // order: their names are found where they were, and bound by the address of their text.
+    TParams FLinha, FGrupo;
+};
 
 // A flag of a price table: a JSON boolean, or the text "S"/"N", whichever the server sends.
 int FlagTabela(const TJSONObject& r, const QString& membro) {
@@ -231,11 +311,12 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
     TImportacao importacao(db, "tabelapreco", FCacheLog);
     const std::vector<TFilhoTabelaPreco>& filhos = FilhosTabelaPreco();
     const std::vector<TComandosFilho>& comandos = ComandosFilhos();
-    // Each statement keeps its own values, and every record sets all of them again in the same
-    // order: their names are found where they were, and bound by the address of their text.
     TParams params, chave;
-    std::vector<TParams> valoresFilhos(filhos.size());
     TCodigosPadronizacao codigos(db);
+    std::vector<TGravacaoFilho> gravacoes;
+    gravacoes.reserve(filhos.size());
+    for (std::size_t f = 0; f < filhos.size(); ++f)
+        gravacoes.emplace_back(db, codigos, filhos[f], comandos[f]);
     // A table and all its children are replaced together, or the table stays as it was.
     PercorrerRegistros(importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Varios,
                        [&](const TJSONObject& r) {
@@ -243,14 +324,8 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
                            const int tabela = r.getInt("ID_TP");
                            chave.Set("tabela", tabela);
                            for (std::size_t f = 0; f < filhos.size(); ++f) {
-                               const TFilhoTabelaPreco& filho = filhos[f];
                                db.ExecSQL(comandos[f].remover, chave);
-                               const TJSONArray& itens = *r.getJSONArray(filho.array);
-                               for (int e = 0; e < itens.length(); ++e) {
-                                   TParams& valores = valoresFilhos[f];
-                                   ValoresFilho(codigos, valores, filho, *itens.getJSONObject(e), tabela);
-                                   db.ExecSQL(comandos[f].insert, valores);
-                               }
+                               gravacoes[f].Gravar(*r.getJSONArray(filhos[f].array), tabela);
                            }
                            // Its links to payment terms come again with the terms of this update.
                            db.ExecSQL(RemoverPrazos, chave);

@@ -108,6 +108,50 @@ TEST_F(ImportPrecosTest, AFailingTableKeepsItsPricesAndTheTablesBeforeItStay) {
     EXPECT_EQ(Coluna("SELECT codigo FROM tabelaprecoprods WHERE codtabpreco = 2"), QStringList{"21"});
 }
 
+// A long array of prices is written several rows to a statement: each row, wherever it falls among
+// them, and the rows after the last whole group keep their own values.
+TEST_F(ImportPrecosTest, EveryPriceOfALongArrayKeepsItsOwnValues) {
+    const int quantidade = 70;
+    QStringList precos, esperado;
+    for (int i = 0; i < quantidade; ++i) {
+        const bool variante = i % 3 == 0;
+        precos << Preco(100 + i, variante ? "007" : "", QString("%1.25").arg(i));
+        esperado << QString("%1:%2:%3.25").arg(100 + i).arg(variante ? "5" : "null").arg(i);
+    }
+    FGlobal->ImportarTabelaPrecos(*Json('[' + Tabela(1, '[' + precos.join(',') + ']') + ']'), false);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || ifnull(padronizacao, 'null') || ':' || preco FROM "
+                     "tabelaprecoprods ORDER BY codigo"),
+              esperado);
+}
+
+// Within a long array, the first bad element is the failure reported, whether its fault is the
+// database's (a code used twice) or its value's (a price that is no number), and the table keeps
+// the prices it had.
+TEST_F(ImportPrecosTest, TheFirstBadPriceOfALongArrayIsTheFailureReported) {
+    FGlobal->ImportarTabelaPrecos(*Json('[' + Tabela(1, '[' + Preco(11, "") + ']') + ']'), false);
+    const struct {
+        int repetido;  // element that repeats the first one's code, or -1
+        int semNumero; // element whose price is no number, or -1
+        const char* motivo;
+    } casos[] = {{5, 9, "restrição"},
+                 {9, 5, "não é um número"},
+                 {20, 37, "restrição"},
+                 {-1, 40, "não é um número"},
+                 {66, -1, "restrição"}};
+    for (const auto& caso : casos) {
+        QStringList precos;
+        for (int i = 0; i < 70; ++i)
+            precos << Preco(i == caso.repetido ? 100 : 100 + i, "", i == caso.semNumero ? "caro" : "10");
+        try {
+            FGlobal->ImportarTabelaPrecos(*Json('[' + Tabela(1, '[' + precos.join(',') + ']') + ']'), false);
+            ADD_FAILURE() << caso.motivo;
+        } catch (const EImportacao& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(caso.motivo))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Coluna("SELECT codigo FROM tabelaprecoprods"), QStringList{"11"}) << caso.motivo;
+    }
+}
+
 TEST_F(ImportPrecosTest, ChangedTablesTakeTheirFlagsInEitherForm) {
     FGlobal->ImportarTabelaPrecos(*Json('[' + Tabela(1, "[]") + ']'), false);
     const struct {
