@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -81,59 +82,129 @@ public:
 
     bool Existe(const QString& referencia) {
         static const QString Select = "SELECT 1 FROM referencia WHERE referencia = :referencia";
-        const auto conhecida = FConhecidas.constFind(referencia);
-        if (conhecida != FConhecidas.cend())
-            return *conhecida;
-        FParams.Set("referencia", referencia);
-        const bool existe = FDb.ExecSQLScalar(Select, FParams).isValid();
-        FConhecidas.insert(referencia, existe);
-        return existe;
+        // Records of one reference usually come together.
+        if (!FUltima.isNull() && referencia == FUltima)
+            return FUltimaExiste;
+        auto conhecida = FConhecidas.constFind(referencia);
+        if (conhecida == FConhecidas.cend()) {
+            FParams.Set("referencia", referencia);
+            conhecida = FConhecidas.insert(referencia, FDb.ExecSQLScalar(Select, FParams).isValid());
+        }
+        FUltima = conhecida.key();
+        FUltimaExiste = *conhecida;
+        return FUltimaExiste;
     }
 
 private:
     TConnection& FDb;
     TParams FParams;
     QHash<QString, bool> FConhecidas;
+    // The last reference asked for.
+    QString FUltima;
+    bool FUltimaExiste = false;
 };
 
 // The codes of the variants stored, by reference and variant code, as the variant import finds them.
 // When the table held no variant as the import began, the variants stored are exactly those the
 // import has written so far (it only adds or updates them, keeping their keys), so they are
 // remembered instead of looked up. Texts with UTF-16 surrogates are left to the database, whose
-// UTF-8 text may compare equal where the QStrings do not.
+// UTF-8 text may compare equal where the QStrings do not; so is a reference with more variants than
+// a short list searches quickly.
 class TVariantesExistentes final {
 public:
-    // `registros`: how many variants the import brings at most.
-    TVariantesExistentes(TConnection& db, int registros) : FCodigos(db) {
+    TVariantesExistentes(TConnection& db) : FCodigos(db) {
         static const QString Alguma = "SELECT 1 FROM padronizacao LIMIT 1";
         FLembrar = !db.ExecSQLScalar(Alguma).isValid();
-        if (FLembrar)
-            FGravadas.reserve(registros);
     }
 
     // The stored code of the variant, or an invalid value when there is none.
     QVariant Codigo(const QString& produto, const QString& padroniz) {
-        if (FLembrar && SemSurrogates(produto) && SemSurrogates(padroniz))
-            return FGravadas.value({produto, padroniz});
+        if (FLembrar && SemSurrogates(produto) && SemSurrogates(padroniz)) {
+            // Variants of one reference usually come together: their list is found once for them.
+            if (FProduto.isNull() || produto != FProduto) {
+                FProduto = produto;
+                FGravadas = &FPorProduto[produto];
+            }
+            for (const auto& [codigo, valor] : *FGravadas)
+                if (codigo == padroniz)
+                    return valor;
+            if (FGravadas->size() < MaximoPorProduto)
+                return {};
+        }
         FLembrar = false;
         const int codigo = FCodigos.Codigo(produto, padroniz);
         return codigo < 0 ? QVariant() : QVariant(codigo);
     }
 
-    // A variant the import has just inserted.
-    void Inserida(const QString& produto, const QString& padroniz, const QVariant& codigo) {
+    // A variant the import has just inserted, the last one Codigo was asked for.
+    void Inserida(const QString& padroniz, int codigo) {
         if (FLembrar)
-            FGravadas.insert({produto, padroniz}, codigo);
+            FGravadas->emplace_back(padroniz, codigo);
     }
 
 private:
+    static constexpr std::size_t MaximoPorProduto = 64;
+
     static bool SemSurrogates(const QString& texto) {
         return std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSurrogate(); });
     }
 
     TCodigosPadronizacao FCodigos;
     bool FLembrar = false;
-    QHash<std::pair<QString, QString>, QVariant> FGravadas;
+    // The variant codes remembered with their codes, by reference.
+    QHash<QString, std::vector<std::pair<QString, int>>> FPorProduto;
+    // The reference asked for last, and its list in FPorProduto (moved only by adding a reference).
+    QString FProduto;
+    std::vector<std::pair<QString, int>>* FGravadas = nullptr;
+};
+
+// Which boxes may have sizes stored, so that only their sizes are deleted before their new ones go in.
+// When the size table was empty as the import began, those are exactly the boxes the import has
+// written sizes for so far, which are remembered by the integer code the column stores. A code not
+// written as that integer's own digits (as "03" or " 3") could name a remembered box, so it leaves
+// every box to the database from then on.
+class TCaixasComTamanhos final {
+public:
+    explicit TCaixasComTamanhos(TConnection& db) {
+        static const QString Algum = "SELECT 1 FROM referenciacaixagrade LIMIT 1";
+        FLembrar = !db.ExecSQLScalar(Algum).isValid();
+    }
+
+    bool PodeTer(const QString& caixa) {
+        if (!FLembrar)
+            return true;
+        FUltima = CodigoInteiro(caixa);
+        if (!FUltima) {
+            FLembrar = false;
+            return true;
+        }
+        return FComTamanhos.contains(*FUltima);
+    }
+
+    // The box PodeTer was last asked about has had its sizes written.
+    void Gravados() {
+        if (FLembrar)
+            FComTamanhos.insert(*FUltima);
+    }
+
+private:
+    // The code when the text is a whole number in its own plain digits, short of any overflow.
+    static std::optional<qint64> CodigoInteiro(const QString& texto) {
+        const qsizetype tamanho = texto.size();
+        if (tamanho == 0 || tamanho > 18 || (tamanho > 1 && texto.front() == u'0'))
+            return std::nullopt;
+        qint64 codigo = 0;
+        for (const QChar c : texto) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            codigo = codigo * 10 + (c.unicode() - u'0');
+        }
+        return codigo;
+    }
+
+    bool FLembrar = false;
+    std::optional<qint64> FUltima;
+    QSet<qint64> FComTamanhos;
 };
 
 // A box's sizes are inserted by one statement of up to this many rows, as a statement costs more to
@@ -248,7 +319,7 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
         ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
-    TVariantesExistentes variantes(db, json.length());
+    TVariantesExistentes variantes(db);
     TParams params;
     ImportarRegistros(
         json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
@@ -274,7 +345,7 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
             params.Set("bloqueio", bloqueio).Set("padroniz", padroniz);
             if (!existente.isValid()) {
                 db.ExecSQL(Insert, params);
-                variantes.Inserida(produto, padroniz, codigo);
+                variantes.Inserida(padroniz, codigo.toInt());
             } else {
                 db.ExecSQL(MantemImagens(bloqueio) ? Update : UpdateSemImagens, params);
             }
@@ -319,6 +390,7 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
         "descricao = excluded.descricao, tipo = excluded.tipo";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
+    TCaixasComTamanhos comTamanhos(db);
     TParams caixaParams;
     std::array<TParams, TamanhosPorInsert + 1> tamanhoParams;
     std::vector<TTamanho> tamanhos;
@@ -338,7 +410,7 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
                 .Set("descricao", Texto(r, "DESCRICAO_PG"))
                 .Set("tipo", Texto(r, "TIPO_PG"));
             db.ExecSQL(UpsertCaixa, caixaParams);
-            if (LimparReferenciaCaixaGrade(caixa) > 0)
+            if (comTamanhos.PodeTer(caixa) && LimparReferenciaCaixaGrade(caixa) > 0)
                 proximo.reset();
             const TJSONArray& grupos = *r.getJSONArray("GRUPOS_PG");
             tamanhos.clear();
@@ -352,6 +424,7 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
             if (!proximo)
                 proximo = CodigoTabela("referenciacaixagrade", "codigo");
             InserirTamanhos(db, tamanhoParams, caixa, *proximo, tamanhos);
+            comTamanhos.Gravados();
             *proximo += int(tamanhos.size());
         });
 }
