@@ -96,50 +96,60 @@ void ValoresCliente(TParams& p, const TJSONObject& r, int representante) {
         .Set("celular", Texto(r, "CELULAR_CL"));
 }
 
-// A child row's values, set in the order of its table's columns.
-void ValoresEndereco(TParams& p, const TJSONObject& e, qint64 cliente) {
-    p.Set("rua", Texto(e, "RUA_EN"))
-        .Set("bairro", Texto(e, "BAIRRO_EN"))
-        .Set("cidade", Texto(e, "CIDADE_EN"))
-        .Set("cep", Texto(e, "CEP_EN"))
-        .Set("tipo", Texto(e, "TIPO_EN"))
-        .Set("numero", Texto(e, "NUMERO_EN"))
-        .Set("complemento", Texto(e, "COMPL_EN"))
-        .Set("cliente", cliente)
-        .Set("uf", Texto(e, "UF_EN"))
-        .Set("pais", Texto(e, "PAIS_EN"));
-}
-
-void ValoresContato(TParams& p, const TJSONObject& c, qint64 cliente) {
-    p.Set("departamento", Texto(c, "DEPARTAMENTO"))
-        .Set("email", Texto(c, "EMAIL"))
-        .Set("contato", Texto(c, "CONTATO"))
-        .Set("fone", Texto(c, "TELEFONE"))
-        .Set("enviarnf", Texto(c, "ENVIARNF"))
-        .Set("redesocial", Texto(c, "REDESOCIAL"))
-        .Set("perfil", Texto(c, "PERFIL"))
-        .Set("cliente", cliente);
-}
-
-// A child table of the customer: its columns, the record's array its rows come from, and how an
-// item of that array gives a row.
-struct TTabelaFilha {
-    QString tabela;
-    QStringList colunas;
+// A column of a customer's child table and the member of the array's item it comes from; none for
+// the customer's code.
+struct TCampoFilho {
+    const char* coluna;
     const char* membro;
-    void (*valores)(TParams&, const TJSONObject&, qint64);
 };
 
-const TTabelaFilha Enderecos{
-    "clienteendereco",
-    {"rua", "bairro", "cidade", "cep", "tipo", "numero", "complemento", "cliente", "uf", "pais"},
-    "ENDERECOS",
-    ValoresEndereco};
+// A child table of the customer: its columns, in the order of its statements, and the record's
+// array its rows come from.
+struct TTabelaFilha {
+    QString tabela;
+    std::vector<TCampoFilho> campos;
+    const char* membro;
+    QStringList colunas;
+
+    TTabelaFilha(const QString& nome, std::vector<TCampoFilho> lista, const char* vetor)
+        : tabela(nome), campos(std::move(lista)), membro(vetor) {
+        for (const TCampoFilho& campo : campos)
+            colunas << QString::fromLatin1(campo.coluna);
+    }
+
+    // The row of an item of the array, set in the order of the columns.
+    void Valores(TParams& p, const TJSONObject& item, qint64 cliente) const {
+        for (const TCampoFilho& campo : campos) {
+            if (campo.membro == nullptr)
+                p.Set(campo.coluna, cliente);
+            else
+                p.Set(campo.coluna, Texto(item, campo.membro));
+        }
+    }
+};
+
+const TTabelaFilha Enderecos{"clienteendereco",
+                             {{"rua", "RUA_EN"},
+                              {"bairro", "BAIRRO_EN"},
+                              {"cidade", "CIDADE_EN"},
+                              {"cep", "CEP_EN"},
+                              {"tipo", "TIPO_EN"},
+                              {"numero", "NUMERO_EN"},
+                              {"complemento", "COMPL_EN"},
+                              {"cliente", nullptr},
+                              {"uf", "UF_EN"},
+                              {"pais", "PAIS_EN"}},
+                             "ENDERECOS"};
 const TTabelaFilha Contatos{"clientecontato",
-                            {"departamento", "email", "contato", "fone", "enviarnf", "redesocial", "perfil",
-                             "cliente"},
-                            "CONTATOS",
-                            ValoresContato};
+                            {{"departamento", "DEPARTAMENTO"},
+                             {"email", "EMAIL"},
+                             {"contato", "CONTATO"},
+                             {"fone", "TELEFONE"},
+                             {"enviarnf", "ENVIARNF"},
+                             {"redesocial", "REDESOCIAL"},
+                             {"perfil", "PERFIL"},
+                             {"cliente", nullptr}},
+                            "CONTATOS"};
 
 QVariantList Linha(const TParams& valores) {
     QVariantList linha;
@@ -156,7 +166,7 @@ QList<QVariantList> LinhasFilhas(const TTabelaFilha& filha, const TJSONObject& r
     linhas.reserve(itens.length());
     TParams valores;
     for (int i = 0; i < itens.length(); ++i) {
-        filha.valores(valores, *itens.getJSONObject(i), cliente);
+        filha.Valores(valores, *itens.getJSONObject(i), cliente);
         linhas << Linha(valores);
     }
     return linhas;
@@ -186,7 +196,7 @@ public:
         if (FLinhas.size() < std::size_t(quantidade))
             FLinhas.resize(std::size_t(quantidade));
         for (int i = 0; i < quantidade; ++i)
-            FFilha.valores(FLinhas[std::size_t(i)], *itens.getJSONObject(i), cliente);
+            FFilha.Valores(FLinhas[std::size_t(i)], *itens.getJSONObject(i), cliente);
         // The batch's text is read again from the record, which outlives the log's composition.
         log.Adiar([filha = &FFilha, p = &r, cliente] {
             return TextoLote(filha->tabela, filha->colunas, LinhasFilhas(*filha, *p, cliente));
