@@ -466,7 +466,11 @@ TJSONObject::TJSONObject(const TJSONObject& source, const QStringList& names) {
             put(name, source.opt(name)->Clone());
 }
 
-TJSONObject::~TJSONObject() = default;
+TJSONObject::~TJSONObject() {
+    if (valuesGoWithArena())
+        for (Entry& entry : myHashMap)
+            (void)entry.value.release();
+}
 
 void TJSONObject::readFrom(JSONTokener& x) {
     if (x.nextClean() != '{')
@@ -551,8 +555,10 @@ int TJSONObject::lookUp(QAnyStringView key) const {
             }
             return -1;
         }
-        if (!FIndex)
+        if (!FIndex) {
+            changing(myHashMap.get_allocator().resource());
             FIndex = std::make_unique<NameIndex>(myHashMap);
+        }
         return FIndex->find(myHashMap, name, hash);
     };
     return key.visit([&](auto name) {
@@ -737,6 +743,7 @@ TJSONObject& TJSONObject::put(const QString& key, ZValue value) {
         remove(key);
         return *this;
     }
+    changing(myHashMap.get_allocator().resource());
     const int i = indexOf(key);
     if (i >= 0)
         replaceValue(myHashMap[i].value, std::move(value));
@@ -790,6 +797,7 @@ ZValue TJSONObject::remove(const QString& key) {
     const int i = key.isEmpty() ? -1 : indexOf(key);
     if (i < 0)
         return nullptr;
+    changing(myHashMap.get_allocator().resource());
     ZValue value = std::move(myHashMap[i].value);
     myHashMap.erase(myHashMap.begin() + i);
     FIndex.reset();
@@ -820,6 +828,7 @@ std::unique_ptr<TJSONArray> TJSONObject::names() const {
 }
 
 void TJSONObject::clean() {
+    changing(myHashMap.get_allocator().resource());
     FIndex.reset();
     myHashMap.clear();
 }
@@ -834,6 +843,17 @@ ZValue TJSONObject::Clone() const {
 
 TJSONContainer::TJSONContainer() = default;
 TJSONContainer::~TJSONContainer() = default;
+
+void TJSONContainer::changing(std::pmr::memory_resource* entries) const {
+    if (FArena)
+        FArena->noteChange();
+    else if (inArena())
+        static_cast<JSONArena*>(entries)->noteChange(); // the entries of a parsed container are in its arena
+}
+
+bool TJSONContainer::valuesGoWithArena() const {
+    return FArena && !FArena->changed();
+}
 
 QString TJSONContainer::toString() const {
     JSONWriter out;
@@ -912,7 +932,11 @@ TJSONArray::TJSONArray(JSONTokener& tokener) : myArrayList(tokener.memory()) {
     readFrom(tokener);
 }
 
-TJSONArray::~TJSONArray() = default;
+TJSONArray::~TJSONArray() {
+    if (valuesGoWithArena())
+        for (ZValue& value : myArrayList)
+            (void)value.release();
+}
 
 void TJSONArray::readFrom(JSONTokener& x) {
     if (x.nextClean() != '[')
@@ -1030,6 +1054,7 @@ TJSONArray* TJSONArray::optJSONArray(int index) const {
 }
 
 TJSONArray& TJSONArray::put(ZValue value) {
+    changing(myArrayList.get_allocator().resource());
     myArrayList.push_back(std::move(value));
     return *this;
 }
@@ -1055,6 +1080,7 @@ TJSONArray& TJSONArray::put(int index, ZValue value) {
         throw NoSuchElementException(label(index) + QStringLiteral("] not found."));
     if (!value)
         throw NullPointerException(QString());
+    changing(myArrayList.get_allocator().resource());
     if (index < length()) {
         replaceValue(myArrayList[index], std::move(value));
     } else {

@@ -224,6 +224,11 @@ public:
     virtual void writeIndented(JSONWriter& out, int indentFactor, int indent) const = 0;
 
 protected:
+    // Called before a container changes; `entries` is the memory its entries are kept in.
+    void changing(std::pmr::memory_resource* entries) const;
+    // Whether this root of a parsed tree may let its values go with its arena without visiting them.
+    bool valuesGoWithArena() const;
+
     // Held by the root of a tree parsed from text: the memory of the values under it. Declared in
     // the base, so that it outlives the values the derived class frees.
     std::unique_ptr<JSONArena> FArena;

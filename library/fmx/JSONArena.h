@@ -14,8 +14,14 @@ public:
     // Where the tree's string values keep their texts.
     JSONTextBlocks& texts() { return FTexts; }
 
+    // A tree changed after its parse may hold values that have memory of their own, so that freeing
+    // it must visit every value; an unchanged one holds nothing the arena does not free at once.
+    void noteChange() { FChanged = true; }
+    bool changed() const { return FChanged; }
+
 private:
     JSONTextBlocks FTexts;
+    bool FChanged = false;
 
     // Runs grow with the document, so that small answers stay small and large ones take few runs.
     static constexpr std::size_t InitialSize = 2048;

@@ -3,6 +3,7 @@
 #include "platform/text/NumberText.h"
 
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Values read from text share the memory of the tree's root; these check that nothing handed out
@@ -152,4 +153,55 @@ TEST(JSONParsedTree, TextValuesStayWholeApartAndTerminatedOnceTheTreeIsGone) {
     values[0].append(QString(40, QChar('z')));
     EXPECT_EQ(values[0], "valor 2999 é" + QString(40, QChar('z')));
     EXPECT_EQ(values[1], "palavra");
+}
+
+namespace {
+
+// A value that counts its own release.
+class Probe final : public TZAbstractObject {
+public:
+    explicit Probe(int& released) : FReleased(released) {}
+    ~Probe() override { ++FReleased; }
+
+private:
+    int& FReleased;
+};
+
+} // namespace
+
+TEST(JSONParsedTree, ValuesPutAnywhereInAParsedTreeAreReleasedWithIt) {
+    // An unchanged parsed tree is freed with its memory at once; a value put into it, at any depth,
+    // must still be released when the tree goes.
+    const std::function<void(TJSONObject&, ZValue)> puts[] = {
+        [](TJSONObject& root, ZValue v) { root.put("novo", std::move(v)); },
+        [](TJSONObject& root, ZValue v) { root.put("texto", std::move(v)); },
+        [](TJSONObject& root, ZValue v) { root.getJSONObject("objeto")->put("X", std::move(v)); },
+        [](TJSONObject& root, ZValue v) { root.getJSONArray("lista")->put(std::move(v)); },
+        [](TJSONObject& root, ZValue v) { root.getJSONArray("lista")->put(0, std::move(v)); },
+        [](TJSONObject& root, ZValue v) { root.getJSONArray("lista")->put(5, std::move(v)); },
+        [](TJSONObject& root, ZValue v) {
+            root.getJSONArray("lista")->getJSONObject(1)->accumulate("a", std::move(v));
+        },
+        [](TJSONObject& root, ZValue v) {
+            auto inner = std::make_unique<TJSONArray>();
+            inner->put(std::move(v));
+            root.getJSONObject("objeto")->getJSONObject("fundo")->put("y", std::move(inner));
+        },
+    };
+    for (std::size_t i = 0; i < std::size(puts); ++i) {
+        SCOPED_TRACE(i);
+        int released = 0;
+        {
+            TJSONObject root(R"({"texto": "t", "objeto": {"fundo": {"z": 1}}, "lista": [1, {"a": 2}]})");
+            puts[i](root, ZValue(new Probe(released)));
+            EXPECT_EQ(released, 0);
+        }
+        EXPECT_EQ(released, 1);
+    }
+    int released = 0;
+    {
+        TJSONArray root(R"([{"a": [1]}, 2])");
+        root.getJSONObject(0)->getJSONArray("a")->put(ZValue(new Probe(released)));
+    }
+    EXPECT_EQ(released, 1);
 }

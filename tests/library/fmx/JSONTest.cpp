@@ -141,6 +141,11 @@ TEST(JSONObject, BigObjectsFindNamesThroughTheirIndex) {
     TJSONObject parsed(repeated + "}");
     EXPECT_EQ(parsed.length(), 40);
     EXPECT_EQ(parsed.getInt("k19"), 19);
+    QString nested = R"({"fora": 1, "dentro": {)";
+    for (int i = 0; i < 60; ++i)
+        nested += QString("\"N%1\":%1,").arg(i);
+    const TJSONObject outer(nested + "}}");
+    EXPECT_EQ(outer.getJSONObject("DENTRO")->getInt("n59"), 59);
 
     // Letters beyond ASCII, and characters outside the basic plane, are matched in the index as in a scan.
     TJSONObject wide;
