@@ -11,10 +11,10 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 using namespace Importacao;
@@ -124,6 +124,7 @@ public:
             if (FProduto.isNull() || produto != FProduto) {
                 FProduto = produto;
                 FGravadas = &FPorProduto[produto];
+                FGravadas->reserve(VariantesPorProduto);
             }
             for (const auto& [codigo, valor] : *FGravadas)
                 if (codigo == padroniz)
@@ -143,6 +144,8 @@ public:
     }
 
 private:
+    // Room a reference's list takes at once (most have fewer), and the most it holds.
+    static constexpr std::size_t VariantesPorProduto = 8;
     static constexpr std::size_t MaximoPorProduto = 64;
 
     static bool SemSurrogates(const QString& texto) {
@@ -165,9 +168,12 @@ private:
 // every box to the database from then on.
 class TCaixasComTamanhos final {
 public:
-    explicit TCaixasComTamanhos(TConnection& db) {
+    // `caixas`: how many boxes the import brings at most.
+    TCaixasComTamanhos(TConnection& db, int caixas) {
         static const QString Algum = "SELECT 1 FROM referenciacaixagrade LIMIT 1";
         FLembrar = !db.ExecSQLScalar(Algum).isValid();
+        if (FLembrar)
+            FComTamanhos.reserve(std::size_t(caixas));
     }
 
     bool PodeTer(const QString& caixa) {
@@ -178,7 +184,7 @@ public:
             FLembrar = false;
             return true;
         }
-        return FComTamanhos.contains(*FUltima);
+        return FComTamanhos.count(*FUltima) > 0;
     }
 
     // The box PodeTer was last asked about has had its sizes written.
@@ -204,14 +210,14 @@ private:
 
     bool FLembrar = false;
     std::optional<qint64> FUltima;
-    QSet<qint64> FComTamanhos;
+    std::unordered_set<qint64> FComTamanhos;
 };
 
 // A box's sizes are inserted by one statement of up to this many rows, as a statement costs more to
 // run than a row to write.
 constexpr int TamanhosPorInsert = 16;
 
-// The group, number and quantity of a size.
+// The names of the group, number and quantity of a size.
 using TTamanho = std::array<QString, 3>;
 
 // The insert of n sizes of one box (at n), their codes counting up from :codigo, with the names of
@@ -243,16 +249,20 @@ const TInsertTamanhos& InsertTamanhos() {
 
 // Inserts the sizes of the box, with codes from `codigo` on in their order.
 void InserirTamanhos(TConnection& db, std::array<TParams, TamanhosPorInsert + 1>& params, const QString& caixa,
-                     int codigo, const std::vector<TTamanho>& tamanhos) {
+                     int codigo, const TJSONArray& tamanhos) {
     const TInsertTamanhos& insert = InsertTamanhos();
-    const int total = int(tamanhos.size());
+    const int total = tamanhos.length();
     for (int inicio = 0; inicio < total; inicio += TamanhosPorInsert) {
         const int linhas = std::min(TamanhosPorInsert, total - inicio);
         TParams& valores = params[linhas];
         valores.Set("codigo", codigo + inicio).Set("referenciacaixa", caixa);
-        for (int n = 0; n < linhas; ++n)
-            for (std::size_t c = 0; c < TTamanho().size(); ++c)
-                valores.Set(insert.Nomes[n][c], tamanhos[inicio + n][c]);
+        for (int n = 0; n < linhas; ++n) {
+            const TJSONObject& tamanho = *tamanhos.getJSONObject(inicio + n);
+            const TTamanho& nomes = insert.Nomes[n];
+            valores.Set(nomes[0], Texto(tamanho, "GRUPO_GN"))
+                .Set(nomes[1], Texto(tamanho, "NUMERO_GN"))
+                .Set(nomes[2], Texto(tamanho, "QUANTIDADE_GN"));
+        }
         db.ExecSQL(insert.Texto[linhas], valores);
     }
 }
@@ -390,10 +400,9 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
         "descricao = excluded.descricao, tipo = excluded.tipo";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
-    TCaixasComTamanhos comTamanhos(db);
+    TCaixasComTamanhos comTamanhos(db, json.length());
     TParams caixaParams;
     std::array<TParams, TamanhosPorInsert + 1> tamanhoParams;
-    std::vector<TTamanho> tamanhos;
     // The next size code, the table's highest plus 1 as each insert finds it: it counts up from one
     // reading, read again only after the sizes of a box were deleted, which may have held the highest.
     std::optional<int> proximo;
@@ -412,20 +421,14 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
             db.ExecSQL(UpsertCaixa, caixaParams);
             if (comTamanhos.PodeTer(caixa) && LimparReferenciaCaixaGrade(caixa) > 0)
                 proximo.reset();
-            const TJSONArray& grupos = *r.getJSONArray("GRUPOS_PG");
-            tamanhos.clear();
-            for (int g = 0; g < grupos.length(); ++g) {
-                const TJSONObject& tamanho = *grupos.getJSONObject(g);
-                tamanhos.push_back(
-                    {Texto(tamanho, "GRUPO_GN"), Texto(tamanho, "NUMERO_GN"), Texto(tamanho, "QUANTIDADE_GN")});
-            }
-            if (tamanhos.empty())
+            const TJSONArray& tamanhos = *r.getJSONArray("GRUPOS_PG");
+            if (tamanhos.length() == 0)
                 return;
             if (!proximo)
                 proximo = CodigoTabela("referenciacaixagrade", "codigo");
             InserirTamanhos(db, tamanhoParams, caixa, *proximo, tamanhos);
             comTamanhos.Gravados();
-            *proximo += int(tamanhos.size());
+            *proximo += tamanhos.length();
         });
 }
 
