@@ -10,6 +10,8 @@
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
+
 using namespace Importacao;
 
 namespace {
@@ -108,15 +110,17 @@ const std::vector<TFilhoTabelaPreco>& FilhosTabelaPreco() {
     return filhos;
 }
 
-// Elements of a child array go in groups of this many rows, one statement a group: the statement's
-// own start and end (opening its tables and indexes, closing them, its constraint checks) then weigh
-// once a group instead of once a row.
-constexpr int LinhasPorGrupo = 16;
+// Elements of a child array go in groups of rows, one statement a group: the statement's own start
+// and end (opening its tables and indexes, closing them, its constraint checks) then weigh once a
+// group instead of once a row. A group holds about this many values: preparing a statement costs
+// more than linearly in its values, once an import.
+constexpr int ValoresPorGrupo = 128;
 
 // The statements of a child table, made once, with the names of their parameters.
 struct TComandosFilho {
     QString insert;      // of one element
-    QString insertGrupo; // of LinhasPorGrupo elements
+    QString insertGrupo; // of linhasGrupo elements
+    int linhasGrupo = 1;
     QString remover;     // of every row of a price table, by its id (":tabela")
     // The parameter of each column: in the insert of one element, and in each row of the group's.
     std::vector<const char*> nomes;
@@ -135,9 +139,10 @@ TComandosFilho ComandosFilho(const TFilhoTabelaPreco& filho) {
     const QString inicio = QString("INSERT INTO %1 (%2) VALUES ").arg(filho.tabela, colunas.join(", "));
     comandos.insert = inicio + "(:" + colunas.join(", :") + ")";
     comandos.remover = QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela);
-    comandos.textosGrupo.reserve(std::size_t(LinhasPorGrupo) * colunas.size());
+    comandos.linhasGrupo = std::max(1, ValoresPorGrupo / int(colunas.size()));
+    comandos.textosGrupo.reserve(std::size_t(comandos.linhasGrupo) * colunas.size());
     QStringList linhas;
-    for (int linha = 0; linha < LinhasPorGrupo; ++linha) {
+    for (int linha = 0; linha < comandos.linhasGrupo; ++linha) {
         QStringList marcas;
         for (const QString& coluna : colunas) {
             comandos.textosGrupo.push_back(QString("%1_%2").arg(coluna).arg(linha).toUtf8());
@@ -146,7 +151,7 @@ TComandosFilho ComandosFilho(const TFilhoTabelaPreco& filho) {
         linhas << "(" + marcas.join(", ") + ")";
     }
     comandos.insertGrupo = inicio + linhas.join(", ");
-    for (int linha = 0; linha < LinhasPorGrupo; ++linha) {
+    for (int linha = 0; linha < comandos.linhasGrupo; ++linha) {
         std::vector<const char*> nomes;
         for (qsizetype c = 0; c < colunas.size(); ++c)
             nomes.push_back(comandos.textosGrupo[std::size_t(linha * colunas.size() + c)].constData());
@@ -201,8 +206,9 @@ public:
 
     void Gravar(const TJSONArray& itens, int tabela) {
         const int total = itens.length();
+        const int linhas = FComandos.linhasGrupo;
         int e = 0;
-        for (; e + LinhasPorGrupo <= total; e += LinhasPorGrupo)
+        for (; e + linhas <= total; e += linhas)
             GravarGrupo(itens, e, tabela);
         for (; e < total; ++e)
             GravarLinha(*itens.getJSONObject(e), tabela);
@@ -212,7 +218,7 @@ private:
     void GravarGrupo(const TJSONArray& itens, int inicio, int tabela) {
         int linha = 0;
         try {
-            for (; linha < LinhasPorGrupo; ++linha)
+            for (; linha < FComandos.linhasGrupo; ++linha)
                 ValoresFilho(FCodigos, FGrupo, FFilho, FComandos.nomesGrupo[std::size_t(linha)],
                              *itens.getJSONObject(inicio + linha), tabela);
         } catch (...) {
