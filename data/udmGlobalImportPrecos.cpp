@@ -170,6 +170,20 @@ const std::vector<TComandosFilho>& ComandosFilhos() {
     return comandos;
 }
 
+// Every numeric column stores a whole number as an integer, as SQLite would turn it into one: bound
+// as such, it skips that conversion.
+void SetNumero(TParams& params, const char* nome, double numero) {
+    constexpr double Limite = 9.0e18; // inside the 64-bit range, with room for rounding
+    if (numero > -Limite && numero < Limite) {
+        const qint64 inteiro = qint64(numero);
+        if (double(inteiro) == numero) {
+            params.Set(nome, inteiro);
+            return;
+        }
+    }
+    params.Set(nome, numero);
+}
+
 // The values of one element of a child array, each under the name of its column in `nomes`.
 void ValoresFilho(TCodigosPadronizacao& codigos, TParams& params, const TFilhoTabelaPreco& filho,
                   const std::vector<const char*>& nomes, const TJSONObject& item, int tabela) {
@@ -178,7 +192,7 @@ void ValoresFilho(TCodigosPadronizacao& codigos, TParams& params, const TFilhoTa
         const char* nome = nomes[i];
         switch (c.valor) {
         case TValor::Numero:
-            params.Set(nome, NumeroTexto(item, c.membro));
+            SetNumero(params, nome, NumeroTexto(item, c.membro));
             break;
         case TValor::Texto:
             params.Set(nome, Texto(item, c.membro));
