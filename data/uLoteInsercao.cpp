@@ -8,8 +8,6 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
 QString TextoLote(const QString& tabela, const QStringList& colunas, const QList<QVariantList>& linhas) {
     QString texto = "INSERT INTO " + tabela + " (" + colunas.join(", ") + ") SELECT ";
     for (qsizetype l = 0; l < linhas.size(); ++l) {
@@ -25,6 +23,8 @@ QString TextoLote(const QString& tabela, const QStringList& colunas, const QList
     }
     return texto;
 }
+
+namespace {
 
 // Whether a value's type compares by its contents alone, so that equal values hash alike.
 bool ComparaPeloConteudo(int tipo) {
@@ -42,11 +42,12 @@ size_t Hash(const QVariant& valor) {
     }
 }
 
-// Which rows repeat an earlier one of the batch, as QVariant compares them (it takes the text "1"
-// for the number 1, say). Only rows of equal hashes are compared; the hash reads the columns where
-// every row holds a value of the same type that compares by its contents, so rows QVariant finds
-// equal always hash alike, whatever conversions it makes.
-std::vector<bool> Repetidas(const QList<QVariantList>& linhas, qsizetype colunas) {
+} // namespace
+
+// Only rows of equal hashes are compared; the hash reads the columns where every row holds a value
+// of the same type that compares by its contents, so rows QVariant finds equal always hash alike,
+// whatever conversions it makes.
+std::vector<bool> LinhasRepetidas(const QList<QVariantList>& linhas, qsizetype colunas) {
     std::vector<bool> repetidas(std::size_t(linhas.size()), false);
     if (linhas.size() < 2)
         return repetidas;
@@ -77,8 +78,6 @@ std::vector<bool> Repetidas(const QList<QVariantList>& linhas, qsizetype colunas
     return repetidas;
 }
 
-} // namespace
-
 TLoteInsercao::TLoteInsercao(const QString& tabela, const QStringList& colunas)
     : FTabela(tabela), FColunas(colunas), FInsert("INSERT INTO " + tabela + " (" + colunas.join(", ") +
                                                   ") VALUES (:" + colunas.join(", :") + ")") {}
@@ -99,7 +98,7 @@ void TLoteInsercao::Gravar(TImportacao& importacao, TCacheLog& log) {
         return;
     log.Adiar([tabela = FTabela, colunas = FColunas, linhas] { return TextoLote(tabela, colunas, linhas); });
     // Rows joined by UNION are written once when they are identical.
-    const std::vector<bool> repetidas = Repetidas(linhas, FColunas.size());
+    const std::vector<bool> repetidas = LinhasRepetidas(linhas, FColunas.size());
     qsizetype l = 0;
     // The log's text shares the column names: read in place, not detached.
     const QStringList& colunas = FColunas;

@@ -9,9 +9,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 class TCacheLog;
 class TImportacao;
+
+// The rows as the one statement that inserts them, with their values.
+QString TextoLote(const QString& tabela, const QStringList& colunas, const QList<QVariantList>& linhas);
+
+// Which rows repeat an earlier one of the same batch, as QVariant compares them (it takes the text
+// "1" for the number 1, say): those are written once, at the place of the first.
+std::vector<bool> LinhasRepetidas(const QList<QVariantList>& linhas, qsizetype colunas);
 
 class TLoteInsercao final {
 public:

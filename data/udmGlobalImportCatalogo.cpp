@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 using namespace Importacao;
@@ -81,66 +82,142 @@ public:
 
     bool Existe(const QString& referencia) {
         static const QString Select = "SELECT 1 FROM referencia WHERE referencia = :referencia";
-        const auto conhecida = FConhecidas.constFind(referencia);
-        if (conhecida != FConhecidas.cend())
-            return *conhecida;
-        FParams.Set("referencia", referencia);
-        const bool existe = FDb.ExecSQLScalar(Select, FParams).isValid();
-        FConhecidas.insert(referencia, existe);
-        return existe;
+        // Records of one reference usually come together.
+        if (!FUltima.isNull() && referencia == FUltima)
+            return FUltimaExiste;
+        auto conhecida = FConhecidas.constFind(referencia);
+        if (conhecida == FConhecidas.cend()) {
+            FParams.Set("referencia", referencia);
+            conhecida = FConhecidas.insert(referencia, FDb.ExecSQLScalar(Select, FParams).isValid());
+        }
+        FUltima = conhecida.key();
+        FUltimaExiste = *conhecida;
+        return FUltimaExiste;
     }
 
 private:
     TConnection& FDb;
     TParams FParams;
     QHash<QString, bool> FConhecidas;
+    // The last reference asked for.
+    QString FUltima;
+    bool FUltimaExiste = false;
 };
 
 // The codes of the variants stored, by reference and variant code, as the variant import finds them.
 // When the table held no variant as the import began, the variants stored are exactly those the
 // import has written so far (it only adds or updates them, keeping their keys), so they are
 // remembered instead of looked up. Texts with UTF-16 surrogates are left to the database, whose
-// UTF-8 text may compare equal where the QStrings do not.
+// UTF-8 text may compare equal where the QStrings do not; so is a reference with more variants than
+// a short list searches quickly.
 class TVariantesExistentes final {
 public:
-    // `registros`: how many variants the import brings at most.
-    TVariantesExistentes(TConnection& db, int registros) : FCodigos(db) {
+    TVariantesExistentes(TConnection& db) : FCodigos(db) {
         static const QString Alguma = "SELECT 1 FROM padronizacao LIMIT 1";
         FLembrar = !db.ExecSQLScalar(Alguma).isValid();
-        if (FLembrar)
-            FGravadas.reserve(registros);
     }
 
     // The stored code of the variant, or an invalid value when there is none.
     QVariant Codigo(const QString& produto, const QString& padroniz) {
-        if (FLembrar && SemSurrogates(produto) && SemSurrogates(padroniz))
-            return FGravadas.value({produto, padroniz});
+        if (FLembrar && SemSurrogates(produto) && SemSurrogates(padroniz)) {
+            // Variants of one reference usually come together: their list is found once for them.
+            if (FProduto.isNull() || produto != FProduto) {
+                FProduto = produto;
+                FGravadas = &FPorProduto[produto];
+                FGravadas->reserve(VariantesPorProduto);
+            }
+            for (const auto& [codigo, valor] : *FGravadas)
+                if (codigo == padroniz)
+                    return valor;
+            if (FGravadas->size() < MaximoPorProduto)
+                return {};
+        }
         FLembrar = false;
         const int codigo = FCodigos.Codigo(produto, padroniz);
         return codigo < 0 ? QVariant() : QVariant(codigo);
     }
 
-    // A variant the import has just inserted.
-    void Inserida(const QString& produto, const QString& padroniz, const QVariant& codigo) {
+    // A variant the import has just inserted, the last one Codigo was asked for.
+    void Inserida(const QString& padroniz, int codigo) {
         if (FLembrar)
-            FGravadas.insert({produto, padroniz}, codigo);
+            FGravadas->emplace_back(padroniz, codigo);
     }
 
 private:
+    // Room a reference's list takes at once (most have fewer), and the most it holds.
+    static constexpr std::size_t VariantesPorProduto = 8;
+    static constexpr std::size_t MaximoPorProduto = 64;
+
     static bool SemSurrogates(const QString& texto) {
         return std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isSurrogate(); });
     }
 
     TCodigosPadronizacao FCodigos;
     bool FLembrar = false;
-    QHash<std::pair<QString, QString>, QVariant> FGravadas;
+    // The variant codes remembered with their codes, by reference.
+    QHash<QString, std::vector<std::pair<QString, int>>> FPorProduto;
+    // The reference asked for last, and its list in FPorProduto (moved only by adding a reference).
+    QString FProduto;
+    std::vector<std::pair<QString, int>>* FGravadas = nullptr;
+};
+
+// Which boxes may have sizes stored, so that only their sizes are deleted before their new ones go in.
+// When the size table was empty as the import began, those are exactly the boxes the import has
+// written sizes for so far, which are remembered by the integer code the column stores. A code not
+// written as that integer's own digits (as "03" or " 3") could name a remembered box, so it leaves
+// every box to the database from then on.
+class TCaixasComTamanhos final {
+public:
+    // `caixas`: how many boxes the import brings at most.
+    TCaixasComTamanhos(TConnection& db, int caixas) {
+        static const QString Algum = "SELECT 1 FROM referenciacaixagrade LIMIT 1";
+        FLembrar = !db.ExecSQLScalar(Algum).isValid();
+        if (FLembrar)
+            FComTamanhos.reserve(std::size_t(caixas));
+    }
+
+    bool PodeTer(const QString& caixa) {
+        if (!FLembrar)
+            return true;
+        FUltima = CodigoInteiro(caixa);
+        if (!FUltima) {
+            FLembrar = false;
+            return true;
+        }
+        return FComTamanhos.count(*FUltima) > 0;
+    }
+
+    // The box PodeTer was last asked about has had its sizes written.
+    void Gravados() {
+        if (FLembrar)
+            FComTamanhos.insert(*FUltima);
+    }
+
+private:
+    // The code when the text is a whole number in its own plain digits, short of any overflow.
+    static std::optional<qint64> CodigoInteiro(const QString& texto) {
+        const qsizetype tamanho = texto.size();
+        if (tamanho == 0 || tamanho > 18 || (tamanho > 1 && texto.front() == u'0'))
+            return std::nullopt;
+        qint64 codigo = 0;
+        for (const QChar c : texto) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            codigo = codigo * 10 + (c.unicode() - u'0');
+        }
+        return codigo;
+    }
+
+    bool FLembrar = false;
+    std::optional<qint64> FUltima;
+    std::unordered_set<qint64> FComTamanhos;
 };
 
 // A box's sizes are inserted by one statement of up to this many rows, as a statement costs more to
 // run than a row to write.
 constexpr int TamanhosPorInsert = 16;
 
-// The group, number and quantity of a size.
+// The names of the group, number and quantity of a size.
 using TTamanho = std::array<QString, 3>;
 
 // The insert of n sizes of one box (at n), their codes counting up from :codigo, with the names of
@@ -172,16 +249,20 @@ const TInsertTamanhos& InsertTamanhos() {
 
 // Inserts the sizes of the box, with codes from `codigo` on in their order.
 void InserirTamanhos(TConnection& db, std::array<TParams, TamanhosPorInsert + 1>& params, const QString& caixa,
-                     int codigo, const std::vector<TTamanho>& tamanhos) {
+                     int codigo, const TJSONArray& tamanhos) {
     const TInsertTamanhos& insert = InsertTamanhos();
-    const int total = int(tamanhos.size());
+    const int total = tamanhos.length();
     for (int inicio = 0; inicio < total; inicio += TamanhosPorInsert) {
         const int linhas = std::min(TamanhosPorInsert, total - inicio);
         TParams& valores = params[linhas];
         valores.Set("codigo", codigo + inicio).Set("referenciacaixa", caixa);
-        for (int n = 0; n < linhas; ++n)
-            for (std::size_t c = 0; c < TTamanho().size(); ++c)
-                valores.Set(insert.Nomes[n][c], tamanhos[inicio + n][c]);
+        for (int n = 0; n < linhas; ++n) {
+            const TJSONObject& tamanho = *tamanhos.getJSONObject(inicio + n);
+            const TTamanho& nomes = insert.Nomes[n];
+            valores.Set(nomes[0], Texto(tamanho, "GRUPO_GN"))
+                .Set(nomes[1], Texto(tamanho, "NUMERO_GN"))
+                .Set(nomes[2], Texto(tamanho, "QUANTIDADE_GN"));
+        }
         db.ExecSQL(insert.Texto[linhas], valores);
     }
 }
@@ -248,7 +329,7 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
         ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
-    TVariantesExistentes variantes(db, json.length());
+    TVariantesExistentes variantes(db);
     TParams params;
     ImportarRegistros(
         json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
@@ -274,7 +355,7 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
             params.Set("bloqueio", bloqueio).Set("padroniz", padroniz);
             if (!existente.isValid()) {
                 db.ExecSQL(Insert, params);
-                variantes.Inserida(produto, padroniz, codigo);
+                variantes.Inserida(padroniz, codigo.toInt());
             } else {
                 db.ExecSQL(MantemImagens(bloqueio) ? Update : UpdateSemImagens, params);
             }
@@ -319,9 +400,9 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
         "descricao = excluded.descricao, tipo = excluded.tipo";
     TConnection& db = Empresa();
     TReferenciasExistentes referencias(db);
+    TCaixasComTamanhos comTamanhos(db, json.length());
     TParams caixaParams;
     std::array<TParams, TamanhosPorInsert + 1> tamanhoParams;
-    std::vector<TTamanho> tamanhos;
     // The next size code, the table's highest plus 1 as each insert finds it: it counts up from one
     // reading, read again only after the sizes of a box were deleted, which may have held the highest.
     std::optional<int> proximo;
@@ -338,21 +419,16 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
                 .Set("descricao", Texto(r, "DESCRICAO_PG"))
                 .Set("tipo", Texto(r, "TIPO_PG"));
             db.ExecSQL(UpsertCaixa, caixaParams);
-            if (LimparReferenciaCaixaGrade(caixa) > 0)
+            if (comTamanhos.PodeTer(caixa) && LimparReferenciaCaixaGrade(caixa) > 0)
                 proximo.reset();
-            const TJSONArray& grupos = *r.getJSONArray("GRUPOS_PG");
-            tamanhos.clear();
-            for (int g = 0; g < grupos.length(); ++g) {
-                const TJSONObject& tamanho = *grupos.getJSONObject(g);
-                tamanhos.push_back(
-                    {Texto(tamanho, "GRUPO_GN"), Texto(tamanho, "NUMERO_GN"), Texto(tamanho, "QUANTIDADE_GN")});
-            }
-            if (tamanhos.empty())
+            const TJSONArray& tamanhos = *r.getJSONArray("GRUPOS_PG");
+            if (tamanhos.length() == 0)
                 return;
             if (!proximo)
                 proximo = CodigoTabela("referenciacaixagrade", "codigo");
             InserirTamanhos(db, tamanhoParams, caixa, *proximo, tamanhos);
-            *proximo += int(tamanhos.size());
+            comTamanhos.Gravados();
+            *proximo += tamanhos.length();
         });
 }
 

@@ -13,6 +13,7 @@
 #include "library/uFuncoes.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Importacao;
@@ -95,51 +96,140 @@ void ValoresCliente(TParams& p, const TJSONObject& r, int representante) {
         .Set("celular", Texto(r, "CELULAR_CL"));
 }
 
-QVariantList LinhaEndereco(const TJSONObject& e, qint64 cliente) {
+// A column of a customer's child table and the member of the array's item it comes from; none for
+// the customer's code.
+struct TCampoFilho {
+    const char* coluna;
+    const char* membro;
+};
+
+// A child table of the customer: its columns, in the order of its statements, and the record's
+// array its rows come from.
+struct TTabelaFilha {
+    QString tabela;
+    std::vector<TCampoFilho> campos;
+    const char* membro;
+    QStringList colunas;
+
+    TTabelaFilha(const QString& nome, std::vector<TCampoFilho> lista, const char* vetor)
+        : tabela(nome), campos(std::move(lista)), membro(vetor) {
+        for (const TCampoFilho& campo : campos)
+            colunas << QString::fromLatin1(campo.coluna);
+    }
+
+    // The row of an item of the array, set in the order of the columns.
+    void Valores(TParams& p, const TJSONObject& item, qint64 cliente) const {
+        for (const TCampoFilho& campo : campos) {
+            if (campo.membro == nullptr)
+                p.Set(campo.coluna, cliente);
+            else
+                p.Set(campo.coluna, Texto(item, campo.membro));
+        }
+    }
+};
+
+const TTabelaFilha Enderecos{"clienteendereco",
+                             {{"rua", "RUA_EN"},
+                              {"bairro", "BAIRRO_EN"},
+                              {"cidade", "CIDADE_EN"},
+                              {"cep", "CEP_EN"},
+                              {"tipo", "TIPO_EN"},
+                              {"numero", "NUMERO_EN"},
+                              {"complemento", "COMPL_EN"},
+                              {"cliente", nullptr},
+                              {"uf", "UF_EN"},
+                              {"pais", "PAIS_EN"}},
+                             "ENDERECOS"};
+const TTabelaFilha Contatos{"clientecontato",
+                            {{"departamento", "DEPARTAMENTO"},
+                             {"email", "EMAIL"},
+                             {"contato", "CONTATO"},
+                             {"fone", "TELEFONE"},
+                             {"enviarnf", "ENVIARNF"},
+                             {"redesocial", "REDESOCIAL"},
+                             {"perfil", "PERFIL"},
+                             {"cliente", nullptr}},
+                            "CONTATOS"};
+
+QVariantList Linha(const TParams& valores) {
     QVariantList linha;
-    linha.reserve(10);
-    linha << Texto(e, "RUA_EN") << Texto(e, "BAIRRO_EN") << Texto(e, "CIDADE_EN") << Texto(e, "CEP_EN")
-          << Texto(e, "TIPO_EN") << Texto(e, "NUMERO_EN") << Texto(e, "COMPL_EN") << cliente
-          << Texto(e, "UF_EN") << Texto(e, "PAIS_EN");
+    linha.reserve(qsizetype(valores.Values().size()));
+    for (const auto& [nome, valor] : valores.Values())
+        linha << valor;
     return linha;
 }
 
-QVariantList LinhaContato(const TJSONObject& c, qint64 cliente) {
-    QVariantList linha;
-    linha.reserve(8);
-    linha << Texto(c, "DEPARTAMENTO") << Texto(c, "EMAIL") << Texto(c, "CONTATO") << Texto(c, "TELEFONE")
-          << Texto(c, "ENVIARNF") << Texto(c, "REDESOCIAL") << Texto(c, "PERFIL") << cliente;
-    return linha;
+// The rows of the child table the record's array gives, repeats included.
+QList<QVariantList> LinhasFilhas(const TTabelaFilha& filha, const TJSONObject& r, qint64 cliente) {
+    const TJSONArray& itens = *r.getJSONArray(filha.membro);
+    QList<QVariantList> linhas;
+    linhas.reserve(itens.length());
+    TParams valores;
+    for (int i = 0; i < itens.length(); ++i) {
+        filha.Valores(valores, *itens.getJSONObject(i), cliente);
+        linhas << Linha(valores);
+    }
+    return linhas;
 }
 
-// The customer's rows of one child table, deleted and written again from the record's array.
+// The customer's rows of one child table, deleted and written again from the record's array, as
+// one batch: all of them are read before any is written, and identical ones are written once.
 class TFilhosCliente final {
 public:
-    TFilhosCliente(const QString& tabela, const QStringList& colunas, const char* membro,
-                   QVariantList (*linha)(const TJSONObject&, qint64))
-        : FLote(tabela, colunas), FDelete("DELETE FROM " + tabela + " WHERE cliente = :cliente"),
-          FMembro(membro), FLinha(linha) {}
+    explicit TFilhosCliente(const TTabelaFilha& filha)
+        : FFilha(filha), FDelete("DELETE FROM " + filha.tabela + " WHERE cliente = :cliente"),
+          FInsert("INSERT INTO " + filha.tabela + " (" + filha.colunas.join(", ") + ") VALUES (:" +
+                  filha.colunas.join(", :") + ")") {}
 
-    void Gravar(TImportacao& importacao, TCacheLog& log, int registro, const TJSONObject& r, qint64 cliente,
-                bool novo) {
+    void Gravar(TConnection& db, TCacheLog& log, const TJSONObject& r, qint64 cliente, bool novo) {
         // A new customer has no rows yet: its code was never used before.
         if (!novo) {
             FCliente.Set("cliente", cliente);
             log.Adiar([sql = FDelete, cliente] { return ComandoComValores(sql, {{"cliente", cliente}}); });
-            importacao.Conexao().ExecSQL(FDelete, FCliente);
+            db.ExecSQL(FDelete, FCliente);
         }
-        const TJSONArray& itens = *r.getJSONArray(FMembro);
-        for (int i = 0; i < itens.length(); ++i)
-            FLote.Adicionar(registro, FLinha(*itens.getJSONObject(i), cliente));
-        FLote.Gravar(importacao, log);
+        const TJSONArray& itens = *r.getJSONArray(FFilha.membro);
+        const int quantidade = itens.length();
+        if (quantidade == 0)
+            return;
+        // Each position's values kept from customer to customer: every row sets the same names again.
+        if (FLinhas.size() < std::size_t(quantidade))
+            FLinhas.resize(std::size_t(quantidade));
+        for (int i = 0; i < quantidade; ++i)
+            FFilha.Valores(FLinhas[std::size_t(i)], *itens.getJSONObject(i), cliente);
+        // The batch's text is read again from the record, which outlives the log's composition.
+        log.Adiar([filha = &FFilha, p = &r, cliente] {
+            return TextoLote(filha->tabela, filha->colunas, LinhasFilhas(*filha, *p, cliente));
+        });
+        // A customer has a few rows, quicker compared in place than hashed as a batch's rows.
+        constexpr int Poucas = 8;
+        std::vector<bool> repetidas;
+        if (quantidade > Poucas)
+            repetidas = LinhasRepetidas(LinhasFilhas(FFilha, r, cliente), FFilha.colunas.size());
+        for (std::size_t i = 0; i < std::size_t(quantidade); ++i)
+            if (!(repetidas.empty() ? RepeteAnterior(i) : repetidas[i]))
+                db.ExecSQL(FInsert, FLinhas[i]);
     }
 
 private:
-    TLoteInsercao FLote;
+    bool RepeteAnterior(std::size_t linha) const {
+        for (std::size_t anterior = 0; anterior < linha; ++anterior)
+            if (MesmosValores(FLinhas[anterior], FLinhas[linha]))
+                return true;
+        return false;
+    }
+    static bool MesmosValores(const TParams& a, const TParams& b) {
+        const auto& x = a.Values();
+        const auto& y = b.Values();
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const auto& u, const auto& v) { return u.second == v.second; });
+    }
+
+    const TTabelaFilha& FFilha;
     QString FDelete;
+    QString FInsert;
     TParams FCliente;
-    QString FMembro;
-    QVariantList (*FLinha)(const TJSONObject&, qint64);
+    std::vector<TParams> FLinhas;
 };
 
 // The values of a customer's statements, one set a statement, so that every record sets the same
@@ -156,14 +246,8 @@ void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, b
     static const QString SelectCodigo = "SELECT codigo FROM cliente WHERE codigofabrica = :codigofabrica";
     TImportacao importacao(db, "cliente", log);
     TContadorLidos lidos(UpdateProgress);
-    TFilhosCliente filhosEndereco(
-        "clienteendereco",
-        {"rua", "bairro", "cidade", "cep", "tipo", "numero", "complemento", "cliente", "uf", "pais"},
-        "ENDERECOS", LinhaEndereco);
-    TFilhosCliente filhosContato(
-        "clientecontato",
-        {"departamento", "email", "contato", "fone", "enviarnf", "redesocial", "perfil", "cliente"},
-        "CONTATOS", LinhaContato);
+    TFilhosCliente filhosEndereco(Enderecos);
+    TFilhosCliente filhosContato(Contatos);
     TParametrosCliente parametros;
     int i = 0;
     const std::function<void()> importar = [&] {
@@ -198,8 +282,8 @@ void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, b
             db.ExecSQL(InsertCliente(), params);
             codigo = db.LastInsertRowId();
         }
-        filhosEndereco.Gravar(importacao, log, i, r, codigo, !existente.isValid());
-        filhosContato.Gravar(importacao, log, i, r, codigo, !existente.isValid());
+        filhosEndereco.Gravar(db, log, r, codigo, !existente.isValid());
+        filhosContato.Gravar(db, log, r, codigo, !existente.isValid());
     };
     for (; i < json.length(); ++i) {
         importacao.Registro(i, importar);

@@ -358,6 +358,8 @@ SELECT codigo, tabelapreco, prazopagamento, descontomax, qtdemin, valormin, perc
      "ALTER TABLE protocolo ADD COLUMN falhas integer DEFAULT 0"},
     {"2.0.71", "Cria a coluna msg_falha da tabela protocolo", "ALTER TABLE protocolo ADD COLUMN msg_falha text"},
     {"2.0.71", "Cria a coluna data_falha da tabela protocolo", "ALTER TABLE protocolo ADD COLUMN data_falha text"},
+    {"2.0.72", "Remove o índice produto da tabela padronizacao, que prodpadroniz já cobre",
+     "DROP INDEX IF EXISTS produto"},
 };
 // clang-format on
 

@@ -11,7 +11,7 @@ struct TSchemaUpdate {
     const char* SQL;
 };
 
-// Every company database, codes 1 to 175; code 1 creates the table of applied updates.
+// Every company database, codes 1 to 179; code 1 creates the table of applied updates.
 std::span<const TSchemaUpdate> CompanyUpdates();
 // The manager database, codes 1 to 27.
 std::span<const TSchemaUpdate> ManagerUpdates();

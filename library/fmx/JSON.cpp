@@ -302,6 +302,12 @@ void _Boolean::writeTo(JSONWriter& out) const {
     out.put(fvalue ? "true" : "false");
 }
 
+_String::~_String() {
+    // The arena's count covers the text: the value lets go of it without counting down.
+    if (FArenaText)
+        std::construct_at(&fvalue);
+}
+
 bool _String::equalsIgnoreCase(const QString& text) const {
     return fvalue.toLower() == text.toLower();
 }

@@ -170,6 +170,7 @@ private:
 class _String final : public TZAbstractObject {
 public:
     explicit _String(QString value) : fvalue(std::move(value)) {}
+    ~_String() override;
 
     const QString& value() const { return fvalue; }
     bool equalsIgnoreCase(const QString& text) const;
@@ -182,6 +183,11 @@ public:
     void writeTo(JSONWriter& out) const override;
 
 private:
+    friend class JSONTokener;
+    // A text that the tree's arena keeps and counts once for all the tree's values; copies count it.
+    explicit _String(QString::DataPointer arenaText) : FArenaText(true), fvalue(std::move(arenaText)) {}
+
+    bool FArenaText = false;
     QString fvalue;
 };
 

@@ -3,44 +3,38 @@
 #include <algorithm>
 
 JSONTextBlocks::~JSONTextBlocks() {
-    retire();
+    for (Block* block : FBlocks)
+        if (!block->deref())
+            Block::deallocate(block);
 }
 
-QString JSONTextBlocks::copy(QStringView text, qsizetype atMost) {
+QString::DataPointer JSONTextBlocks::place(QStringView text, qsizetype atMost) {
     const qsizetype needed = text.size() + 1;
-    if (needed > LongestShared)
-        return text.toString();
-    if (needed > FRoom)
-        start(std::max(needed, std::min(BlockSize, atMost)));
-    char16_t* const at = FNext;
+    Block* block = FCurrent;
+    char16_t* at = FNext;
+    if (needed > LongestShared) {
+        at = allocate(needed);
+        block = FBlocks.back();
+    } else {
+        if (needed > FRoom) {
+            at = allocate(std::max(needed, std::min(BlockSize, atMost)));
+            block = FCurrent = FBlocks.back();
+            FRoom = block->allocatedCapacity();
+        }
+        FNext = at + needed;
+        FRoom -= needed;
+    }
     std::copy_n(text.utf16(), text.size(), at);
     at[text.size()] = u'\0';
-    FNext += needed;
-    FRoom -= needed;
-    --FSpareCounts;
-    return QString(QString::DataPointer(FBlock, at, text.size()));
+    return QString::DataPointer(block, at, text.size());
 }
 
-void JSONTextBlocks::start(qsizetype capacity) {
-    retire();
-    const auto [block, data] = QTypedArrayData<char16_t>::allocate(capacity);
+char16_t* JSONTextBlocks::allocate(qsizetype capacity) {
+    // Room first, so that a block is never left uncounted.
+    if (FBlocks.size() == FBlocks.capacity())
+        FBlocks.reserve(std::max<std::size_t>(8, FBlocks.size() * 2));
+    const auto [block, data] = Block::allocate(capacity);
     Q_CHECK_PTR(block);
-    FBlock = block;
-    FNext = data;
-    FRoom = block->allocatedCapacity();
-    FSpareCounts = int(FRoom);
-    // One more for this holder, so that the block stays while values may still be taken from it.
-    FBlock->ref_.storeRelaxed(FSpareCounts + 1);
-}
-
-void JSONTextBlocks::retire() {
-    if (!FBlock)
-        return;
-    const int held = FSpareCounts + 1;
-    if (FBlock->ref_.fetchAndSubOrdered(held) == held)
-        QTypedArrayData<char16_t>::deallocate(FBlock);
-    FBlock = nullptr;
-    FNext = nullptr;
-    FRoom = 0;
-    FSpareCounts = 0;
+    FBlocks.push_back(block);
+    return data;
 }

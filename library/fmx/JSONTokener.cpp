@@ -286,7 +286,7 @@ QString JSONTokener::nextString(QChar quote) {
 ZValue JSONTokener::nextValue() {
     QChar c = nextClean();
     if (c == '"' || c == '\'')
-        return make<_String>(nextPlainString(c));
+        return nextStringValue(c);
     if (c == '{') {
         back();
         return make<TJSONObject>(*this);
@@ -335,23 +335,30 @@ ZValue JSONTokener::wordValue(QStringView word) {
     } else if (word.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
         return ZValue(&CNULL);
     }
-    return make<_String>(valueText(word));
+    return stringValue(word);
 }
 
-QString JSONTokener::valueText(QStringView text) {
-    return FTexts.copy(text, FLength - myIndex + 2);
+ZValue JSONTokener::stringValue(QStringView text) {
+    if (!FArena)
+        return make<_String>(text.toString());
+    // The value's memory comes first: the text placed is not counted, so nothing may fail between
+    // placing it and handing it to the value, which never counts it down.
+    void* const memory = FArena->allocate(sizeof(_String), alignof(_String));
+    auto* const value = new (memory) _String(FArena->texts().place(text, FLength - myIndex + 2));
+    value->FInArena = true;
+    return ZValue(value);
 }
 
-QString JSONTokener::nextPlainString(QChar quote) {
+ZValue JSONTokener::nextStringValue(QChar quote) {
     const int start = myIndex;
     skipPlainRun(quote);
     if (myIndex <= FLength && FData[myIndex - 1] == quote) {
         ++myIndex;
-        return valueText(QStringView(FData + start - 1, myIndex - 1 - start));
+        return stringValue(QStringView(FData + start - 1, myIndex - 1 - start));
     }
     myIndex = start;
     readString(quote);
-    return valueText(QStringView(FText.data(), qsizetype(FText.size())));
+    return stringValue(QStringView(FText.data(), qsizetype(FText.size())));
 }
 
 const JSONTokener::SharedName& JSONTokener::sharedName(QStringView text) {

@@ -5,7 +5,6 @@
 
 #include "library/fmx/JSON.h"
 #include "library/fmx/JSONArena.h"
-#include "library/fmx/JSONTextBlocks.h"
 
 #include <array>
 #include <cstdint>
@@ -97,10 +96,10 @@ private:
     void readString(QChar quote);
     // The character of a \u escape whose "u" has been read.
     QChar unicodeEscape();
-    // The text of a string value whose opening quote has been read.
-    QString nextPlainString(QChar quote);
-    // A string value's text, kept in the blocks of this parse.
-    QString valueText(QStringView text);
+    // The string value whose opening quote has been read.
+    ZValue nextStringValue(QChar quote);
+    // A string value, its text kept by the arena when there is one.
+    ZValue stringValue(QStringView text);
 
     JSONArena* const FArena;
     int myIndex = 1;
@@ -111,6 +110,5 @@ private:
     std::vector<std::vector<SharedName>> FPreviousNames;
     std::vector<QChar> FText;
     std::vector<std::size_t> FSizes;
-    JSONTextBlocks FTexts;
     std::size_t FDepth = 0;
 };

@@ -98,6 +98,18 @@ TEST_F(ImportCatalogoTest, AVariantSentTwiceToAnEmptyTableIsStoredOnceWithItsFir
               (QStringList{"5:R1:007:P", "6:R1:008:N", "7:R2:007:N"}));
 }
 
+TEST_F(ImportCatalogoTest, AVariantSentAgainAfterManyOfItsReferenceKeepsItsFirstCode) {
+    QStringList variantes;
+    for (int i = 1; i <= 80; ++i)
+        variantes << Variante("R1", QString::number(i), i);
+    variantes << Variante("R2", "1", 81) << Variante("R1", "1", 82, "P", "") << Variante("R1", "80", 83, "P", "");
+    FGlobal->ImportarPadronizacao(*Json('[' + variantes.join(',') + ']'), false);
+    EXPECT_EQ(Contar("padronizacao"), 81);
+    EXPECT_EQ(Coluna("SELECT codigo || ':' || produto || ':' || padroniz || ':' || bloqueio FROM padronizacao "
+                     "WHERE bloqueio = 'P' OR produto = 'R2' ORDER BY codigo"),
+              (QStringList{"1:R1:1:P", "80:R1:80:P", "81:R2:1:N"}));
+}
+
 TEST_F(ImportCatalogoTest, BlockedSizesGoToExistingVariantsOnly) {
     FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ']'), false);
     FProgresso.clear();
@@ -126,6 +138,35 @@ TEST_F(ImportCatalogoTest, ABoxKeepsOnlyTheSizesOfItsLastRecord) {
     const QString semGrupos = Caixa("3", "R1", "[]").replace(R"(,"GRUPOS_PG":[])", "");
     EXPECT_THROW(FGlobal->ImportarCaixas(*Json('[' + semGrupos + ']'), false), EImportacao);
     EXPECT_EQ(Coluna("SELECT numero FROM referenciacaixagrade"), QStringList{"36"});
+}
+
+TEST_F(ImportCatalogoTest, ABoxSentAgainToAnEmptySizeTableKeepsOnlyItsLastSizes) {
+    // Each case is one import into an empty size table; "03" names box 3 as well.
+    const struct {
+        QStringList caixas;
+        QStringList esperados;
+    } casos[] = {
+        {{Caixa("3", "R1", '[' + Tamanho("34", 1) + ',' + Tamanho("35", 1) + ']'),
+          Caixa("3", "R1", '[' + Tamanho("36", 1) + ']')},
+         {"1:3:36"}},
+        {{Caixa("3", "R1", '[' + Tamanho("34", 1) + ',' + Tamanho("35", 1) + ']'),
+          Caixa("03", "R1", '[' + Tamanho("36", 1) + ']')},
+         {"1:3:36"}},
+        {{Caixa("03", "R1", '[' + Tamanho("34", 1) + ']'),
+          Caixa("3", "R1", '[' + Tamanho("35", 1) + ',' + Tamanho("36", 1) + ']')},
+         {"1:3:35", "2:3:36"}},
+        {{Caixa("3", "R1", '[' + Tamanho("34", 1) + ']'), Caixa("5", "R2", '[' + Tamanho("35", 1) + ']'),
+          Caixa("3", "R1", "[]")},
+         {"2:5:35"}},
+    };
+    for (const auto& caso : casos) {
+        FBanco->ExecSQL("DELETE FROM referenciacaixa");
+        FGlobal->ImportarCaixas(*Json('[' + caso.caixas.join(',') + ']'), false);
+        EXPECT_EQ(Coluna("SELECT codigo || ':' || referenciacaixa || ':' || numero FROM referenciacaixagrade "
+                         "ORDER BY codigo"),
+                  caso.esperados)
+            << caso.caixas.join(' ').toStdString();
+    }
 }
 
 TEST_F(ImportCatalogoTest, NewRowsTakeTheCodeAfterTheHighestStoredAtTheirInsert) {

@@ -185,3 +185,69 @@ TEST_F(ImportClientesTest, EveryStatementFindsItsRowsByAnIndex) {
     importar();
     EXPECT_EQ(LeiturasInteiras(log, {FBanco}).join('\n').toStdString(), "");
 }
+
+// The last statement an import ran, as the failure report sends it: a customer's children are one
+// batch statement each, with their repeats; a record that fails while its rows are read leaves the
+// statement before it.
+TEST_F(ImportClientesTest, TheLogHoldsTheLastStatementWithItsValues) {
+    const QString semRua = Endereco("Gramado").replace(R"("RUA_EN":"Rua A",)", "");
+    const struct {
+        const char* caso;
+        QString registro;
+        bool falha;
+        QString log;
+    } casos[] = {
+        {"addresses", Cliente("10", "A", '[' + Endereco("Gramado") + ',' + Endereco("Gramado") + ']'), false,
+         "INSERT INTO clienteendereco (rua, bairro, cidade, cep, tipo, numero, complemento, cliente, uf, pais) "
+         "SELECT 'Rua A' AS 'rua', 'Centro' AS 'bairro', 'Gramado' AS 'cidade', '93000-000' AS 'cep', "
+         "'00' AS 'tipo', '10' AS 'numero', '' AS 'complemento', %1 AS 'cliente', 'RS' AS 'uf', "
+         "'1058' AS 'pais' UNION SELECT 'Rua A', 'Centro', 'Gramado', '93000-000', '00', '10', '', %1, 'RS', "
+         "'1058'"},
+        {"existing, no children", Cliente("10", "A"), false, "DELETE FROM clientecontato WHERE cliente = %1"},
+        {"contact", Cliente("11", "B", "[]", '[' + Contato + ']'), false,
+         "INSERT INTO clientecontato (departamento, email, contato, fone, enviarnf, redesocial, perfil, cliente) "
+         "SELECT 'Compras' AS 'departamento', 'a@b.com' AS 'email', 'Ana' AS 'contato', '5133334444' AS 'fone', "
+         "'S' AS 'enviarnf', '1' AS 'redesocial', '@ana' AS 'perfil', %1 AS 'cliente'"},
+        {"unreadable address", Cliente("12", "C", '[' + Endereco("Gramado") + ',' + semRua + ']'), true,
+         "INSERT INTO cliente (codigofabrica, preposto, lcred, situacao, nome, tipofrete, datacadastro, "
+         "fantasia, datafundacao, marca, ie, cnpj, regimetributario, fax, tipo, grupo, suframainscricao, "
+         "suframavalidade, homepage, email, obsrepres, bloqueado, regiao, representante, fone, bloq, celular) "
+         "VALUES ('12', NULL, 0, 'R', 'C', 'C', '2020-02-01', 'Fantasia', '1899-12-30', 'M1', '123', "
+         "'11222333000181', '1', '', 'T1', 'G1', '', '1899-12-30', '', 'c@d.com', '', 1, 'SUL', 55, '51', 'S', "
+         "'5199')"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        bool falhou = false;
+        try {
+            FGlobal->ImportarCliente(*Json('[' + caso.registro + ']'), false);
+        } catch (const EImportacao&) {
+            falhou = true;
+        }
+        EXPECT_EQ(falhou, caso.falha);
+        const QString codigo =
+            Valor("SELECT codigo FROM cliente WHERE codigofabrica = " + caso.registro.mid(11, 2)).toString();
+        EXPECT_EQ(FGlobal->CacheLog().toStdString(), QString(caso.log).replace("%1", codigo).toStdString());
+    }
+}
+
+// A customer's identical addresses are written once, at the place of the first, in arrays of a few
+// and of many.
+TEST_F(ImportClientesTest, ACustomersRepeatedAddressesAreWrittenOnceInTheirOrder) {
+    const struct {
+        QStringList ruas;
+        QStringList gravadas;
+    } casos[] = {
+        {{"A", "B", "A"}, {"A", "B"}},
+        {{"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R3", "R9", "R0"},
+         {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.ruas.join(',').toStdString());
+        QStringList enderecos;
+        for (const QString& rua : caso.ruas)
+            enderecos << Endereco("Gramado", "00", rua);
+        FGlobal->ImportarCliente(*Json('[' + Cliente("10", "A", '[' + enderecos.join(',') + ']') + ']'), false);
+        EXPECT_EQ(Coluna("SELECT rua FROM clienteendereco ORDER BY codigo"), caso.gravadas);
+    }
+}
