@@ -9,6 +9,7 @@
 #include "platform/text/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -354,6 +355,46 @@ QString ownedName(const QString& name) {
 // Below this many entries a scan, which compares the stored hashes first, is faster than keeping an index.
 constexpr int IndexThreshold = 48;
 
+// Where a name was last found in a small object, by the address and length of the name looked up.
+// Records of one array keep their names at the same positions, so that a lookup tries that
+// position first and skips hashing the name; the position is confirmed in full, so that a stale
+// hint only costs the ordinary lookup.
+struct LookupHint {
+    const void* key = nullptr;
+    qsizetype size = 0;
+    int position = -1;
+};
+
+thread_local std::array<LookupHint, 64> lookupHints;
+
+LookupHint& hintFor(const void* key) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(key);
+    return lookupHints[(bits ^ (bits >> 6)) % lookupHints.size()];
+}
+
+// Whether the name is the key ignoring letter case, for the hinted position: a key in UTF-8 is
+// compared in place while it is ASCII, and any other answers no, leaving it to the ordinary lookup.
+bool sameKey(QStringView name, QStringView key) {
+    return sameName(name, key);
+}
+bool sameKey(QStringView name, QLatin1StringView key) {
+    return sameName(name, key);
+}
+template <bool UseChar8T> bool sameKey(QStringView name, QBasicUtf8StringView<UseChar8T> key) {
+    if (name.size() != key.size())
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t a = name[i].unicode();
+        const char16_t b = uchar(key.data()[i]);
+        if (a == b && b < 0x80)
+            continue;
+        const char16_t lower = a | 0x20;
+        if ((a | b) >= 0x80 || lower != (b | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The positions of a big object's names in an open-addressed table keyed by their folded hash; a
@@ -470,6 +511,35 @@ void TJSONObject::readEntries(JSONTokener& x) {
 }
 
 int TJSONObject::indexOf(QAnyStringView key) const {
+    LookupHint* hint = nullptr;
+    if (length() < IndexThreshold) {
+        hint = &hintFor(key.data());
+        if (hint->key == key.data() && hint->size == key.size() && hint->position < length()) {
+            const int i = key.visit([&](auto name) { return confirmedFrom(hint->position, name); });
+            if (i >= 0)
+                return i;
+        }
+    }
+    const int i = lookUp(key);
+    if (hint && i >= 0)
+        *hint = LookupHint{key.data(), key.size(), i};
+    return i;
+}
+
+template <class View> int TJSONObject::confirmedFrom(int position, View key) const {
+    const Entry& found = myHashMap[std::size_t(position)];
+    if (!sameKey(found.name, key))
+        return -1;
+    // An earlier entry with the same name is the one the object answers with.
+    for (int i = 0; i < position; ++i) {
+        const Entry& entry = myHashMap[std::size_t(i)];
+        if (entry.hash == found.hash && sameName(entry.name, QStringView(found.name)))
+            return i;
+    }
+    return position;
+}
+
+int TJSONObject::lookUp(QAnyStringView key) const {
     const auto find = [this](auto name) {
         const std::uint32_t hash = foldedHash(name);
         const int count = length();

@@ -319,7 +319,11 @@ private:
     static ZValue heapCopy(const TZAbstractObject& value);
     void readFrom(JSONTokener& x);
     void readEntries(JSONTokener& x);
+    // The first entry with the name; a small object first tries where the name was last found.
     int indexOf(QAnyStringView key) const;
+    // The hinted position when its name is the key and no entry before it has that name; else -1.
+    template <class View> int confirmedFrom(int position, View key) const;
+    int lookUp(QAnyStringView key) const;
     void append(QString name, ZValue value);
     void append(QString name, std::uint32_t hash, ZValue value);
     QString label(QAnyStringView key) const;

@@ -3,6 +3,7 @@
 #include "platform/text/DayNumber.h"
 #include "platform/text/FormatSettings.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +193,52 @@ TEST(JSONObject, LiteralNamesAreFoundAsTheSameTextWouldBe) {
     EXPECT_EQ(MessageOf<NoSuchElementException>([&] { parsed.getJSONArray("NADA"); }),
               R"(TJSONObject["NADA"] is not a TJSONArray.)");
     EXPECT_EQ(MessageOf<NullPointerException>([&] { parsed.opt(QLatin1StringView()); }), "Null key");
+}
+
+TEST(JSONObject, EachRecordAnswersWithItsOwnFirstMatchWhateverTheRecordBeforeIt) {
+    // A lookup first tries the position the same name had in the last object; every record must
+    // still give what a scan of its own names gives, for a literal, a QString and a buffer whose
+    // text changes at the same address.
+    const TJSONArray records(QString::fromUtf8(R"([
+        {"ID": 1, "NOME": "a", "COR": "x", "KEY": "k1"},
+        {"ID": 2, "NOME": "b", "COR": "y", "KEY": "k2"},
+        {"nome": "c0", "NOME": "c", "ID": 3, "KEY": "k3"},
+        {"ID": 4, "COR": "z"},
+        {"ID": 5, "NOMEX": "d", "NOME": "e"},
+        {"ID": 6, "NOMF": "f", "NOME": "g", "COR": "w"},
+        {"ID": 7, "NOME": "h", "NÓME": "i", "KEY": "k7"},
+        {"\u212AEY": "kelvin", "ID": 8, "NOME": "j", "KEY": "k8"},
+        {"ID": 9, "NOME": "l", "KEY": "k9"}
+    ])"));
+    const auto expected = [](const TJSONObject& record, const QString& name) {
+        const QStringList keys = record.keys();
+        for (const QString& key : keys)
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return QString(record.get(key)->toString());
+        return QString("ausente");
+    };
+    const auto found = [](const TJSONObject& record, QAnyStringView name) {
+        const TZAbstractObject* value = record.opt(name);
+        return value ? value->toString() : QString("ausente");
+    };
+    char buffer[8] = {};
+    for (int round = 0; round < 2; ++round) {
+        for (int r = 0; r < records.length(); ++r) {
+            const TJSONObject& record = *records.getJSONObject(r);
+            SCOPED_TRACE(record.toString().toStdString());
+            EXPECT_EQ(found(record, "NOME"), expected(record, "NOME"));
+            EXPECT_EQ(found(record, "key"), expected(record, "key"));
+            EXPECT_EQ(found(record, "cor"), expected(record, "cor"));
+            const QString name = "Nome";
+            EXPECT_EQ(found(record, name), expected(record, name));
+            const char* const texts[] = {"NOME", "NOMF", "KEY", "COR"};
+            std::strcpy(buffer, texts[(r + round) % 4]);
+            EXPECT_EQ(found(record, QUtf8StringView(buffer, qsizetype(std::strlen(buffer)))),
+                      expected(record, QString::fromLatin1(buffer)));
+            EXPECT_EQ(found(record, QLatin1StringView(buffer, qsizetype(std::strlen(buffer)))),
+                      expected(record, QString::fromLatin1(buffer)));
+        }
+    }
 }
 
 TEST(JSONObject, GetterErrorsNameTheEntry) {
