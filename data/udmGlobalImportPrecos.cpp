@@ -10,6 +10,8 @@
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
+
 using namespace Importacao;
 
 namespace {
@@ -108,15 +110,17 @@ const std::vector<TFilhoTabelaPreco>& FilhosTabelaPreco() {
     return filhos;
 }
 
-// Elements of a child array go in groups of this many rows, one statement a group: the statement's
-// own start and end (opening its tables and indexes, closing them, its constraint checks) then weigh
-// once a group instead of once a row.
-constexpr int LinhasPorGrupo = 16;
+// Elements of a child array go in groups of rows, one statement a group: the statement's own start
+// and end (opening its tables and indexes, closing them, its constraint checks) then weigh once a
+// group instead of once a row. A group holds about this many values: preparing a statement costs
+// more than linearly in its values, once an import.
+constexpr int ValoresPorGrupo = 128;
 
 // The statements of a child table, made once, with the names of their parameters.
 struct TComandosFilho {
     QString insert;      // of one element
-    QString insertGrupo; // of LinhasPorGrupo elements
+    QString insertGrupo; // of linhasGrupo elements
+    int linhasGrupo = 1;
     QString remover;     // of every row of a price table, by its id (":tabela")
     // The parameter of each column: in the insert of one element, and in each row of the group's.
     std::vector<const char*> nomes;
@@ -135,9 +139,10 @@ TComandosFilho ComandosFilho(const TFilhoTabelaPreco& filho) {
     const QString inicio = QString("INSERT INTO %1 (%2) VALUES ").arg(filho.tabela, colunas.join(", "));
     comandos.insert = inicio + "(:" + colunas.join(", :") + ")";
     comandos.remover = QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela);
-    comandos.textosGrupo.reserve(std::size_t(LinhasPorGrupo) * colunas.size());
+    comandos.linhasGrupo = std::max(1, ValoresPorGrupo / int(colunas.size()));
+    comandos.textosGrupo.reserve(std::size_t(comandos.linhasGrupo) * colunas.size());
     QStringList linhas;
-    for (int linha = 0; linha < LinhasPorGrupo; ++linha) {
+    for (int linha = 0; linha < comandos.linhasGrupo; ++linha) {
         QStringList marcas;
         for (const QString& coluna : colunas) {
             comandos.textosGrupo.push_back(QString("%1_%2").arg(coluna).arg(linha).toUtf8());
@@ -146,7 +151,7 @@ TComandosFilho ComandosFilho(const TFilhoTabelaPreco& filho) {
         linhas << "(" + marcas.join(", ") + ")";
     }
     comandos.insertGrupo = inicio + linhas.join(", ");
-    for (int linha = 0; linha < LinhasPorGrupo; ++linha) {
+    for (int linha = 0; linha < comandos.linhasGrupo; ++linha) {
         std::vector<const char*> nomes;
         for (qsizetype c = 0; c < colunas.size(); ++c)
             nomes.push_back(comandos.textosGrupo[std::size_t(linha * colunas.size() + c)].constData());
@@ -165,6 +170,20 @@ const std::vector<TComandosFilho>& ComandosFilhos() {
     return comandos;
 }
 
+// Every numeric column stores a whole number as an integer, as SQLite would turn it into one: bound
+// as such, it skips that conversion.
+void SetNumero(TParams& params, const char* nome, double numero) {
+    constexpr double Limite = 9.0e18; // inside the 64-bit range, with room for rounding
+    if (numero > -Limite && numero < Limite) {
+        const qint64 inteiro = qint64(numero);
+        if (double(inteiro) == numero) {
+            params.Set(nome, inteiro);
+            return;
+        }
+    }
+    params.Set(nome, numero);
+}
+
 // The values of one element of a child array, each under the name of its column in `nomes`.
 void ValoresFilho(TCodigosPadronizacao& codigos, TParams& params, const TFilhoTabelaPreco& filho,
                   const std::vector<const char*>& nomes, const TJSONObject& item, int tabela) {
@@ -173,7 +192,7 @@ void ValoresFilho(TCodigosPadronizacao& codigos, TParams& params, const TFilhoTa
         const char* nome = nomes[i];
         switch (c.valor) {
         case TValor::Numero:
-            params.Set(nome, NumeroTexto(item, c.membro));
+            SetNumero(params, nome, NumeroTexto(item, c.membro));
             break;
         case TValor::Texto:
             params.Set(nome, Texto(item, c.membro));
@@ -201,8 +220,9 @@ public:
 
     void Gravar(const TJSONArray& itens, int tabela) {
         const int total = itens.length();
+        const int linhas = FComandos.linhasGrupo;
         int e = 0;
-        for (; e + LinhasPorGrupo <= total; e += LinhasPorGrupo)
+        for (; e + linhas <= total; e += linhas)
             GravarGrupo(itens, e, tabela);
         for (; e < total; ++e)
             GravarLinha(*itens.getJSONObject(e), tabela);
@@ -212,7 +232,7 @@ private:
     void GravarGrupo(const TJSONArray& itens, int inicio, int tabela) {
         int linha = 0;
         try {
-            for (; linha < LinhasPorGrupo; ++linha)
+            for (; linha < FComandos.linhasGrupo; ++linha)
                 ValoresFilho(FCodigos, FGrupo, FFilho, FComandos.nomesGrupo[std::size_t(linha)],
                              *itens.getJSONObject(inicio + linha), tabela);
         } catch (...) {

@@ -109,19 +109,30 @@ TEST_F(ImportPrecosTest, AFailingTableKeepsItsPricesAndTheTablesBeforeItStay) {
 }
 
 // A long array of prices is written several rows to a statement: each row, wherever it falls among
-// them, and the rows after the last whole group keep their own values.
+// them, and the rows after the last whole group keep their own values. Whole numbers are stored as
+// integers, others as reals, whatever their text.
 TEST_F(ImportPrecosTest, EveryPriceOfALongArrayKeepsItsOwnValues) {
+    const struct {
+        const char* texto;
+        const char* guardado;
+    } numeros[] = {{"@.25", "real @.25"}, {"@", "integer @"},         {"@.0", "integer @"},
+                   {"-@.5", "real -@.5"}, {"1e300", "real 1.0e+300"}, {"-0", "integer 0"}};
     const int quantidade = 70;
     QStringList precos, esperado;
     for (int i = 0; i < quantidade; ++i) {
         const bool variante = i % 3 == 0;
-        precos << Preco(100 + i, variante ? "007" : "", QString("%1.25").arg(i));
-        esperado << QString("%1:%2:%3.25").arg(100 + i).arg(variante ? "5" : "null").arg(i);
+        const auto& numero = numeros[i % std::size(numeros)];
+        const QString posicao = QString::number(i);
+        precos << Preco(100 + i, variante ? "007" : "", QString(numero.texto).replace('@', posicao));
+        esperado << QString("%1:%2:%3")
+                        .arg(100 + i)
+                        .arg(variante ? "5" : "null", QString(numero.guardado).replace('@', posicao));
     }
     FGlobal->ImportarTabelaPrecos(*Json('[' + Tabela(1, '[' + precos.join(',') + ']') + ']'), false);
-    EXPECT_EQ(Coluna("SELECT codigo || ':' || ifnull(padronizacao, 'null') || ':' || preco FROM "
-                     "tabelaprecoprods ORDER BY codigo"),
-              esperado);
+    EXPECT_EQ(
+        Coluna("SELECT codigo || ':' || ifnull(padronizacao, 'null') || ':' || typeof(preco) || ' ' || preco "
+               "FROM tabelaprecoprods ORDER BY codigo"),
+        esperado);
 }
 
 // Within a long array, the first bad element is the failure reported, whether its fault is the
