@@ -13,6 +13,7 @@
 #include "library/uFuncoes.h"
 #include "platform/db/Connection.h"
 
+#include <QHash>
 #include <algorithm>
 #include <optional>
 
@@ -232,10 +233,69 @@ private:
     std::vector<TParams> FLinhas;
 };
 
+// The stored customer a server code names, if any. The code column holds numbers: a code of digits
+// is stored as its number ("010" as 10), and any text that reads as that number finds it. While
+// the table held no server customer when the import began and every customer it wrote had a code
+// of digits, a code of digits is looked for among those customers by its number, without asking
+// the table; any other code asks it.
+class TClientesExistentes final {
+public:
+    explicit TClientesExistentes(TConnection& db)
+        : FDb(db), FSoDestaImportacao(!db.ExecSQLScalar(AlgumCodigo()).isValid()) {}
+
+    std::optional<qint64> Codigo(const QString& codigoFabrica) {
+        if (FSoDestaImportacao) {
+            if (const std::optional<qint64> numero = Numero(codigoFabrica)) {
+                const auto gravado = FGravados.constFind(*numero);
+                return gravado == FGravados.cend() ? std::nullopt : std::optional<qint64>(*gravado);
+            }
+        }
+        static const QString SelectCodigo = "SELECT codigo FROM cliente WHERE codigofabrica = :codigofabrica";
+        const QVariant codigo = FDb.ExecSQLScalar(SelectCodigo, FBusca.Set("codigofabrica", codigoFabrica));
+        return codigo.isValid() ? std::optional<qint64>(codigo.toLongLong()) : std::nullopt;
+    }
+
+    // A customer this import wrote under the code, once its record is whole.
+    void Gravado(const QString& codigoFabrica, qint64 codigo) {
+        if (!FSoDestaImportacao)
+            return;
+        if (const std::optional<qint64> numero = Numero(codigoFabrica))
+            FGravados.insert(*numero, codigo);
+        else
+            FSoDestaImportacao = false;
+    }
+
+private:
+    static const QString& AlgumCodigo() {
+        static const QString sql = "SELECT 1 FROM cliente WHERE codigofabrica IS NOT NULL LIMIT 1";
+        return sql;
+    }
+    // The number a code of ASCII digits alone is stored as, when it fits in 18 digits.
+    static std::optional<qint64> Numero(const QString& codigo) {
+        constexpr int MaxDigitos = 18;
+        qint64 numero = 0;
+        int digitos = 0;
+        for (const QChar c : codigo) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            if (numero > 0 || c != u'0')
+                ++digitos;
+            numero = numero * 10 + (c.unicode() - u'0');
+            if (digitos > MaxDigitos)
+                return std::nullopt;
+        }
+        return codigo.isEmpty() ? std::nullopt : std::optional<qint64>(numero);
+    }
+
+    TConnection& FDb;
+    bool FSoDestaImportacao;
+    QHash<qint64, qint64> FGravados;
+    TParams FBusca;
+};
+
 // The values of a customer's statements, one set a statement, so that every record sets the same
 // names again.
 struct TParametrosCliente {
-    TParams Busca;
     TParams Insercao;
     TParams AtualizacaoComAgente;
     TParams AtualizacaoSemAgente;
@@ -243,8 +303,8 @@ struct TParametrosCliente {
 
 void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, bool UpdateProgress,
                       std::optional<int> representante) {
-    static const QString SelectCodigo = "SELECT codigo FROM cliente WHERE codigofabrica = :codigofabrica";
     TImportacao importacao(db, "cliente", log);
+    TClientesExistentes existentes(db);
     TContadorLidos lidos(UpdateProgress);
     TFilhosCliente filhosEndereco(Enderecos);
     TFilhosCliente filhosContato(Contatos);
@@ -253,13 +313,12 @@ void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, b
     const std::function<void()> importar = [&] {
         const TJSONObject& r = *json.getJSONObject(i);
         const QString codigoFabrica = Texto(r, "COD_CL");
-        const QVariant existente =
-            db.ExecSQLScalar(SelectCodigo, parametros.Busca.Set("codigofabrica", codigoFabrica));
+        const std::optional<qint64> existente = existentes.Codigo(codigoFabrica);
         const int repres = representante ? *representante : r.getInt("REPRES_CLIENTE");
         const QString preposto = Texto(r, "PREPOS_CL");
         qint64 codigo = 0;
-        if (existente.isValid()) {
-            codigo = existente.toLongLong();
+        if (existente) {
+            codigo = *existente;
             TParams& params =
                 preposto.isEmpty() ? parametros.AtualizacaoSemAgente : parametros.AtualizacaoComAgente;
             if (!preposto.isEmpty())
@@ -282,8 +341,10 @@ void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, b
             db.ExecSQL(InsertCliente(), params);
             codigo = db.LastInsertRowId();
         }
-        filhosEndereco.Gravar(db, log, r, codigo, !existente.isValid());
-        filhosContato.Gravar(db, log, r, codigo, !existente.isValid());
+        filhosEndereco.Gravar(db, log, r, codigo, !existente);
+        filhosContato.Gravar(db, log, r, codigo, !existente);
+        if (!existente)
+            existentes.Gravado(codigoFabrica, codigo);
     };
     for (; i < json.length(); ++i) {
         importacao.Registro(i, importar);

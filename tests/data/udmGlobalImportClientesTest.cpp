@@ -251,3 +251,35 @@ TEST_F(ImportClientesTest, ACustomersRepeatedAddressesAreWrittenOnceInTheirOrder
         EXPECT_EQ(Coluna("SELECT rua FROM clienteendereco ORDER BY codigo"), caso.gravadas);
     }
 }
+
+// A server code finds the customer stored under any text of the same number, whether that customer
+// came in an earlier import or earlier in the same one; other codes find theirs by their text.
+TEST_F(ImportClientesTest, ACodeFindsTheCustomerStoredUnderTheSameNumber) {
+    const struct {
+        QStringList antes;
+        QStringList codigos;
+        QStringList gravados;
+    } casos[] = {
+        {{}, {"010", "10"}, {"10:C1"}},
+        {{}, {"5", "6", "0005"}, {"5:C2", "6:C1"}},
+        {{}, {"1e1", "10", "010"}, {"10:C2"}},
+        {{}, {"A1", "7", "A1", "07"}, {"A1:C2", "7:C3"}},
+        {{}, {"", "0", ""}, {":C2", "0:C1"}},
+        {{}, {"1234567890123456789", "01234567890123456789"}, {"1234567890123456789:C1"}},
+        {{"7"}, {"007", "8"}, {"7:C0", "8:C1"}},
+        {{"A1"}, {"7", "A1"}, {"A1:C1", "7:C0"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigos.join(',').toStdString());
+        FBanco->ExecSQL("DELETE FROM cliente");
+        const auto importar = [&](const QStringList& codigos, const QString& nome) {
+            QStringList registros;
+            for (int i = 0; i < codigos.size(); ++i)
+                registros << Cliente(codigos[i], nome + QString::number(i));
+            FGlobal->ImportarCliente(*Json('[' + registros.join(',') + ']'), false);
+        };
+        importar(caso.antes, "A");
+        importar(caso.codigos, "C");
+        EXPECT_EQ(Coluna("SELECT codigofabrica || ':' || nome FROM cliente ORDER BY codigo"), caso.gravados);
+    }
+}
