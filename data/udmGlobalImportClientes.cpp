@@ -240,8 +240,12 @@ private:
 // the table; any other code asks it.
 class TClientesExistentes final {
 public:
-    explicit TClientesExistentes(TConnection& db)
-        : FDb(db), FSoDestaImportacao(!db.ExecSQLScalar(AlgumCodigo()).isValid()) {}
+    // `registros`: how many customers the import may write.
+    TClientesExistentes(TConnection& db, int registros)
+        : FDb(db), FSoDestaImportacao(!db.ExecSQLScalar(AlgumCodigo()).isValid()) {
+        if (FSoDestaImportacao)
+            FGravados.reserve(registros);
+    }
 
     std::optional<qint64> Codigo(const QString& codigoFabrica) {
         if (FSoDestaImportacao) {
@@ -304,7 +308,7 @@ struct TParametrosCliente {
 void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, bool UpdateProgress,
                       std::optional<int> representante) {
     TImportacao importacao(db, "cliente", log);
-    TClientesExistentes existentes(db);
+    TClientesExistentes existentes(db, json.length());
     TContadorLidos lidos(UpdateProgress);
     TFilhosCliente filhosEndereco(Enderecos);
     TFilhosCliente filhosContato(Contatos);
