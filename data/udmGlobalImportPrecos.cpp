@@ -6,11 +6,12 @@
 #include "data/uCodigosPadronizacao.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
+#include "data/uInsercaoEmGrupos.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
-#include <algorithm>
+#include <deque>
 
 using namespace Importacao;
 
@@ -110,63 +111,24 @@ const std::vector<TFilhoTabelaPreco>& FilhosTabelaPreco() {
     return filhos;
 }
 
-// Elements of a child array go in groups of rows, one statement a group: the statement's own start
-// and end (opening its tables and indexes, closing them, its constraint checks) then weigh once a
-// group instead of once a row. A group holds about this many values: preparing a statement costs
-// more than linearly in its values, once an import.
-constexpr int ValoresPorGrupo = 128;
-
-// The statements of a child table, made once, with the names of their parameters.
+// The statements of a child table, made once.
 struct TComandosFilho {
-    QString insert;      // of one element
-    QString insertGrupo; // of linhasGrupo elements
-    int linhasGrupo = 1;
-    QString remover;     // of every row of a price table, by its id (":tabela")
-    // The parameter of each column: in the insert of one element, and in each row of the group's.
-    std::vector<const char*> nomes;
-    std::vector<std::vector<const char*>> nomesGrupo;
-    // The texts the group's names point into; never changed once made, so their addresses stay.
-    std::vector<QByteArray> textosGrupo;
+    explicit TComandosFilho(const TFilhoTabelaPreco& filho)
+        : insercao(filho.tabela, Colunas(filho)),
+          remover(QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela)) {}
+    static std::vector<const char*> Colunas(const TFilhoTabelaPreco& filho) {
+        std::vector<const char*> colunas;
+        for (const TColunaFilho& c : filho.colunas)
+            colunas.push_back(c.coluna);
+        return colunas;
+    }
+
+    TComandosInsercao insercao; // of its elements
+    QString remover;            // of every row of a price table, by its id (":tabela")
 };
 
-TComandosFilho ComandosFilho(const TFilhoTabelaPreco& filho) {
-    TComandosFilho comandos;
-    QStringList colunas;
-    for (const TColunaFilho& c : filho.colunas) {
-        colunas << c.coluna;
-        comandos.nomes.push_back(c.coluna);
-    }
-    const QString inicio = QString("INSERT INTO %1 (%2) VALUES ").arg(filho.tabela, colunas.join(", "));
-    comandos.insert = inicio + "(:" + colunas.join(", :") + ")";
-    comandos.remover = QString("DELETE FROM %1 WHERE %2 = :tabela").arg(filho.tabela, filho.colunaTabela);
-    comandos.linhasGrupo = std::max(1, ValoresPorGrupo / int(colunas.size()));
-    comandos.textosGrupo.reserve(std::size_t(comandos.linhasGrupo) * colunas.size());
-    QStringList linhas;
-    for (int linha = 0; linha < comandos.linhasGrupo; ++linha) {
-        QStringList marcas;
-        for (const QString& coluna : colunas) {
-            comandos.textosGrupo.push_back(QString("%1_%2").arg(coluna).arg(linha).toUtf8());
-            marcas << ":" + QString::fromUtf8(comandos.textosGrupo.back());
-        }
-        linhas << "(" + marcas.join(", ") + ")";
-    }
-    comandos.insertGrupo = inicio + linhas.join(", ");
-    for (int linha = 0; linha < comandos.linhasGrupo; ++linha) {
-        std::vector<const char*> nomes;
-        for (qsizetype c = 0; c < colunas.size(); ++c)
-            nomes.push_back(comandos.textosGrupo[std::size_t(linha * colunas.size() + c)].constData());
-        comandos.nomesGrupo.push_back(std::move(nomes));
-    }
-    return comandos;
-}
-
-const std::vector<TComandosFilho>& ComandosFilhos() {
-    static const std::vector<TComandosFilho> comandos = [] {
-        std::vector<TComandosFilho> feitos;
-        for (const TFilhoTabelaPreco& filho : FilhosTabelaPreco())
-            feitos.push_back(ComandosFilho(filho));
-        return feitos;
-    }();
+const std::deque<TComandosFilho>& ComandosFilhos() {
+    static const std::deque<TComandosFilho> comandos(FilhosTabelaPreco().begin(), FilhosTabelaPreco().end());
     return comandos;
 }
 
@@ -210,54 +172,6 @@ void ValoresFilho(TCodigosPadronizacao& codigos, TParams& params, const TFilhoTa
         }
     }
 }
-
-// Writes the elements of one child array of a price table, a group of rows at a time.
-class TGravacaoFilho final {
-public:
-    TGravacaoFilho(TConnection& db, TCodigosPadronizacao& codigos, const TFilhoTabelaPreco& filho,
-                   const TComandosFilho& comandos)
-        : FDb(db), FCodigos(codigos), FFilho(filho), FComandos(comandos) {}
-
-    void Gravar(const TJSONArray& itens, int tabela) {
-        const int total = itens.length();
-        const int linhas = FComandos.linhasGrupo;
-        int e = 0;
-        for (; e + linhas <= total; e += linhas)
-            GravarGrupo(itens, e, tabela);
-        for (; e < total; ++e)
-            GravarLinha(*itens.getJSONObject(e), tabela);
-    }
-
-private:
-    void GravarGrupo(const TJSONArray& itens, int inicio, int tabela) {
-        int linha = 0;
-        try {
-            for (; linha < FComandos.linhasGrupo; ++linha)
-                ValoresFilho(FCodigos, FGrupo, FFilho, FComandos.nomesGrupo[std::size_t(linha)],
-                             *itens.getJSONObject(inicio + linha), tabela);
-        } catch (...) {
-            // Written one by one, the rows before this element would have gone in first, and one of
-            // them failing would be the failure to report.
-            for (int anterior = 0; anterior < linha; ++anterior)
-                GravarLinha(*itens.getJSONObject(inicio + anterior), tabela);
-            throw;
-        }
-        FDb.ExecSQL(FComandos.insertGrupo, FGrupo);
-    }
-
-    void GravarLinha(const TJSONObject& item, int tabela) {
-        ValoresFilho(FCodigos, FLinha, FFilho, FComandos.nomes, item, tabela);
-        FDb.ExecSQL(FComandos.insert, FLinha);
-    }
-
-    TConnection& FDb;
-    TCodigosPadronizacao& FCodigos;
-    const TFilhoTabelaPreco& FFilho;
-    const TComandosFilho& FComandos;
-    // Each statement keeps its own values, and every element sets all of them again in the same
-    // order: their names are found where they were, and bound by the address of their text.
-    TParams FLinha, FGrupo;
-};
 
 // A flag of a price table: a JSON boolean, or the text "S"/"N", whichever the server sends.
 int FlagTabela(const TJSONObject& r, const QString& membro) {
@@ -330,26 +244,32 @@ void TdmGlobal::ImportarTabelaPrecos(const TJSONArray& json, bool UpdateProgress
     TConnection& db = Empresa();
     TImportacao importacao(db, "tabelapreco", FCacheLog);
     const std::vector<TFilhoTabelaPreco>& filhos = FilhosTabelaPreco();
-    const std::vector<TComandosFilho>& comandos = ComandosFilhos();
+    const std::deque<TComandosFilho>& comandos = ComandosFilhos();
     TParams params, chave;
     TCodigosPadronizacao codigos(db);
-    std::vector<TGravacaoFilho> gravacoes;
-    gravacoes.reserve(filhos.size());
-    for (std::size_t f = 0; f < filhos.size(); ++f)
-        gravacoes.emplace_back(db, codigos, filhos[f], comandos[f]);
+    std::deque<TInsercaoEmGrupos> insercoes;
+    for (const TComandosFilho& comando : comandos)
+        insercoes.emplace_back(db, comando.insercao);
     // A table and all its children are replaced together, or the table stays as it was.
-    PercorrerRegistros(importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Varios,
-                       [&](const TJSONObject& r) {
-                           GravarTabelaPreco(db, FCacheLog, params, r);
-                           const int tabela = r.getInt("ID_TP");
-                           chave.Set("tabela", tabela);
-                           for (std::size_t f = 0; f < filhos.size(); ++f) {
-                               db.ExecSQL(comandos[f].remover, chave);
-                               gravacoes[f].Gravar(*r.getJSONArray(filhos[f].array), tabela);
-                           }
-                           // Its links to payment terms come again with the terms of this update.
-                           db.ExecSQL(RemoverPrazos, chave);
-                       });
+    PercorrerRegistros(
+        importacao, json, TProgresso::NoFim, UpdateProgress, TEscrita::Varios, [&](const TJSONObject& r) {
+            GravarTabelaPreco(db, FCacheLog, params, r);
+            const int tabela = r.getInt("ID_TP");
+            chave.Set("tabela", tabela);
+            for (std::size_t f = 0; f < filhos.size(); ++f) {
+                db.ExecSQL(comandos[f].remover, chave);
+                const TJSONArray& itens = *r.getJSONArray(filhos[f].array);
+                TInsercaoEmGrupos& insercao = insercoes[f];
+                insercao.Gravar([&] {
+                    for (int e = 0; e < itens.length(); ++e)
+                        insercao.Adicionar([&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                            ValoresFilho(codigos, valores, filhos[f], nomes, *itens.getJSONObject(e), tabela);
+                        });
+                });
+            }
+            // Its links to payment terms come again with the terms of this update.
+            db.ExecSQL(RemoverPrazos, chave);
+        });
 }
 
 void TdmGlobal::AtualizarTabelaPreco(const TJSONArray& json, bool UpdateProgress) {
@@ -410,51 +330,56 @@ void TdmGlobal::ImportarTabelaPrazos(const TJSONArray& json, bool UpdateProgress
 }
 
 void TdmGlobal::ImportarRanking(const TJSONArray& json, bool UpdateProgress) {
-    static const QString InsertProduto =
-        "INSERT INTO rankingproduto (regiao, produto, rank) VALUES (:regiao, :produto, :rank)";
-    static const QString InsertPadronizacao =
-        "INSERT INTO rankingprodpad (regiao, produto, padronizacao, rank) "
-        "VALUES (:regiao, :produto, :padronizacao, :rank)";
+    static const TComandosInsercao InsertProduto("rankingproduto", {"regiao", "produto", "rank"});
+    static const TComandosInsercao InsertPadronizacao("rankingprodpad",
+                                                      {"regiao", "produto", "padronizacao", "rank"});
     FCacheLog.Limpar();
     TConnection& db = Empresa();
     TImportacao importacao(db, "rankingproduto", FCacheLog);
     TContadorLidos lidos(UpdateProgress);
-    TParams linhaProduto, linhaPadronizacao;
-    // Both rankings are replaced whole or not at all.
+    TInsercaoEmGrupos produtos(db, InsertProduto), padronizacoes(db, InsertPadronizacao);
+    using TNomes = TInsercaoEmGrupos::TNomes;
+    // Both rankings are replaced whole or not at all; the rows of a region go in under its name.
     importacao.Unidade([&] {
         LimparTabela("rankingproduto");
         for (int i = 0; i < json.length(); ++i) {
             importacao.NomearFalha(i, [&] {
-                const TJSONObject& regiao = *json.getJSONObject(i);
-                const TJSONArray& produtos = *regiao.getJSONArray("produtos");
-                for (int p = 0; p < produtos.length(); ++p) {
-                    const TJSONObject& produto = *produtos.getJSONObject(p);
-                    linhaProduto.Set("regiao", regiao.getInt("regiao"))
-                        .Set("produto", Texto(produto, "prod"))
-                        .Set("rank", produto.getInt("rank"));
-                    db.ExecSQL(InsertProduto, linhaProduto);
-                }
+                produtos.Gravar([&] {
+                    const TJSONObject& regiao = *json.getJSONObject(i);
+                    const TJSONArray& lista = *regiao.getJSONArray("produtos");
+                    for (int p = 0; p < lista.length(); ++p) {
+                        const TJSONObject& produto = *lista.getJSONObject(p);
+                        produtos.Adicionar([&](TParams& linha, const TNomes& nomes) {
+                            linha.Set(nomes[0], regiao.getInt("regiao"))
+                                .Set(nomes[1], Texto(produto, "prod"))
+                                .Set(nomes[2], produto.getInt("rank"));
+                        });
+                    }
+                });
             });
             lidos.Lido();
         }
         LimparTabela("rankingprodpad");
         for (int i = 0; i < json.length(); ++i) {
             importacao.NomearFalha(i, [&] {
-                const TJSONObject& regiao = *json.getJSONObject(i);
-                const TJSONArray& produtos = *regiao.getJSONArray("produtos");
-                for (int p = 0; p < produtos.length(); ++p) {
-                    const TJSONObject& produto = *produtos.getJSONObject(p);
-                    // Sent either as a nested array or as a text that holds one.
-                    const TJSONArray padronizacoes(produto.getString("padronizacoes"));
-                    for (int v = 0; v < padronizacoes.length(); ++v) {
-                        const TJSONObject& padronizacao = *padronizacoes.getJSONObject(v);
-                        linhaPadronizacao.Set("regiao", regiao.getInt("regiao"))
-                            .Set("produto", Texto(produto, "prod"))
-                            .Set("padronizacao", Texto(padronizacao, "padroniz"))
-                            .Set("rank", padronizacao.getInt("rank"));
-                        db.ExecSQL(InsertPadronizacao, linhaPadronizacao);
+                padronizacoes.Gravar([&] {
+                    const TJSONObject& regiao = *json.getJSONObject(i);
+                    const TJSONArray& lista = *regiao.getJSONArray("produtos");
+                    for (int p = 0; p < lista.length(); ++p) {
+                        const TJSONObject& produto = *lista.getJSONObject(p);
+                        // Sent either as a nested array or as a text that holds one.
+                        const TJSONArray cores(produto.getString("padronizacoes"));
+                        for (int v = 0; v < cores.length(); ++v) {
+                            const TJSONObject& cor = *cores.getJSONObject(v);
+                            padronizacoes.Adicionar([&](TParams& linha, const TNomes& nomes) {
+                                linha.Set(nomes[0], regiao.getInt("regiao"))
+                                    .Set(nomes[1], Texto(produto, "prod"))
+                                    .Set(nomes[2], Texto(cor, "padroniz"))
+                                    .Set(nomes[3], cor.getInt("rank"));
+                            });
+                        }
                     }
-                }
+                });
             });
         }
     });

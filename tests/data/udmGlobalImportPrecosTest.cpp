@@ -2,6 +2,8 @@
 
 #include "data/uImportacao.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString Preco(int id, const QString& padroniz, const QString& preco = "100.50") {
@@ -163,6 +165,34 @@ TEST_F(ImportPrecosTest, TheFirstBadPriceOfALongArrayIsTheFailureReported) {
     }
 }
 
+// The same for the terms of prices: a row whose price table does not exist is the failure reported
+// when it comes first, although such a row is only found out at the end of a statement.
+TEST_F(ImportPrecosTest, TheFirstBadTermOfALongArrayIsTheFailureReported) {
+    const struct {
+        int semTabela; // element whose price table does not exist, or -1
+        int repetido;  // element that repeats the first one's code, or -1
+        const char* motivo;
+    } casos[] = {{3, 5, "FOREIGN KEY"}, {5, 3, "UNIQUE"}, {30, -1, "FOREIGN KEY"}, {-1, 38, "UNIQUE"}};
+    for (const auto& caso : casos) {
+        QStringList prazos;
+        for (int i = 0; i < 40; ++i)
+            prazos << QString(R"({"ID_PZ":"%1","ID_TABELA_PRECOS_PZ":"%2","ID_TABELA_PRECOS_PRODS_PZ":"1",
+                "ID_PRAZOPAGTO_PZ":"3","VR_DESCTO_PZ":"0","VR_ACRESC_PZ":"0"})")
+                          .arg(i == caso.repetido ? 100 : 100 + i)
+                          .arg(i == caso.semTabela ? 99 : 1);
+        QString tabela = Tabela(1, "[]");
+        tabela.replace(QRegularExpression(R"("PRODUTOS_PRAZOS_TP":\[[^\]]*\])"),
+                       "\"PRODUTOS_PRAZOS_TP\":[" + prazos.join(',') + ']');
+        try {
+            FGlobal->ImportarTabelaPrecos(*Json('[' + tabela + ']'), false);
+            ADD_FAILURE() << caso.motivo;
+        } catch (const EImportacao& e) {
+            EXPECT_TRUE(e.Message().contains(caso.motivo)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Contar("tabelaprecoprodsprazo"), 0) << caso.motivo;
+    }
+}
+
 TEST_F(ImportPrecosTest, ChangedTablesTakeTheirFlagsInEitherForm) {
     FGlobal->ImportarTabelaPrecos(*Json('[' + Tabela(1, "[]") + ']'), false);
     const struct {
@@ -215,4 +245,26 @@ TEST_F(ImportPrecosTest, RankingsAreReplacedWholeFromEitherFormOfTheVariantList)
         EImportacao);
     EXPECT_EQ(Contar("rankingproduto"), 2);
     EXPECT_EQ(Contar("rankingprodpad"), 2);
+}
+
+// A region with a long ranking: every row keeps its own values and its place in the order sent,
+// also among rows written together.
+TEST_F(ImportPrecosTest, ALongRankingKeepsEachRowInItsPlace) {
+    QStringList produtos, esperadosProduto, esperadosCor;
+    for (int p = 1; p <= 50; ++p) {
+        produtos << QString(R"({"prod":"R%1","rank":%1,"padronizacoes":[{"padroniz":"%2","rank":%3}]})")
+                        .arg(p)
+                        .arg(p * 7)
+                        .arg(51 - p);
+        esperadosProduto << QString("%1:3:R%1:%1").arg(p);
+        esperadosCor << QString("%1:3:R%1:%2:%3").arg(p).arg(p * 7).arg(51 - p);
+    }
+    FGlobal->ImportarRanking(*Json(R"([{"regiao":3,"produtos":[)" + produtos.join(',') + "]}]"), false);
+    EXPECT_EQ(
+        Coluna("SELECT id || ':' || regiao || ':' || produto || ':' || rank FROM rankingproduto ORDER BY id"),
+        esperadosProduto);
+    EXPECT_EQ(
+        Coluna("SELECT id || ':' || regiao || ':' || produto || ':' || padronizacao || ':' || rank FROM "
+               "rankingprodpad ORDER BY id"),
+        esperadosCor);
 }
