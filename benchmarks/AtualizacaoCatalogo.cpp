@@ -547,5 +547,8 @@ int main(int argc, char** argv) {
     a.Servicos.reset();
     a.Global.reset();
     dmSincronia = nullptr;
+    // The environment outlives main on purpose; its worlds' folders and its databases' do not.
+    a.Mundos.clear();
+    a.Pasta.remove();
     return resultado;
 }
