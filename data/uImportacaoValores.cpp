@@ -108,4 +108,20 @@ QString ArrayTexto(const TJSONObject& registro, QAnyStringView membro) {
     return registro.getJSONArray(membro)->toString();
 }
 
+std::optional<qint64> CodigoNumerico(QStringView codigo) {
+    constexpr int MaxDigitos = 18;
+    qint64 numero = 0;
+    int digitos = 0;
+    for (const QChar c : codigo) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        if (numero > 0 || c != u'0')
+            ++digitos;
+        numero = numero * 10 + (c.unicode() - u'0');
+        if (digitos > MaxDigitos)
+            return std::nullopt;
+    }
+    return codigo.isEmpty() ? std::nullopt : std::optional<qint64>(numero);
+}
+
 } // namespace Importacao

@@ -4,6 +4,8 @@
 
 #include <QAnyStringView>
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 class TJSONObject;
 
@@ -34,5 +36,9 @@ int BooleanoOpcional(const TJSONObject& registro, QAnyStringView membro);
 
 // A nested array kept whole, as its JSON text. Raises when absent or not an array.
 QString ArrayTexto(const TJSONObject& registro, QAnyStringView membro);
+
+// The number a code of ASCII digits alone is stored as in a numeric column ("010" as 10), when it
+// has at most 18 digits past its leading zeros; none for any other text, the empty one included.
+std::optional<qint64> CodigoNumerico(QStringView codigo);
 
 } // namespace Importacao

@@ -194,18 +194,11 @@ public:
     }
 
 private:
-    // The code when the text is a whole number in its own plain digits, short of any overflow.
+    // The code when the text is a whole number in its own plain digits: "03" is stored as 3 too.
     static std::optional<qint64> CodigoInteiro(const QString& texto) {
-        const qsizetype tamanho = texto.size();
-        if (tamanho == 0 || tamanho > 18 || (tamanho > 1 && texto.front() == u'0'))
+        if (texto.size() > 1 && texto.front() == u'0')
             return std::nullopt;
-        qint64 codigo = 0;
-        for (const QChar c : texto) {
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            codigo = codigo * 10 + (c.unicode() - u'0');
-        }
-        return codigo;
+        return CodigoNumerico(texto);
     }
 
     bool FLembrar = false;

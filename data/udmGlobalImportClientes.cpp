@@ -249,7 +249,7 @@ public:
 
     std::optional<qint64> Codigo(const QString& codigoFabrica) {
         if (FSoDestaImportacao) {
-            if (const std::optional<qint64> numero = Numero(codigoFabrica)) {
+            if (const std::optional<qint64> numero = CodigoNumerico(codigoFabrica)) {
                 const auto gravado = FGravados.constFind(*numero);
                 return gravado == FGravados.cend() ? std::nullopt : std::optional<qint64>(*gravado);
             }
@@ -263,7 +263,7 @@ public:
     void Gravado(const QString& codigoFabrica, qint64 codigo) {
         if (!FSoDestaImportacao)
             return;
-        if (const std::optional<qint64> numero = Numero(codigoFabrica))
+        if (const std::optional<qint64> numero = CodigoNumerico(codigoFabrica))
             FGravados.insert(*numero, codigo);
         else
             FSoDestaImportacao = false;
@@ -274,23 +274,6 @@ private:
         static const QString sql = "SELECT 1 FROM cliente WHERE codigofabrica IS NOT NULL LIMIT 1";
         return sql;
     }
-    // The number a code of ASCII digits alone is stored as, when it fits in 18 digits.
-    static std::optional<qint64> Numero(const QString& codigo) {
-        constexpr int MaxDigitos = 18;
-        qint64 numero = 0;
-        int digitos = 0;
-        for (const QChar c : codigo) {
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            if (numero > 0 || c != u'0')
-                ++digitos;
-            numero = numero * 10 + (c.unicode() - u'0');
-            if (digitos > MaxDigitos)
-                return std::nullopt;
-        }
-        return codigo.isEmpty() ? std::nullopt : std::optional<qint64>(numero);
-    }
-
     TConnection& FDb;
     bool FSoDestaImportacao;
     QHash<qint64, qint64> FGravados;
