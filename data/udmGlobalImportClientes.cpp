@@ -169,14 +169,19 @@ struct TTabelaFilha {
             colunas << QString::fromLatin1(campo.coluna);
     }
 
-    // The row of an item of the array, set in the order of the columns.
-    void Valores(TParams& p, const TJSONObject& item, qint64 cliente) const {
-        for (const TCampoFilho& campo : campos) {
-            if (campo.membro == nullptr)
-                p.Set(campo.coluna, cliente);
+    // The row of an item of the array, set in the order of the columns, each under the name `nome`
+    // gives its position.
+    template <class FNome>
+    void Valores(TParams& p, const TJSONObject& item, qint64 cliente, FNome nome) const {
+        for (std::size_t c = 0; c < campos.size(); ++c) {
+            if (campos[c].membro == nullptr)
+                p.Set(nome(c), cliente);
             else
-                p.Set(campo.coluna, Texto(item, campo.membro));
+                p.Set(nome(c), Texto(item, campos[c].membro));
         }
+    }
+    void Valores(TParams& p, const TJSONObject& item, qint64 cliente) const {
+        Valores(p, item, cliente, [this](std::size_t c) { return campos[c].coluna; });
     }
 
 private:
@@ -249,7 +254,7 @@ public:
             log.Adiar([sql = FDelete, cliente] { return ComandoComValores(sql, {{"cliente", cliente}}); });
             db.ExecSQL(FDelete, FCliente);
         }
-        const int quantidade = Ler(r, cliente);
+        const int quantidade = Ler(*r.getJSONArray(FFilha.membro), cliente);
         if (quantidade == 0)
             return;
         AdiarLote(log, r, cliente);
@@ -258,7 +263,16 @@ public:
 
     // The rows of a new customer, added to the group of the table.
     void Adicionar(TInsercaoEmGrupos& grupo, const TJSONObject& r, qint64 cliente) {
-        ParaCadaLinha(r, cliente, Ler(r, cliente), [&](const TParams& linha) {
+        const TJSONArray& itens = *r.getJSONArray(FFilha.membro);
+        // A single row repeats none: it is read straight into the group.
+        if (itens.length() == 1) {
+            grupo.Adicionar([&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                FFilha.Valores(valores, *itens.getJSONObject(0), cliente,
+                               [&](std::size_t c) { return nomes[c]; });
+            });
+            return;
+        }
+        ParaCadaLinha(r, cliente, Ler(itens, cliente), [&](const TParams& linha) {
             grupo.Adicionar([&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
                 const auto& lidos = linha.Values();
                 for (std::size_t c = 0; c < lidos.size(); ++c)
@@ -279,8 +293,7 @@ public:
 
 private:
     // Reads every row of the record's array; how many.
-    int Ler(const TJSONObject& r, qint64 cliente) {
-        const TJSONArray& itens = *r.getJSONArray(FFilha.membro);
+    int Ler(const TJSONArray& itens, qint64 cliente) {
         const int quantidade = itens.length();
         // Each position's values kept from customer to customer: every row sets the same names again.
         if (FLinhas.size() < std::size_t(quantidade))
@@ -450,18 +463,17 @@ public:
         for (int i = inicio; i < FJson.length() && i - inicio < ClientesPorBloco &&
                              codigo < std::numeric_limits<qint64>::max();
              ++i) {
-            QString codigoFabrica = Texto(*FJson.getJSONObject(i), "COD_CL");
+            const TJSONObject& r = *FJson.getJSONObject(i);
+            QString codigoFabrica = Texto(r, "COD_CL");
             if (!FExistentes.Novo(codigoFabrica, codigo + 1))
                 break;
-            FNovos.push_back({std::move(codigoFabrica), ++codigo});
+            FNovos.push_back({&r, std::move(codigoFabrica), ++codigo});
         }
-        const int fim = inicio + int(FNovos.size());
         using TNomes = TInsercaoEmGrupos::TNomes;
         static const QString Situacao = "R";
         FGrupoClientes.Gravar([&] {
-            for (int i = inicio; i < fim; ++i) {
-                const TJSONObject& r = *FJson.getJSONObject(i);
-                const TNovo& novo = FNovos[std::size_t(i - inicio)];
+            for (const TNovo& novo : FNovos) {
+                const TJSONObject& r = *novo.registro;
                 FGrupoClientes.Adicionar([&](TParams& valores, const TNomes& nomes) {
                     valores.Set(nomes[0], novo.codigo)
                         .Set(nomes[1], novo.codigoFabrica)
@@ -475,20 +487,20 @@ public:
         });
         const auto filhos = [&](TFilhosCliente& filhos, TInsercaoEmGrupos& grupo) {
             grupo.Gravar([&] {
-                for (int i = inicio; i < fim; ++i)
-                    filhos.Adicionar(grupo, *FJson.getJSONObject(i), FNovos[std::size_t(i - inicio)].codigo);
+                for (const TNovo& novo : FNovos)
+                    filhos.Adicionar(grupo, *novo.registro, novo.codigo);
             });
         };
         filhos(FEnderecos, FGrupoEnderecos);
         filhos(FContatos, FGrupoContatos);
-        if (fim > inicio) {
+        if (!FNovos.empty()) {
             // The last statement the records would have run one by one.
-            const TJSONObject& r = *FJson.getJSONObject(fim - 1);
-            const qint64 ultimo = FNovos.back().codigo;
-            AdiarInsercaoCliente(FLog, r, Representante(r));
-            FEnderecos.AdiarLote(FLog, r, ultimo);
-            FContatos.AdiarLote(FLog, r, ultimo);
+            const TNovo& ultimo = FNovos.back();
+            AdiarInsercaoCliente(FLog, *ultimo.registro, Representante(*ultimo.registro));
+            FEnderecos.AdiarLote(FLog, *ultimo.registro, ultimo.codigo);
+            FContatos.AdiarLote(FLog, *ultimo.registro, ultimo.codigo);
         }
+        const int fim = inicio + int(FNovos.size());
         return fim;
     }
 
@@ -498,6 +510,7 @@ private:
     }
 
     struct TNovo {
+        const TJSONObject* registro;
         QString codigoFabrica;
         qint64 codigo;
     };
