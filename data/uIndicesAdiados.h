@@ -16,9 +16,9 @@ extern const QStringList IndicesSemBuscaNaImportacao;
 
 class TIndicesAdiados final {
 public:
-    // Drops those of `indices` that exist, are not unique and whose table has no row; the
-    // connection must be inside a transaction, which then takes their absence with it when it is
-    // undone. One that cannot be dropped stays as it is.
+    // Drops those of `indices` that exist, are not unique and whose table has no row, nor any
+    // table it refers to by a foreign key; the connection must be inside a transaction, which then
+    // takes their absence with it when it is undone. One that cannot be dropped stays as it is.
     TIndicesAdiados(TConnection& db, const QStringList& indices);
     TIndicesAdiados(const TIndicesAdiados&) = delete;
     TIndicesAdiados& operator=(const TIndicesAdiados&) = delete;

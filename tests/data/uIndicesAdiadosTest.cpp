@@ -19,10 +19,16 @@ protected:
     QStringList FEsquema;
 };
 
-// Asked for: an index of an empty table; one of a table with a row; a unique one, written and
-// made by a constraint, of empty tables; one the database does not have.
-const QStringList Pedidos = {"clientecontato_cliente",   "prodpadroniz", "cores_descricao",
-                             "sqlite_autoindex_cores_1", "nao_existe",   "clienteendereco_cliente"};
+// Asked for: an index of an empty table; one of a table with a row; one of an empty table whose
+// parent has a row; a unique one, written and made by a constraint, of empty tables; one the
+// database does not have; another of an empty table.
+const QStringList Pedidos = {"clientecontato_cliente",
+                             "prodpadroniz",
+                             "padronizacaobloqueado_padronizacao",
+                             "cores_descricao",
+                             "sqlite_autoindex_cores_1",
+                             "nao_existe",
+                             "clienteendereco_cliente"};
 const QStringList Adiados = {"clientecontato_cliente", "clienteendereco_cliente"};
 
 } // namespace
