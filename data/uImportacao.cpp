@@ -42,6 +42,10 @@ TImportacaoDesfeitaInteira::~TImportacaoDesfeitaInteira() {
     DesfeitaInteira = FAnterior;
 }
 
+bool TImportacaoDesfeitaInteira::Ativa() {
+    return DesfeitaInteira;
+}
+
 void TImportacao::Unidade(const std::function<void()>& trabalho) {
     if (DesfeitaInteira) {
         trabalho();

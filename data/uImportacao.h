@@ -63,6 +63,9 @@ public:
     TImportacaoDesfeitaInteira(const TImportacaoDesfeitaInteira&) = delete;
     TImportacaoDesfeitaInteira& operator=(const TImportacaoDesfeitaInteira&) = delete;
 
+    // Whether one lives on this thread.
+    static bool Ativa();
+
 private:
     bool FAnterior;
 };

@@ -1,5 +1,8 @@
 #include "data/uInsercaoEmGrupos.h"
 
+#include "data/uImportacao.h"
+#include "data/uProgressoImportacao.h"
+#include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
 #include <QStringList>
@@ -40,30 +43,86 @@ TComandosInsercao::TComandosInsercao(const QString& tabela, std::vector<const ch
     }
 }
 
+TInsercaoEmGrupos::TInsercaoEmGrupos(const TImportacao& importacao, const TComandosInsercao& comandos)
+    : FDb(importacao.Conexao()), FImportacao(&importacao), FComandos(comandos) {}
+
 void TInsercaoEmGrupos::GravarGrupo() {
     try {
         FDb.ExecSQL(FComandos.FInsertGrupo, FGrupo);
     } catch (...) {
         // The group's statement went back whole. Its rows one by one tell which failed first and
-        // how (a missing parent row is only reported at the end of a statement), unless the failure
-        // undid the whole transaction, after which nothing more may be written.
-        if (FDb.InTransaction())
-            Concluir();
-        FLinhas = 0;
+        // how (a missing parent row is only reported at the end of a statement).
+        ConcluirAposFalha();
         throw;
     }
     FLinhas = 0;
 }
 
-// The group's values are in the order they were first set: row after row, column after column.
 void TInsercaoEmGrupos::Concluir() {
     const int linhas = FLinhas;
     FLinhas = 0;
+    for (int linha = 0; linha < linhas; ++linha) {
+        try {
+            GravarLinha(linha);
+        } catch (...) {
+            FRegistroFalho = FRegistros[std::size_t(linha)];
+            throw;
+        }
+    }
+}
+
+void TInsercaoEmGrupos::ConcluirAposFalha() {
+    if (FDb.InTransaction()) {
+        Concluir();
+    } else if (FLinhas > 0) {
+        FRegistroFalho = FRegistros.front();
+        FLinhas = 0;
+    }
+}
+
+// The group's values are in the order they were first set: row after row, column after column.
+void TInsercaoEmGrupos::GravarLinha(int linha) {
     const std::size_t colunas = FComandos.FColunas.size();
     const auto& valores = FGrupo.Values();
-    for (int linha = 0; linha < linhas; ++linha) {
-        for (std::size_t c = 0; c < colunas; ++c)
-            FLinha.Set(FComandos.FColunas[c], valores[std::size_t(linha) * colunas + c].second);
+    for (std::size_t c = 0; c < colunas; ++c)
+        FLinha.Set(FComandos.FColunas[c], valores[std::size_t(linha) * colunas + c].second);
+    const int registro = FRegistros[std::size_t(linha)];
+    if (FImportacao != nullptr && registro >= 0)
+        FImportacao->NomearFalha(registro, [&] { FDb.ExecSQL(FComandos.FInsert, FLinha); });
+    else
         FDb.ExecSQL(FComandos.FInsert, FLinha);
+}
+
+void PercorrerRegistrosEmGrupos(TImportacao& importacao, const TJSONArray& json, bool UpdateProgress,
+                                TEscrita escrita, TInsercaoEmGrupos& insercao,
+                                const std::function<void(int posicao, const TJSONObject& registro)>& gravar) {
+    TContadorLidos lidos(UpdateProgress);
+    int contados = 0;
+    const auto contarAte = [&](int registros) {
+        for (; contados < registros; ++contados)
+            lidos.Lido();
+    };
+    // The records before the first whose rows are not all in.
+    const auto gravados = [&](int ate) {
+        const int pendente = insercao.RegistroPendente();
+        return pendente < 0 ? ate : std::min(ate, pendente);
+    };
+    const bool unidadePorRegistro = escrita == TEscrita::Varios && !TImportacaoDesfeitaInteira::Ativa();
+    int posicao = 0;
+    try {
+        insercao.Gravar([&] {
+            for (; posicao < json.length(); ++posicao) {
+                const auto registro = [&] { gravar(posicao, *json.getJSONObject(posicao)); };
+                if (unidadePorRegistro)
+                    importacao.Registro(posicao, [&] { insercao.Gravar(registro); });
+                else
+                    importacao.NomearFalha(posicao, registro);
+                contarAte(gravados(posicao + 1));
+            }
+        });
+    } catch (...) {
+        contarAte(gravados(posicao));
+        throw;
     }
+    contarAte(json.length());
 }

@@ -6,13 +6,13 @@
 #include "data/uCodigosPadronizacao.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
+#include "data/uInsercaoEmGrupos.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
 
 #include <QHash>
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -68,8 +68,8 @@ const QString& UpsertReferencia() {
             valores += QString(", :%1").arg(coluna);
             atribuicoes += QString(", %1 = excluded.%1").arg(coluna);
         }
-        return "INSERT INTO referencia (referencia, unitario" + colunas + ") VALUES (:referencia, 0" + valores +
-               ") ON CONFLICT (referencia) DO UPDATE SET unitario = 0" + atribuicoes;
+        return "INSERT INTO referencia (referencia, unitario" + colunas + ") VALUES (:referencia, 0" +
+               valores + ") ON CONFLICT (referencia) DO UPDATE SET unitario = 0" + atribuicoes;
     }();
     return sql;
 }
@@ -109,10 +109,10 @@ private:
 // import has written so far (it only adds or updates them, keeping their keys), so they are
 // remembered instead of looked up. Texts with UTF-16 surrogates are left to the database, whose
 // UTF-8 text may compare equal where the QStrings do not; so is a reference with more variants than
-// a short list searches quickly.
+// a short list searches quickly. The database is only asked once the variants not yet written are in.
 class TVariantesExistentes final {
 public:
-    TVariantesExistentes(TConnection& db) : FCodigos(db) {
+    TVariantesExistentes(TConnection& db, TInsercaoEmGrupos& novas) : FCodigos(db), FNovas(novas) {
         static const QString Alguma = "SELECT 1 FROM padronizacao LIMIT 1";
         FLembrar = !db.ExecSQLScalar(Alguma).isValid();
     }
@@ -133,6 +133,7 @@ public:
                 return {};
         }
         FLembrar = false;
+        FNovas.GravarPendentes();
         const int codigo = FCodigos.Codigo(produto, padroniz);
         return codigo < 0 ? QVariant() : QVariant(codigo);
     }
@@ -153,6 +154,7 @@ private:
     }
 
     TCodigosPadronizacao FCodigos;
+    TInsercaoEmGrupos& FNovas;
     bool FLembrar = false;
     // The variant codes remembered with their codes, by reference.
     QHash<QString, std::vector<std::pair<QString, int>>> FPorProduto;
@@ -206,63 +208,34 @@ private:
     std::unordered_set<qint64> FComTamanhos;
 };
 
-// A box's sizes are inserted by one statement of up to this many rows, as a statement costs more to
-// run than a row to write.
-constexpr int TamanhosPorInsert = 16;
-
-// The names of the group, number and quantity of a size.
-using TTamanho = std::array<QString, 3>;
-
-// The insert of n sizes of one box (at n), their codes counting up from :codigo, with the names of
-// the values of each row.
-struct TInsertTamanhos {
-    std::array<QString, TamanhosPorInsert + 1> Texto;
-    std::array<TTamanho, TamanhosPorInsert> Nomes;
-};
-
-const TInsertTamanhos& InsertTamanhos() {
-    static const TInsertTamanhos insert = [] {
-        TInsertTamanhos textos;
-        QString linhas;
-        for (int n = 0; n < TamanhosPorInsert; ++n) {
-            textos.Nomes[n] = {QString("grupo%1").arg(n), QString("numero%1").arg(n),
-                               QString("quantidade%1").arg(n)};
-            linhas += QString("%1(:codigo + %2, :%3, :%4, :%5, :referenciacaixa)")
-                          .arg(n == 0 ? "" : ", ")
-                          .arg(n)
-                          .arg(textos.Nomes[n][0], textos.Nomes[n][1], textos.Nomes[n][2]);
-            textos.Texto[n + 1] =
-                "INSERT INTO referenciacaixagrade (codigo, grupo, numero, quantidade, referenciacaixa) VALUES " +
-                linhas;
-        }
-        return textos;
-    }();
-    return insert;
-}
-
-// Inserts the sizes of the box, with codes from `codigo` on in their order.
-void InserirTamanhos(TConnection& db, std::array<TParams, TamanhosPorInsert + 1>& params, const QString& caixa,
-                     int codigo, const TJSONArray& tamanhos) {
-    const TInsertTamanhos& insert = InsertTamanhos();
-    const int total = tamanhos.length();
-    for (int inicio = 0; inicio < total; inicio += TamanhosPorInsert) {
-        const int linhas = std::min(TamanhosPorInsert, total - inicio);
-        TParams& valores = params[linhas];
-        valores.Set("codigo", codigo + inicio).Set("referenciacaixa", caixa);
-        for (int n = 0; n < linhas; ++n) {
-            const TJSONObject& tamanho = *tamanhos.getJSONObject(inicio + n);
-            const TTamanho& nomes = insert.Nomes[n];
-            valores.Set(nomes[0], Texto(tamanho, "GRUPO_GN"))
-                .Set(nomes[1], Texto(tamanho, "NUMERO_GN"))
-                .Set(nomes[2], Texto(tamanho, "QUANTIDADE_GN"));
-        }
-        db.ExecSQL(insert.Texto[linhas], valores);
-    }
-}
-
 // Pictures of a variant survive the import only while it is free ("N") or shown as stock ("E").
 bool MantemImagens(const QString& bloqueio) {
     return bloqueio == QLatin1String("N") || bloqueio == QLatin1String("E");
+}
+
+// The columns of a variant, in the order its values are set.
+const std::vector<const char*> ColunasVariante = {
+    "codigo",          "descricao", "produto",          "ativo",    "personalizavel",
+    "personalizacoes", "crc",       "imgprincipalprod", "bloqueio", "padroniz"};
+
+// Sets the values of a variant, each under its column's name in `nomes` (in ColunasVariante's
+// order), and gives back its blocking.
+QString ValoresVariante(TParams& params, const std::vector<const char*>& nomes, const QVariant& codigo,
+                        const QString& produto, const QString& padroniz, const TJSONObject& r) {
+    params.Set(nomes[0], codigo)
+        .Set(nomes[1], Texto(r, "DESC_PA"))
+        .Set(nomes[2], produto)
+        .Set(nomes[3], r.getInt("ATIVO_PA"))
+        .Set(nomes[4], r.getInt("PERSONALIZAVEL_PA"))
+        .Set(nomes[5], ArrayTexto(r, "PERSONALIZACOES_PA"))
+        .Set(nomes[6], Texto(r, "CRC_PA"))
+        .Set(nomes[7], r.getInt("IMG_PRINCIPAL_PROD_PA"));
+    QString bloqueio = Texto(r, "BLOQUEIO_PA");
+    // The picture download reads this member of every free variant, so it must be there.
+    if (MantemImagens(bloqueio))
+        Texto(r, "APENAS_INFO");
+    params.Set(nomes[8], bloqueio).Set(nomes[9], padroniz);
+    return bloqueio;
 }
 
 } // namespace
@@ -315,68 +288,59 @@ void TdmGlobal::ImportarPadronizacao(const TJSONArray& json, bool UpdateProgress
     static const QString UpdateSemImagens =
         "UPDATE padronizacao SET " + Colunas +
         ", imagem = NULL, thumb = NULL, thumb_med = NULL WHERE codigo = :codigo";
-    static const QString Insert =
-        "INSERT INTO padronizacao (codigo, descricao, produto, ativo, personalizavel, personalizacoes, crc, "
-        "imgprincipalprod, bloqueio, padroniz) VALUES (:codigo, :descricao, :produto, :ativo, "
-        ":personalizavel, "
-        ":personalizacoes, :crc, :imgprincipalprod, :bloqueio, :padroniz)";
+    static const TComandosInsercao Insert("padronizacao", ColunasVariante);
+    FCacheLog.Limpar();
     TConnection& db = Empresa();
+    TImportacao importacao(db, "padronizacao", FCacheLog);
+    TInsercaoEmGrupos novas(importacao, Insert);
     TReferenciasExistentes referencias(db);
-    TVariantesExistentes variantes(db);
+    TVariantesExistentes variantes(db, novas);
     TParams params;
-    ImportarRegistros(
-        json, "padronizacao", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
-        [&](const TJSONObject& r) {
+    PercorrerRegistrosEmGrupos(
+        importacao, json, UpdateProgress, TEscrita::Comando, novas, [&](int posicao, const TJSONObject& r) {
             const QString produto = Texto(r, "PROD_PA");
             if (!referencias.Existe(produto))
                 return;
             const QString padroniz = Texto(r, "COD_PA");
             const QVariant existente = variantes.Codigo(produto, padroniz);
-            const QVariant codigo = existente.isValid() ? existente : QVariant(r.getInt("ID"));
-            params.Set("codigo", codigo)
-                .Set("descricao", Texto(r, "DESC_PA"))
-                .Set("produto", produto)
-                .Set("ativo", r.getInt("ATIVO_PA"))
-                .Set("personalizavel", r.getInt("PERSONALIZAVEL_PA"))
-                .Set("personalizacoes", ArrayTexto(r, "PERSONALIZACOES_PA"))
-                .Set("crc", Texto(r, "CRC_PA"))
-                .Set("imgprincipalprod", r.getInt("IMG_PRINCIPAL_PROD_PA"));
-            const QString bloqueio = Texto(r, "BLOQUEIO_PA");
-            // The picture download reads this member of every free variant, so it must be there.
-            if (MantemImagens(bloqueio))
-                Texto(r, "APENAS_INFO");
-            params.Set("bloqueio", bloqueio).Set("padroniz", padroniz);
             if (!existente.isValid()) {
-                db.ExecSQL(Insert, params);
-                variantes.Inserida(padroniz, codigo.toInt());
+                const int codigo = r.getInt("ID");
+                novas.Adicionar(posicao, [&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                    ValoresVariante(valores, nomes, codigo, produto, padroniz, r);
+                });
+                variantes.Inserida(padroniz, codigo);
             } else {
+                const QString bloqueio =
+                    ValoresVariante(params, ColunasVariante, existente, produto, padroniz, r);
+                // The variant may be among those not written yet.
+                novas.GravarPendentes();
                 db.ExecSQL(MantemImagens(bloqueio) ? Update : UpdateSemImagens, params);
             }
         });
 }
 
 void TdmGlobal::BloquearPadronizacao(const TJSONArray& json, bool UpdateProgress) {
-    static const QString Insert = "INSERT INTO padronizacaobloqueado (codigo, padronizacao, numero) "
-                                  "VALUES (:codigo, :padronizacao, :numero)";
+    static const TComandosInsercao Insert("padronizacaobloqueado", {"codigo", "padronizacao", "numero"});
+    FCacheLog.Limpar();
     TConnection& db = Empresa();
+    TImportacao importacao(db, "padronizacaobloqueado", FCacheLog);
+    TInsercaoEmGrupos bloqueados(importacao, Insert);
     TCodigosPadronizacao padronizacoes(db);
-    TParams params;
     // Nothing else writes the table meanwhile, so the codes count up from its highest one.
     std::optional<int> proximo;
-    ImportarRegistros(json, "padronizacaobloqueado", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
-                      [&](const TJSONObject& r) {
-                          const int padronizacao =
-                              padronizacoes.Codigo(Texto(r, "PROD_TB"), Texto(r, "PADRONIZ_TB"));
-                          if (padronizacao < 0)
-                              return;
-                          if (!proximo)
-                              proximo = CodigoTabela("padronizacaobloqueado", "codigo");
-                          params.Set("codigo", *proximo)
-                              .Set("padronizacao", padronizacao)
-                              .Set("numero", Texto(r, "TAM_TB"));
-                          db.ExecSQL(Insert, params);
-                          ++*proximo;
-                      });
+    PercorrerRegistrosEmGrupos(
+        importacao, json, UpdateProgress, TEscrita::Comando, bloqueados,
+        [&](int posicao, const TJSONObject& r) {
+            const int padronizacao = padronizacoes.Codigo(Texto(r, "PROD_TB"), Texto(r, "PADRONIZ_TB"));
+            if (padronizacao < 0)
+                return;
+            if (!proximo)
+                proximo = CodigoTabela("padronizacaobloqueado", "codigo");
+            bloqueados.Adicionar(posicao, [&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                valores.Set(nomes[0], *proximo).Set(nomes[1], padronizacao).Set(nomes[2], Texto(r, "TAM_TB"));
+            });
+            ++*proximo;
+        });
 }
 
 int TdmGlobal::LimparReferenciaCaixaGrade(const QString& referenciacaixa) {
@@ -391,18 +355,21 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
         "INSERT INTO referenciacaixa (codigo, referencia, descricao, tipo) VALUES (:codigo, :referencia, "
         ":descricao, :tipo) ON CONFLICT (codigo) DO UPDATE SET referencia = excluded.referencia, "
         "descricao = excluded.descricao, tipo = excluded.tipo";
+    static const TComandosInsercao InsertTamanhos(
+        "referenciacaixagrade", {"codigo", "grupo", "numero", "quantidade", "referenciacaixa"});
+    FCacheLog.Limpar();
     TConnection& db = Empresa();
+    TImportacao importacao(db, "referenciacaixa", FCacheLog);
+    TInsercaoEmGrupos tamanhos(importacao, InsertTamanhos);
     TReferenciasExistentes referencias(db);
     TCaixasComTamanhos comTamanhos(db, json.length());
     TParams caixaParams;
-    std::array<TParams, TamanhosPorInsert + 1> tamanhoParams;
     // The next size code, the table's highest plus 1 as each insert finds it: it counts up from one
     // reading, read again only after the sizes of a box were deleted, which may have held the highest.
     std::optional<int> proximo;
     // The box and its sizes are replaced together: a failure keeps the sizes it had.
-    ImportarRegistros(
-        json, "referenciacaixa", TProgresso::PorLidos, UpdateProgress, TEscrita::Varios,
-        [&](const TJSONObject& r) {
+    PercorrerRegistrosEmGrupos(
+        importacao, json, UpdateProgress, TEscrita::Varios, tamanhos, [&](int posicao, const TJSONObject& r) {
             const QString referencia = Texto(r, "PROD_PG");
             if (!referencias.Existe(referencia))
                 return;
@@ -412,16 +379,31 @@ void TdmGlobal::ImportarCaixas(const TJSONArray& json, bool UpdateProgress) {
                 .Set("descricao", Texto(r, "DESCRICAO_PG"))
                 .Set("tipo", Texto(r, "TIPO_PG"));
             db.ExecSQL(UpsertCaixa, caixaParams);
-            if (comTamanhos.PodeTer(caixa) && LimparReferenciaCaixaGrade(caixa) > 0)
-                proximo.reset();
-            const TJSONArray& tamanhos = *r.getJSONArray("GRUPOS_PG");
-            if (tamanhos.length() == 0)
+            if (comTamanhos.PodeTer(caixa)) {
+                // Its sizes, and the highest code, may be among those not written yet.
+                tamanhos.GravarPendentes();
+                if (LimparReferenciaCaixaGrade(caixa) > 0)
+                    proximo.reset();
+            }
+            const TJSONArray& lista = *r.getJSONArray("GRUPOS_PG");
+            if (lista.length() == 0)
                 return;
-            if (!proximo)
+            if (!proximo) {
+                tamanhos.GravarPendentes();
                 proximo = CodigoTabela("referenciacaixagrade", "codigo");
-            InserirTamanhos(db, tamanhoParams, caixa, *proximo, tamanhos);
+            }
+            for (int t = 0; t < lista.length(); ++t) {
+                const TJSONObject& tamanho = *lista.getJSONObject(t);
+                tamanhos.Adicionar(posicao, [&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                    valores.Set(nomes[0], *proximo + t)
+                        .Set(nomes[1], Texto(tamanho, "GRUPO_GN"))
+                        .Set(nomes[2], Texto(tamanho, "NUMERO_GN"))
+                        .Set(nomes[3], Texto(tamanho, "QUANTIDADE_GN"))
+                        .Set(nomes[4], caixa);
+                });
+            }
             comTamanhos.Gravados();
-            *proximo += tamanhos.length();
+            *proximo += lista.length();
         });
 }
 

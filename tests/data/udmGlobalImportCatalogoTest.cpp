@@ -2,6 +2,10 @@
 
 #include "data/uImportacao.h"
 
+#include <QRegularExpression>
+#include <functional>
+#include <optional>
+
 namespace {
 
 QString Produto(const QString& codigo, int removido = 0, const QString& nome = "Sandália") {
@@ -90,24 +94,28 @@ TEST_F(ImportCatalogoTest, VariantsAreFoundByReferenceAndCodeAndLosePicturesWhen
 }
 
 TEST_F(ImportCatalogoTest, AVariantSentTwiceToAnEmptyTableIsStoredOnceWithItsFirstCode) {
-    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ',' + Variante("R1", "008", 6) + ',' +
-                                        Variante("R2", "007", 7) + ',' + Variante("R1", "007", 9, "P", "") + ']'),
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R1", "007", 5) + ',' + Variante("R1", "008", 6) +
+                                        ',' + Variante("R2", "007", 7) + ',' +
+                                        Variante("R1", "007", 9, "P", "") + ']'),
                                   false);
-    EXPECT_EQ(Coluna("SELECT codigo || ':' || produto || ':' || padroniz || ':' || bloqueio FROM padronizacao "
-                     "ORDER BY codigo"),
-              (QStringList{"5:R1:007:P", "6:R1:008:N", "7:R2:007:N"}));
+    EXPECT_EQ(
+        Coluna("SELECT codigo || ':' || produto || ':' || padroniz || ':' || bloqueio FROM padronizacao "
+               "ORDER BY codigo"),
+        (QStringList{"5:R1:007:P", "6:R1:008:N", "7:R2:007:N"}));
 }
 
 TEST_F(ImportCatalogoTest, AVariantSentAgainAfterManyOfItsReferenceKeepsItsFirstCode) {
     QStringList variantes;
     for (int i = 1; i <= 80; ++i)
         variantes << Variante("R1", QString::number(i), i);
-    variantes << Variante("R2", "1", 81) << Variante("R1", "1", 82, "P", "") << Variante("R1", "80", 83, "P", "");
+    variantes << Variante("R2", "1", 81) << Variante("R1", "1", 82, "P", "")
+              << Variante("R1", "80", 83, "P", "");
     FGlobal->ImportarPadronizacao(*Json('[' + variantes.join(',') + ']'), false);
     EXPECT_EQ(Contar("padronizacao"), 81);
-    EXPECT_EQ(Coluna("SELECT codigo || ':' || produto || ':' || padroniz || ':' || bloqueio FROM padronizacao "
-                     "WHERE bloqueio = 'P' OR produto = 'R2' ORDER BY codigo"),
-              (QStringList{"1:R1:1:P", "80:R1:80:P", "81:R2:1:N"}));
+    EXPECT_EQ(
+        Coluna("SELECT codigo || ':' || produto || ':' || padroniz || ':' || bloqueio FROM padronizacao "
+               "WHERE bloqueio = 'P' OR produto = 'R2' ORDER BY codigo"),
+        (QStringList{"1:R1:1:P", "80:R1:80:P", "81:R2:1:N"}));
 }
 
 TEST_F(ImportCatalogoTest, BlockedSizesGoToExistingVariantsOnly) {
@@ -176,8 +184,9 @@ TEST_F(ImportCatalogoTest, NewRowsTakeTheCodeAfterTheHighestStoredAtTheirInsert)
                     "(1, 3, '33', 1), (2, 3, '34', 1), (7, 5, '35', 1), (8, 5, '36', 1)");
     FGlobal->ImportarCaixas(
         *Json('[' + Caixa("5", "R1", '[' + Tamanho("40", 1) + ',' + Tamanho("41", 1) + ']') + ',' +
-              Caixa("9", "R1", '[' + Tamanho("42", 1) + ']') + ',' + Caixa("7", "NADA", '[' + Tamanho("43", 1) + ']') +
-              ',' + Caixa("3", "R1", '[' + Tamanho("44", 1) + ']') + ',' +
+              Caixa("9", "R1", '[' + Tamanho("42", 1) + ']') + ',' +
+              Caixa("7", "NADA", '[' + Tamanho("43", 1) + ']') + ',' +
+              Caixa("3", "R1", '[' + Tamanho("44", 1) + ']') + ',' +
               Caixa("9", "R1", '[' + Tamanho("45", 1) + ',' + Tamanho("46", 1) + ']') + ']'),
         false);
     // Replacing box 5 frees the highest codes again; box 9 replaced gives its code back as well.
@@ -210,4 +219,155 @@ TEST_F(ImportCatalogoTest, MaterialsAreInsertedOrUpdatedByCode) {
         *Json(R"([{"CODIGO":"1","DESCRICAO":"Couro"},{"CODIGO":"1","DESCRICAO":"Napa"}])"), true);
     EXPECT_EQ(Coluna("SELECT codigo || descricao FROM materiais"), QStringList{"1Napa"});
     EXPECT_EQ(FProgresso, QList<int>{2});
+}
+
+TEST_F(ImportCatalogoTest, ARowFoundFailingWithItsGroupFailsItsOwnRecordWithTheRowsBeforeItKept) {
+    // New rows go in several a statement, across records, so a bad row is found records later: the
+    // import still names it, keeps what came before it and reports progress up to it, as one by one.
+    const QString tamanhos = '[' + Tamanho("34", 1) + ',' + Tamanho("35", 1) + ',' + Tamanho("36", 1) + ']';
+    const auto variante = [](int i) { return Variante("R1", QString::number(i + 1), i + 1); };
+    const auto caixa = [&](int i) { return Caixa(QString::number(i + 1), "R1", tamanhos); };
+    const auto semMembro = [](QString registro, const QString& membro) {
+        return registro.replace(QRegularExpression(",\\s*\"" + membro + "\":[^,}]*"), "");
+    };
+    const struct {
+        void (TdmGlobal::*importar)(const TJSONArray&, bool);
+        QString tabela; // of the failure
+        QString contada;
+        int registros;
+        std::function<QString(int)> registro;
+        int falho;
+        QString motivo;
+        int gravadas;
+        QList<int> progresso;
+    } casos[] = {
+        // A server id already taken by another variant, in a group written before or in its own.
+        {&TdmGlobal::ImportarPadronizacao,
+         "padronizacao",
+         "padronizacao",
+         30,
+         [&](int i) { return i == 19 ? Variante("R1", "20", 3) : variante(i); },
+         20,
+         "UNIQUE constraint failed: padronizacao.codigo",
+         19,
+         {19}},
+        {&TdmGlobal::ImportarPadronizacao,
+         "padronizacao",
+         "padronizacao",
+         30,
+         [&](int i) { return i == 7 ? Variante("R1", "8", 3) : variante(i); },
+         8,
+         "UNIQUE",
+         7,
+         {7}},
+        {&TdmGlobal::ImportarPadronizacao,
+         "padronizacao",
+         "padronizacao",
+         30,
+         [&](int i) { return i == 29 ? Variante("R1", "30", 1) : variante(i); },
+         30,
+         "UNIQUE",
+         29,
+         {29}},
+        // A record that fails by itself comes after the bad row, which still fails first.
+        {&TdmGlobal::ImportarPadronizacao,
+         "padronizacao",
+         "padronizacao",
+         30,
+         [&](int i) {
+             return i == 21   ? Variante("R1", "22", 2)
+                    : i == 22 ? semMembro(variante(i), "APENAS_INFO")
+                              : variante(i);
+         },
+         22,
+         "UNIQUE",
+         21,
+         {21}},
+        {&TdmGlobal::ImportarPadronizacao,
+         "padronizacao",
+         "padronizacao",
+         30,
+         [&](int i) { return i == 16 ? semMembro(variante(i), "APENAS_INFO") : variante(i); },
+         17,
+         "APENAS_INFO",
+         16,
+         {16}},
+        // Past the variants a reference keeps in memory, each one is looked up in the table.
+        {&TdmGlobal::ImportarPadronizacao,
+         "padronizacao",
+         "padronizacao",
+         70,
+         [&](int i) { return i == 65 ? Variante("R1", "66", 1) : variante(i); },
+         66,
+         "UNIQUE",
+         65,
+         {65}},
+        {&TdmGlobal::ImportarCaixas,
+         "referenciacaixa",
+         "referenciacaixagrade",
+         12,
+         [&](int i) { return i == 9 ? Caixa("X", "R1", tamanhos) : caixa(i); },
+         10,
+         "mismatch",
+         27,
+         {9}},
+        {&TdmGlobal::ImportarCaixas,
+         "referenciacaixa",
+         "referenciacaixagrade",
+         12,
+         [&](int i) { return i == 5 ? semMembro(caixa(i), "GRUPOS_PG") : caixa(i); },
+         6,
+         "GRUPOS_PG",
+         15,
+         {5}},
+        // Progress already reported stops at the failure too.
+        {&TdmGlobal::BloquearPadronizacao,
+         "padronizacaobloqueado",
+         "padronizacaobloqueado",
+         1005,
+         [&](int i) {
+             const QString bloqueado = R"({"PROD_TB":"R1","PADRONIZ_TB":"001","TAM_TB":"35"})";
+             return i == 1002 ? semMembro(bloqueado, "TAM_TB") : bloqueado;
+         },
+         1003,
+         "TAM_TB",
+         1002,
+         {1000, 2}},
+    };
+    for (const bool desfeitaInteira : {false, true}) {
+        for (const auto& caso : casos) {
+            FBanco->ExecSQL("DELETE FROM padronizacao");
+            FBanco->ExecSQL("DELETE FROM referenciacaixa");
+            if (caso.contada == "padronizacaobloqueado")
+                FBanco->ExecSQL(
+                    "INSERT INTO padronizacao (codigo, ativo, descricao, produto, padroniz) VALUES "
+                    "(1, 1, 'Preto', 'R1', '001')");
+            FProgresso.clear();
+            const auto json = Gerar(caso.registros, caso.registro);
+            QString falha;
+            {
+                std::optional<TImportacaoDesfeitaInteira> inteira;
+                if (desfeitaInteira)
+                    inteira.emplace();
+                try {
+                    (FGlobal.get()->*caso.importar)(*json, true);
+                } catch (const EImportacao& e) {
+                    falha = e.Message();
+                }
+            }
+            const std::string nome = QString("%1, registro %2%3")
+                                         .arg(caso.tabela)
+                                         .arg(caso.falho)
+                                         .arg(desfeitaInteira ? ", desfeita inteira" : "")
+                                         .toStdString();
+            EXPECT_TRUE(falha.contains(QString("\"%1\", registro %2: ").arg(caso.tabela).arg(caso.falho)) &&
+                        falha.contains(caso.motivo))
+                << nome << ": " << falha.toStdString();
+            EXPECT_EQ(FProgresso, caso.progresso) << nome;
+            // Undone whole, the import leaves the table to its caller's undoing.
+            if (!desfeitaInteira) {
+                EXPECT_EQ(Contar(caso.contada), caso.gravadas) << nome;
+            }
+        }
+    }
 }
