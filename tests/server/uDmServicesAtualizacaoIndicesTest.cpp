@@ -65,7 +65,7 @@ protected:
     // does read the children.
     bool SoChavesAdiadas(const QString& sql, const QString& lida) {
         static const QRegularExpression insercao(
-            R"(^INSERT\s+INTO\s+(\w+)\b(?:.*\bDO\s+UPDATE\s+SET\b(.*))?$)",
+            R"(^INSERT\s+INTO\s+(\w+)\b(?:.*\bDO\s+UPDATE\s+SET\b(.*))?)",
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
         const QRegularExpressionMatch insert = insercao.match(sql);
         if (!insert.hasMatch())
