@@ -10,11 +10,12 @@
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 using namespace Importacao;
@@ -76,6 +77,10 @@ const QString& UpsertReferencia() {
 
 // Whether references exist, each asked of the database once an import: the importers that ask
 // (variants and boxes) never add or remove a reference, and several of their records share one.
+// Once an import has asked about many, the table's references are read all at once instead. SQLite
+// compares texts by their UTF-8 bytes, which the texts read back give exactly, except where a stored
+// text is not valid UTF-8 (read back with U+FFFD in place of the bytes): such texts are not kept, and
+// a text asked about that holds U+FFFD or a UTF-16 surrogate is still asked of the database.
 class TReferenciasExistentes final {
 public:
     explicit TReferenciasExistentes(TConnection& db) : FDb(db) {}
@@ -85,10 +90,17 @@ public:
         // Records of one reference usually come together.
         if (!FUltima.isNull() && referencia == FUltima)
             return FUltimaExiste;
+        if (!FTodasLidas && FConsultas == ConsultasAntesDeLer)
+            LerTodas();
         auto conhecida = FConhecidas.constFind(referencia);
         if (conhecida == FConhecidas.cend()) {
-            FParams.Set("referencia", referencia);
-            conhecida = FConhecidas.insert(referencia, FDb.ExecSQLScalar(Select, FParams).isValid());
+            bool existe = false;
+            if (!FTodasLidas || !ComparavelLida(referencia)) {
+                FParams.Set("referencia", referencia);
+                existe = FDb.ExecSQLScalar(Select, FParams).isValid();
+                ++FConsultas;
+            }
+            conhecida = FConhecidas.insert(referencia, existe);
         }
         FUltima = conhecida.key();
         FUltimaExiste = *conhecida;
@@ -96,9 +108,31 @@ public:
     }
 
 private:
+    // Lookups one by one before the table is read whole.
+    static constexpr int ConsultasAntesDeLer = 32;
+
+    static bool ComparavelLida(const QString& texto) {
+        return std::none_of(texto.cbegin(), texto.cend(),
+                            [](QChar c) { return c.isSurrogate() || c == QChar::ReplacementCharacter; });
+    }
+
+    void LerTodas() {
+        static const QString Todas = "SELECT referencia FROM referencia WHERE typeof(referencia) = 'text'";
+        const TStatementCache::Lease todas = FDb.Prepare(Todas);
+        todas->Bind({});
+        while (todas->Step()) {
+            const QString referencia = todas->ColumnValue(0).toString();
+            if (!referencia.contains(QChar::ReplacementCharacter))
+                FConhecidas.insert(referencia, true);
+        }
+        FTodasLidas = true;
+    }
+
     TConnection& FDb;
     TParams FParams;
     QHash<QString, bool> FConhecidas;
+    int FConsultas = 0;
+    bool FTodasLidas = false;
     // The last reference asked for.
     QString FUltima;
     bool FUltimaExiste = false;
@@ -175,7 +209,7 @@ public:
         static const QString Algum = "SELECT 1 FROM referenciacaixagrade LIMIT 1";
         FLembrar = !db.ExecSQLScalar(Algum).isValid();
         if (FLembrar)
-            FComTamanhos.reserve(std::size_t(caixas));
+            FComTamanhos.reserve(caixas);
     }
 
     bool PodeTer(const QString& caixa) {
@@ -186,7 +220,7 @@ public:
             FLembrar = false;
             return true;
         }
-        return FComTamanhos.count(*FUltima) > 0;
+        return FComTamanhos.contains(*FUltima);
     }
 
     // The box PodeTer was last asked about has had its sizes written.
@@ -205,7 +239,7 @@ private:
 
     bool FLembrar = false;
     std::optional<qint64> FUltima;
-    std::unordered_set<qint64> FComTamanhos;
+    QSet<qint64> FComTamanhos;
 };
 
 // Pictures of a variant survive the import only while it is free ("N") or shown as stock ("E").

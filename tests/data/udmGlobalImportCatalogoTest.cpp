@@ -371,3 +371,32 @@ TEST_F(ImportCatalogoTest, ARowFoundFailingWithItsGroupFailsItsOwnRecordWithTheR
         }
     }
 }
+
+TEST_F(ImportCatalogoTest, VariantsOfManyReferencesGoToTheReferencesTheDatabaseFindsEqual) {
+    // Past a few lookups the references are read all at once; the answers stay those of the table.
+    const QString emoji = QString("R") + QChar(0xD83D) + QChar(0xDC5F);
+    QStringList produtos;
+    for (int i = 3; i <= 40; ++i)
+        produtos << Produto("R" + QString::number(i));
+    produtos << Produto(emoji);
+    FGlobal->ImportarReferencias(*Json('[' + produtos.join(',') + ']'), false);
+    // A text that is not valid UTF-8 and a value stored as bytes, both beside texts close to them.
+    FBanco->ExecSQL("INSERT INTO referencia (referencia, taminicial, tamfinal, tamanho) VALUES "
+                    "(CAST(x'52ff' AS TEXT), '', '', ''), (x'5242', '', '', '')");
+    QStringList variantes;
+    for (int i = 1; i <= 40; ++i)
+        variantes << Variante("R" + QString::number(i), "1", i);
+    const QStringList depois = {QString("R") + QChar::ReplacementCharacter,
+                                "RB",
+                                emoji,
+                                "R5",
+                                "NADA",
+                                "R41",
+                                QString("R") + QChar(0xD83D)};
+    for (int i = 0; i < depois.size(); ++i)
+        variantes << Variante(depois[i], "2", 100 + i);
+    FGlobal->ImportarPadronizacao(*Json('[' + variantes.join(',') + ']'), false);
+    EXPECT_EQ(Contar("padronizacao WHERE padroniz = '1'"), 40);
+    EXPECT_EQ(Coluna("SELECT codigo FROM padronizacao WHERE padroniz = '2' ORDER BY codigo"),
+              (QStringList{"102", "103"}));
+}
