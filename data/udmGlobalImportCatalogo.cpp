@@ -61,18 +61,21 @@ const char* const MembrosReferencia[] = {"MARCA_PR",
 
 static_assert(std::size(MembrosReferencia) == std::size(ColunasReferencia));
 
-const QString& UpsertReferencia() {
-    static const QString sql = [] {
-        QString colunas, valores, atribuicoes;
-        for (const char* coluna : ColunasReferencia) {
-            colunas += QString(", %1").arg(coluna);
-            valores += QString(", :%1").arg(coluna);
-            atribuicoes += QString(", %1 = excluded.%1").arg(coluna);
-        }
-        return "INSERT INTO referencia (referencia, unitario" + colunas + ") VALUES (:referencia, 0" +
-               valores + ") ON CONFLICT (referencia) DO UPDATE SET unitario = 0" + atribuicoes;
-    }();
-    return sql;
+// The columns of a reference, in the order its values are set: its code, its price (0, as the price
+// tables bring it), then the members' columns.
+std::vector<const char*> ColunasGravacaoReferencia() {
+    std::vector<const char*> colunas = {"referencia", "unitario"};
+    colunas.insert(colunas.end(), std::begin(ColunasReferencia), std::end(ColunasReferencia));
+    return colunas;
+}
+
+// A reference already stored takes every value sent but keeps its code.
+QString AtualizacaoReferencia() {
+    QStringList atribuicoes;
+    for (const char* coluna : ColunasGravacaoReferencia())
+        if (qstrcmp(coluna, "referencia") != 0)
+            atribuicoes << QString("%1 = excluded.%1").arg(coluna);
+    return "ON CONFLICT (referencia) DO UPDATE SET " + atribuicoes.join(", ");
 }
 
 // Whether references exist, each asked of the database once an import: the importers that ask
@@ -276,22 +279,31 @@ QString ValoresVariante(TParams& params, const std::vector<const char*>& nomes, 
 
 void TdmGlobal::ImportarReferencias(const TJSONArray& json, bool UpdateProgress) {
     static const QString Delete = "DELETE FROM referencia WHERE referencia = :referencia";
+    static const TComandosInsercao Gravacao("referencia", ColunasGravacaoReferencia(),
+                                            AtualizacaoReferencia());
+    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TParams upsert, remocao;
-    // One statement a record (a removal takes the variants and boxes by cascade).
-    ImportarRegistros(json, "referencia", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
-                      [&](const TJSONObject& r) {
-                          const int removido = r.getInt("REMOVED_PR");
-                          if (removido == 0) {
-                              upsert.Set("referencia", Texto(r, "COD_PR"));
-                              for (std::size_t c = 0; c < std::size(ColunasReferencia); ++c)
-                                  upsert.Set(ColunasReferencia[c], Texto(r, MembrosReferencia[c]));
-                              db.ExecSQL(UpsertReferencia(), upsert);
-                          } else if (removido == 1) {
-                              remocao.Set("referencia", Texto(r, "COD_PR"));
-                              db.ExecSQL(Delete, remocao);
-                          }
-                      });
+    TImportacao importacao(db, "referencia", FCacheLog);
+    TInsercaoEmGrupos gravadas(importacao, Gravacao);
+    TParams remocao;
+    // A removal takes the variants and boxes by cascade.
+    PercorrerRegistrosEmGrupos(
+        importacao, json, UpdateProgress, TEscrita::Comando, gravadas,
+        [&](int posicao, const TJSONObject& r) {
+            const int removido = r.getInt("REMOVED_PR");
+            if (removido == 0) {
+                gravadas.Adicionar(posicao, [&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                    valores.Set(nomes[0], Texto(r, "COD_PR")).Set(nomes[1], 0);
+                    for (std::size_t c = 0; c < std::size(MembrosReferencia); ++c)
+                        valores.Set(nomes[c + 2], Texto(r, MembrosReferencia[c]));
+                });
+            } else if (removido == 1) {
+                remocao.Set("referencia", Texto(r, "COD_PR"));
+                // The reference may be among those not written yet.
+                gravadas.GravarPendentes();
+                db.ExecSQL(Delete, remocao);
+            }
+        });
 }
 
 void TdmGlobal::AtualizarReferencias(const TJSONArray& json, bool UpdateProgress) {
