@@ -7,14 +7,18 @@
 #include "data/uDMSincronia.h"
 #include "data/uImportacao.h"
 #include "data/uImportacaoValores.h"
+#include "data/uInsercaoEmGrupos.h"
 #include "data/uLoteInsercao.h"
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "library/uFuncoes.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QHash>
 #include <algorithm>
+#include <exception>
+#include <limits>
 #include <optional>
 
 using namespace Importacao;
@@ -24,36 +28,69 @@ namespace {
 // Rows of one batch of new cities.
 constexpr int MaxBlock = 300;
 
+// How a customer column's value is read from the record.
+enum class TLeitura { Texto, Data, SN, Representante };
+
+// A customer column and the member of the record it comes from.
+struct TCampoCliente {
+    const char* coluna;
+    const char* membro;
+    TLeitura leitura = TLeitura::Texto;
+};
+
 // Customer columns taken from the record, in the order of the statements.
-const QStringList ColunasCliente = {"nome",
-                                    "tipofrete",
-                                    "datacadastro",
-                                    "fantasia",
-                                    "datafundacao",
-                                    "marca",
-                                    "ie",
-                                    "cnpj",
-                                    "regimetributario",
-                                    "fax",
-                                    "tipo",
-                                    "grupo",
-                                    "suframainscricao",
-                                    "suframavalidade",
-                                    "homepage",
-                                    "email",
-                                    "obsrepres",
-                                    "bloqueado",
-                                    "regiao",
-                                    "representante",
-                                    "fone",
-                                    "bloq",
-                                    "celular"};
+const TCampoCliente CamposCliente[] = {{"nome", "NOME_CL"},
+                                       {"tipofrete", "TPFRETE_CL"},
+                                       {"datacadastro", "DTCADAST_CL", TLeitura::Data},
+                                       {"fantasia", "FANTAS_CL"},
+                                       {"datafundacao", "DTFUND_CL", TLeitura::Data},
+                                       {"marca", "MARCA_CL"},
+                                       {"ie", "INSC_CL"},
+                                       {"cnpj", "CGC_CL"},
+                                       {"regimetributario", "REGIME_TRIBUTARIO_CL"},
+                                       {"fax", "FAX_CL"},
+                                       {"tipo", "TIPO_CL"},
+                                       {"grupo", "GRUPO_CL"},
+                                       {"suframainscricao", "INSCSUF_CL"},
+                                       {"suframavalidade", "DTVALID_SUFRAMA_CL", TLeitura::Data},
+                                       {"homepage", "HPAGE_CL"},
+                                       {"email", "EMAIL_CL"},
+                                       {"obsrepres", "OBSREPRES_CL"},
+                                       {"bloqueado", "BLOQ_CL", TLeitura::SN},
+                                       {"regiao", "REGIAO_CL"},
+                                       {"representante", nullptr, TLeitura::Representante},
+                                       {"fone", "FONE_CL"},
+                                       {"bloq", "BLOQ_CL"},
+                                       {"celular", "CELULAR_CL"}};
+
+const QStringList& ColunasCliente() {
+    static const QStringList colunas = [] {
+        QStringList nomes;
+        for (const TCampoCliente& campo : CamposCliente)
+            nomes << QString::fromLatin1(campo.coluna);
+        return nomes;
+    }();
+    return colunas;
+}
 
 const QString& InsertCliente() {
     static const QString sql =
-        "INSERT INTO cliente (codigofabrica, preposto, lcred, situacao, " + ColunasCliente.join(", ") +
-        ") VALUES (:codigofabrica, :preposto, 0, 'R', :" + ColunasCliente.join(", :") + ")";
+        "INSERT INTO cliente (codigofabrica, preposto, lcred, situacao, " + ColunasCliente().join(", ") +
+        ") VALUES (:codigofabrica, :preposto, 0, 'R', :" + ColunasCliente().join(", :") + ")";
     return sql;
+}
+
+// New customers several a statement: their codes are given, so that their children can name them
+// before they are written. The values of lcred and situacao are the insert's constants above.
+constexpr std::size_t AntesDosCampos = 5;
+const TComandosInsercao& InsercaoClientes() {
+    static const TComandosInsercao comandos("cliente", [] {
+        std::vector<const char*> colunas{"codigo", "codigofabrica", "preposto", "lcred", "situacao"};
+        for (const TCampoCliente& campo : CamposCliente)
+            colunas.push_back(campo.coluna);
+        return colunas;
+    }());
+    return comandos;
 }
 
 // The update leaves the agent as it is when the server sends none.
@@ -62,7 +99,7 @@ const QString& UpdateCliente(bool comPreposto) {
         QString sql = "UPDATE cliente SET lcred = 0, situacao = 'R'";
         if (preposto)
             sql += ", preposto = :preposto";
-        for (const QString& coluna : ColunasCliente)
+        for (const QString& coluna : ColunasCliente())
             sql += ", " + coluna + " = :" + coluna;
         return sql + " WHERE codigo = :codigo";
     };
@@ -71,30 +108,43 @@ const QString& UpdateCliente(bool comPreposto) {
     return comPreposto ? comAgente : semAgente;
 }
 
+// The record's values of the customer columns, each under the name `nome` gives its position.
+template <class FNome> void ValoresCliente(TParams& p, const TJSONObject& r, int representante, FNome nome) {
+    for (std::size_t c = 0; c < std::size(CamposCliente); ++c) {
+        const TCampoCliente& campo = CamposCliente[c];
+        switch (campo.leitura) {
+        case TLeitura::Texto:
+            p.Set(nome(c), Texto(r, campo.membro));
+            break;
+        case TLeitura::Data:
+            p.Set(nome(c), Data(r, campo.membro));
+            break;
+        case TLeitura::SN:
+            p.Set(nome(c), FlagSN(r, campo.membro));
+            break;
+        case TLeitura::Representante:
+            p.Set(nome(c), representante);
+            break;
+        }
+    }
+}
+
 void ValoresCliente(TParams& p, const TJSONObject& r, int representante) {
-    p.Set("nome", Texto(r, "NOME_CL"))
-        .Set("tipofrete", Texto(r, "TPFRETE_CL"))
-        .Set("datacadastro", Data(r, "DTCADAST_CL"))
-        .Set("fantasia", Texto(r, "FANTAS_CL"))
-        .Set("datafundacao", Data(r, "DTFUND_CL"))
-        .Set("marca", Texto(r, "MARCA_CL"))
-        .Set("ie", Texto(r, "INSC_CL"))
-        .Set("cnpj", Texto(r, "CGC_CL"))
-        .Set("regimetributario", Texto(r, "REGIME_TRIBUTARIO_CL"))
-        .Set("fax", Texto(r, "FAX_CL"))
-        .Set("tipo", Texto(r, "TIPO_CL"))
-        .Set("grupo", Texto(r, "GRUPO_CL"))
-        .Set("suframainscricao", Texto(r, "INSCSUF_CL"))
-        .Set("suframavalidade", Data(r, "DTVALID_SUFRAMA_CL"))
-        .Set("homepage", Texto(r, "HPAGE_CL"))
-        .Set("email", Texto(r, "EMAIL_CL"))
-        .Set("obsrepres", Texto(r, "OBSREPRES_CL"))
-        .Set("bloqueado", FlagSN(r, "BLOQ_CL"))
-        .Set("regiao", Texto(r, "REGIAO_CL"))
-        .Set("representante", representante)
-        .Set("fone", Texto(r, "FONE_CL"))
-        .Set("bloq", Texto(r, "BLOQ_CL"))
-        .Set("celular", Texto(r, "CELULAR_CL"));
+    ValoresCliente(p, r, representante, [](std::size_t c) { return CamposCliente[c].coluna; });
+}
+
+QVariant Agente(const QString& preposto) {
+    return preposto.isEmpty() ? QVariant() : QVariant(preposto);
+}
+
+// The customer's insert becomes the log's statement, its values read again from the record.
+void AdiarInsercaoCliente(TCacheLog& log, const TJSONObject& r, int representante) {
+    log.Adiar([p = &r, representante] {
+        TParams valores{{"codigofabrica", Texto(*p, "COD_CL")}};
+        valores.Set("preposto", Agente(Texto(*p, "PREPOS_CL")));
+        ValoresCliente(valores, *p, representante);
+        return ComandoComValores(InsertCliente(), valores);
+    });
 }
 
 // A column of a customer's child table and the member of the array's item it comes from; none for
@@ -111,21 +161,35 @@ struct TTabelaFilha {
     std::vector<TCampoFilho> campos;
     const char* membro;
     QStringList colunas;
+    TComandosInsercao insercao;
 
     TTabelaFilha(const QString& nome, std::vector<TCampoFilho> lista, const char* vetor)
-        : tabela(nome), campos(std::move(lista)), membro(vetor) {
+        : tabela(nome), campos(std::move(lista)), membro(vetor), insercao(nome, Colunas(campos)) {
         for (const TCampoFilho& campo : campos)
             colunas << QString::fromLatin1(campo.coluna);
     }
 
-    // The row of an item of the array, set in the order of the columns.
-    void Valores(TParams& p, const TJSONObject& item, qint64 cliente) const {
-        for (const TCampoFilho& campo : campos) {
-            if (campo.membro == nullptr)
-                p.Set(campo.coluna, cliente);
+    // The row of an item of the array, set in the order of the columns, each under the name `nome`
+    // gives its position.
+    template <class FNome>
+    void Valores(TParams& p, const TJSONObject& item, qint64 cliente, FNome nome) const {
+        for (std::size_t c = 0; c < campos.size(); ++c) {
+            if (campos[c].membro == nullptr)
+                p.Set(nome(c), cliente);
             else
-                p.Set(campo.coluna, Texto(item, campo.membro));
+                p.Set(nome(c), Texto(item, campos[c].membro));
         }
+    }
+    void Valores(TParams& p, const TJSONObject& item, qint64 cliente) const {
+        Valores(p, item, cliente, [this](std::size_t c) { return campos[c].coluna; });
+    }
+
+private:
+    static std::vector<const char*> Colunas(const std::vector<TCampoFilho>& campos) {
+        std::vector<const char*> nomes;
+        for (const TCampoFilho& campo : campos)
+            nomes.push_back(campo.coluna);
+        return nomes;
     }
 };
 
@@ -179,9 +243,10 @@ class TFilhosCliente final {
 public:
     explicit TFilhosCliente(const TTabelaFilha& filha)
         : FFilha(filha), FDelete("DELETE FROM " + filha.tabela + " WHERE cliente = :cliente"),
-          FInsert("INSERT INTO " + filha.tabela + " (" + filha.colunas.join(", ") + ") VALUES (:" +
-                  filha.colunas.join(", :") + ")") {}
+          FInsert("INSERT INTO " + filha.tabela + " (" + filha.colunas.join(", ") +
+                  ") VALUES (:" + filha.colunas.join(", :") + ")") {}
 
+    // The rows one statement each; the customer's earlier rows go first unless it is new.
     void Gravar(TConnection& db, TCacheLog& log, const TJSONObject& r, qint64 cliente, bool novo) {
         // A new customer has no rows yet: its code was never used before.
         if (!novo) {
@@ -189,19 +254,58 @@ public:
             log.Adiar([sql = FDelete, cliente] { return ComandoComValores(sql, {{"cliente", cliente}}); });
             db.ExecSQL(FDelete, FCliente);
         }
-        const TJSONArray& itens = *r.getJSONArray(FFilha.membro);
-        const int quantidade = itens.length();
+        const int quantidade = Ler(*r.getJSONArray(FFilha.membro), cliente);
         if (quantidade == 0)
             return;
+        AdiarLote(log, r, cliente);
+        ParaCadaLinha(r, cliente, quantidade, [&](const TParams& linha) { db.ExecSQL(FInsert, linha); });
+    }
+
+    // The rows of a new customer, added to the group of the table.
+    void Adicionar(TInsercaoEmGrupos& grupo, const TJSONObject& r, qint64 cliente) {
+        const TJSONArray& itens = *r.getJSONArray(FFilha.membro);
+        // A single row repeats none: it is read straight into the group.
+        if (itens.length() == 1) {
+            grupo.Adicionar([&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                FFilha.Valores(valores, *itens.getJSONObject(0), cliente,
+                               [&](std::size_t c) { return nomes[c]; });
+            });
+            return;
+        }
+        ParaCadaLinha(r, cliente, Ler(itens, cliente), [&](const TParams& linha) {
+            grupo.Adicionar([&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                const auto& lidos = linha.Values();
+                for (std::size_t c = 0; c < lidos.size(); ++c)
+                    valores.Set(nomes[c], lidos[c].second);
+            });
+        });
+    }
+
+    // The batch as the log's statement, when the record has rows; its text is read again from the
+    // record, which outlives the log's composition.
+    void AdiarLote(TCacheLog& log, const TJSONObject& r, qint64 cliente) const {
+        if (r.getJSONArray(FFilha.membro)->length() == 0)
+            return;
+        log.Adiar([filha = &FFilha, p = &r, cliente] {
+            return TextoLote(filha->tabela, filha->colunas, LinhasFilhas(*filha, *p, cliente));
+        });
+    }
+
+private:
+    // Reads every row of the record's array; how many.
+    int Ler(const TJSONArray& itens, qint64 cliente) {
+        const int quantidade = itens.length();
         // Each position's values kept from customer to customer: every row sets the same names again.
         if (FLinhas.size() < std::size_t(quantidade))
             FLinhas.resize(std::size_t(quantidade));
         for (int i = 0; i < quantidade; ++i)
             FFilha.Valores(FLinhas[std::size_t(i)], *itens.getJSONObject(i), cliente);
-        // The batch's text is read again from the record, which outlives the log's composition.
-        log.Adiar([filha = &FFilha, p = &r, cliente] {
-            return TextoLote(filha->tabela, filha->colunas, LinhasFilhas(*filha, *p, cliente));
-        });
+        return quantidade;
+    }
+
+    // Hands the rows read, in their order, each once.
+    template <class F>
+    void ParaCadaLinha(const TJSONObject& r, qint64 cliente, int quantidade, F&& escrever) {
         // A customer has a few rows, quicker compared in place than hashed as a batch's rows.
         constexpr int Poucas = 8;
         std::vector<bool> repetidas;
@@ -209,10 +313,8 @@ public:
             repetidas = LinhasRepetidas(LinhasFilhas(FFilha, r, cliente), FFilha.colunas.size());
         for (std::size_t i = 0; i < std::size_t(quantidade); ++i)
             if (!(repetidas.empty() ? RepeteAnterior(i) : repetidas[i]))
-                db.ExecSQL(FInsert, FLinhas[i]);
+                escrever(FLinhas[i]);
     }
-
-private:
     bool RepeteAnterior(std::size_t linha) const {
         for (std::size_t anterior = 0; anterior < linha; ++anterior)
             if (MesmosValores(FLinhas[anterior], FLinhas[linha]))
@@ -247,6 +349,9 @@ public:
             FGravados.reserve(registros);
     }
 
+    // Whether every customer the server's codes name is one this import wrote.
+    bool SoDestaImportacao() const { return FSoDestaImportacao; }
+
     std::optional<qint64> Codigo(const QString& codigoFabrica) {
         if (FSoDestaImportacao) {
             if (const std::optional<qint64> numero = CodigoNumerico(codigoFabrica)) {
@@ -269,6 +374,16 @@ public:
             FSoDestaImportacao = false;
     }
 
+    // While SoDestaImportacao: whether the code is of digits and names no customer yet, in which
+    // case it is remembered as the customer `codigo`, about to be written.
+    bool Novo(const QString& codigoFabrica, qint64 codigo) {
+        const std::optional<qint64> numero = CodigoNumerico(codigoFabrica);
+        if (!numero || FGravados.contains(*numero))
+            return false;
+        FGravados.insert(*numero, codigo);
+        return true;
+    }
+
 private:
     static const QString& AlgumCodigo() {
         static const QString sql = "SELECT 1 FROM cliente WHERE codigofabrica IS NOT NULL LIMIT 1";
@@ -288,54 +403,181 @@ struct TParametrosCliente {
     TParams AtualizacaoSemAgente;
 };
 
-void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, bool UpdateProgress,
-                      std::optional<int> representante) {
-    TImportacao importacao(db, "cliente", log);
-    TClientesExistentes existentes(db, json.length());
-    TContadorLidos lidos(UpdateProgress);
-    TFilhosCliente filhosEndereco(Enderecos);
-    TFilhosCliente filhosContato(Contatos);
-    TParametrosCliente parametros;
-    int i = 0;
-    const std::function<void()> importar = [&] {
-        const TJSONObject& r = *json.getJSONObject(i);
+// New customers written together, with their children: the group's statements go in after a block
+// of this many records has been read.
+constexpr int ClientesPorBloco = 1000;
+
+// The customers of one array, written record by record, or a block of new ones at a time.
+class TImportacaoClientes final {
+public:
+    TImportacaoClientes(TConnection& db, TCacheLog& log, const TJSONArray& json,
+                        std::optional<int> representante)
+        : FDb(db), FLog(log), FJson(json), FRepresentante(representante), FExistentes(db, json.length()),
+          FEnderecos(Enderecos), FContatos(Contatos), FGrupoClientes(db, InsercaoClientes()),
+          FGrupoEnderecos(db, Enderecos.insercao), FGrupoContatos(db, Contatos.insercao) {}
+
+    // Whether the next records may be written as a block.
+    bool EmBlocos() const { return FExistentes.SoDestaImportacao(); }
+
+    // The record at position `i` (from 0), with its statements one by one.
+    void Registro(int i) {
+        const TJSONObject& r = *FJson.getJSONObject(i);
         const QString codigoFabrica = Texto(r, "COD_CL");
-        const std::optional<qint64> existente = existentes.Codigo(codigoFabrica);
-        const int repres = representante ? *representante : r.getInt("REPRES_CLIENTE");
+        const std::optional<qint64> existente = FExistentes.Codigo(codigoFabrica);
+        const int repres = Representante(r);
         const QString preposto = Texto(r, "PREPOS_CL");
         qint64 codigo = 0;
         if (existente) {
             codigo = *existente;
             TParams& params =
-                preposto.isEmpty() ? parametros.AtualizacaoSemAgente : parametros.AtualizacaoComAgente;
+                preposto.isEmpty() ? FParametros.AtualizacaoSemAgente : FParametros.AtualizacaoComAgente;
             if (!preposto.isEmpty())
                 params.Set("preposto", preposto);
             ValoresCliente(params, r, repres);
             params.Set("codigo", codigo);
-            db.ExecSQL(UpdateCliente(!preposto.isEmpty()), params);
+            FDb.ExecSQL(UpdateCliente(!preposto.isEmpty()), params);
         } else {
-            TParams& params = parametros.Insercao;
-            params.Set("codigofabrica", codigoFabrica)
-                .Set("preposto", preposto.isEmpty() ? QVariant() : QVariant(preposto));
+            TParams& params = FParametros.Insercao;
+            params.Set("codigofabrica", codigoFabrica).Set("preposto", Agente(preposto));
             ValoresCliente(params, r, repres);
-            log.Adiar([p = &r, repres] {
-                TParams valores{{"codigofabrica", Texto(*p, "COD_CL")}};
-                const QString agente = Texto(*p, "PREPOS_CL");
-                valores.Set("preposto", agente.isEmpty() ? QVariant() : QVariant(agente));
-                ValoresCliente(valores, *p, repres);
-                return ComandoComValores(InsertCliente(), valores);
-            });
-            db.ExecSQL(InsertCliente(), params);
-            codigo = db.LastInsertRowId();
+            AdiarInsercaoCliente(FLog, r, repres);
+            FDb.ExecSQL(InsertCliente(), params);
+            codigo = FDb.LastInsertRowId();
         }
-        filhosEndereco.Gravar(db, log, r, codigo, !existente);
-        filhosContato.Gravar(db, log, r, codigo, !existente);
+        FEnderecos.Gravar(FDb, FLog, r, codigo, !existente);
+        FContatos.Gravar(FDb, FLog, r, codigo, !existente);
         if (!existente)
-            existentes.Gravado(codigoFabrica, codigo);
+            FExistentes.Gravado(codigoFabrica, codigo);
+    }
+
+    // While EmBlocos: writes the new customers from position `inicio` on, up to the first whose code
+    // is not of digits or names a customer already written, and their children after them; the
+    // position after the last written.
+    int Bloco(int inicio) {
+        // The codes the table would give the customers one by one.
+        static const QString UltimoCodigo =
+            "SELECT max(ifnull((SELECT seq FROM sqlite_sequence WHERE name = 'cliente'), 0), "
+            "ifnull((SELECT max(codigo) FROM cliente), 0))";
+        qint64 codigo = FDb.ExecSQLScalar(UltimoCodigo).toLongLong();
+        FNovos.clear();
+        for (int i = inicio; i < FJson.length() && i - inicio < ClientesPorBloco &&
+                             codigo < std::numeric_limits<qint64>::max();
+             ++i) {
+            const TJSONObject& r = *FJson.getJSONObject(i);
+            QString codigoFabrica = Texto(r, "COD_CL");
+            if (!FExistentes.Novo(codigoFabrica, codigo + 1))
+                break;
+            FNovos.push_back({&r, std::move(codigoFabrica), ++codigo});
+        }
+        using TNomes = TInsercaoEmGrupos::TNomes;
+        static const QString Situacao = "R";
+        FGrupoClientes.Gravar([&] {
+            for (const TNovo& novo : FNovos) {
+                const TJSONObject& r = *novo.registro;
+                FGrupoClientes.Adicionar([&](TParams& valores, const TNomes& nomes) {
+                    valores.Set(nomes[0], novo.codigo)
+                        .Set(nomes[1], novo.codigoFabrica)
+                        .Set(nomes[2], Agente(Texto(r, "PREPOS_CL")))
+                        .Set(nomes[3], 0)
+                        .Set(nomes[4], Situacao);
+                    ValoresCliente(valores, r, Representante(r),
+                                   [&](std::size_t c) { return nomes[AntesDosCampos + c]; });
+                });
+            }
+        });
+        const auto filhos = [&](TFilhosCliente& filhos, TInsercaoEmGrupos& grupo) {
+            grupo.Gravar([&] {
+                for (const TNovo& novo : FNovos)
+                    filhos.Adicionar(grupo, *novo.registro, novo.codigo);
+            });
+        };
+        filhos(FEnderecos, FGrupoEnderecos);
+        filhos(FContatos, FGrupoContatos);
+        if (!FNovos.empty()) {
+            // The last statement the records would have run one by one.
+            const TNovo& ultimo = FNovos.back();
+            AdiarInsercaoCliente(FLog, *ultimo.registro, Representante(*ultimo.registro));
+            FEnderecos.AdiarLote(FLog, *ultimo.registro, ultimo.codigo);
+            FContatos.AdiarLote(FLog, *ultimo.registro, ultimo.codigo);
+        }
+        const int fim = inicio + int(FNovos.size());
+        return fim;
+    }
+
+private:
+    int Representante(const TJSONObject& r) const {
+        return FRepresentante ? *FRepresentante : r.getInt("REPRES_CLIENTE");
+    }
+
+    struct TNovo {
+        const TJSONObject* registro;
+        QString codigoFabrica;
+        qint64 codigo;
     };
-    for (; i < json.length(); ++i) {
-        importacao.Registro(i, importar);
+
+    TConnection& FDb;
+    TCacheLog& FLog;
+    const TJSONArray& FJson;
+    std::optional<int> FRepresentante;
+    TClientesExistentes FExistentes;
+    TFilhosCliente FEnderecos, FContatos;
+    TParametrosCliente FParametros;
+    TInsercaoEmGrupos FGrupoClientes, FGrupoEnderecos, FGrupoContatos;
+    std::vector<TNovo> FNovos;
+};
+
+// A first download (no server customer stored yet) writes its new customers and their children
+// several rows a statement. Whatever fails undoes all of it: the array is then written again record
+// by record, which tells which record failed, and how, as it always did. Whether it was written;
+// `lido` counts each record written.
+bool ImportarEmBlocos(TImportacao& importacao, TCacheLog& log, const TJSONArray& json,
+                      std::optional<int> representante, const std::function<void()>& lido) {
+    TConnection& db = importacao.Conexao();
+    TImportacaoClientes clientes(db, log, json, representante);
+    if (!clientes.EmBlocos())
+        return false;
+    const TCacheLog antes = log;
+    TTransaction unidade(db);
+    int i = 0;
+    try {
+        while (i < json.length()) {
+            int fim = clientes.EmBlocos() ? clientes.Bloco(i) : i;
+            if (fim == i) {
+                importacao.Registro(i, [&] { clientes.Registro(i); });
+                ++fim;
+            }
+            for (; i < fim; ++i)
+                lido();
+        }
+        unidade.Commit();
+        return true;
+    } catch (...) {
+        // SQLite undid the whole transaction (a full disk, say): nothing may be written again.
+        if (!db.InTransaction())
+            importacao.NomearFalha(i, [erro = std::current_exception()] { std::rethrow_exception(erro); });
+        unidade.Rollback();
+        log = antes;
+        return false;
+    }
+}
+
+void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, bool UpdateProgress,
+                      std::optional<int> representante) {
+    TImportacao importacao(db, "cliente", log);
+    TContadorLidos lidos(UpdateProgress);
+    int contados = 0;
+    const auto lido = [&] {
         lidos.Lido();
+        ++contados;
+    };
+    if (ImportarEmBlocos(importacao, log, json, representante, lido))
+        return;
+    TImportacaoClientes clientes(db, log, json, representante);
+    for (int i = 0; i < json.length(); ++i) {
+        importacao.Registro(i, [&] { clientes.Registro(i); });
+        // Progress already reported stays.
+        if (i >= contados)
+            lidos.Lido();
     }
 }
 

@@ -198,22 +198,27 @@ TEST_F(ImportClientesTest, TheLogHoldsTheLastStatementWithItsValues) {
         QString log;
     } casos[] = {
         {"addresses", Cliente("10", "A", '[' + Endereco("Gramado") + ',' + Endereco("Gramado") + ']'), false,
-         "INSERT INTO clienteendereco (rua, bairro, cidade, cep, tipo, numero, complemento, cliente, uf, pais) "
+         "INSERT INTO clienteendereco (rua, bairro, cidade, cep, tipo, numero, complemento, cliente, uf, "
+         "pais) "
          "SELECT 'Rua A' AS 'rua', 'Centro' AS 'bairro', 'Gramado' AS 'cidade', '93000-000' AS 'cep', "
          "'00' AS 'tipo', '10' AS 'numero', '' AS 'complemento', %1 AS 'cliente', 'RS' AS 'uf', "
          "'1058' AS 'pais' UNION SELECT 'Rua A', 'Centro', 'Gramado', '93000-000', '00', '10', '', %1, 'RS', "
          "'1058'"},
         {"existing, no children", Cliente("10", "A"), false, "DELETE FROM clientecontato WHERE cliente = %1"},
         {"contact", Cliente("11", "B", "[]", '[' + Contato + ']'), false,
-         "INSERT INTO clientecontato (departamento, email, contato, fone, enviarnf, redesocial, perfil, cliente) "
-         "SELECT 'Compras' AS 'departamento', 'a@b.com' AS 'email', 'Ana' AS 'contato', '5133334444' AS 'fone', "
+         "INSERT INTO clientecontato (departamento, email, contato, fone, enviarnf, redesocial, perfil, "
+         "cliente) "
+         "SELECT 'Compras' AS 'departamento', 'a@b.com' AS 'email', 'Ana' AS 'contato', '5133334444' AS "
+         "'fone', "
          "'S' AS 'enviarnf', '1' AS 'redesocial', '@ana' AS 'perfil', %1 AS 'cliente'"},
         {"unreadable address", Cliente("12", "C", '[' + Endereco("Gramado") + ',' + semRua + ']'), true,
          "INSERT INTO cliente (codigofabrica, preposto, lcred, situacao, nome, tipofrete, datacadastro, "
          "fantasia, datafundacao, marca, ie, cnpj, regimetributario, fax, tipo, grupo, suframainscricao, "
-         "suframavalidade, homepage, email, obsrepres, bloqueado, regiao, representante, fone, bloq, celular) "
+         "suframavalidade, homepage, email, obsrepres, bloqueado, regiao, representante, fone, bloq, "
+         "celular) "
          "VALUES ('12', NULL, 0, 'R', 'C', 'C', '2020-02-01', 'Fantasia', '1899-12-30', 'M1', '123', "
-         "'11222333000181', '1', '', 'T1', 'G1', '', '1899-12-30', '', 'c@d.com', '', 1, 'SUL', 55, '51', 'S', "
+         "'11222333000181', '1', '', 'T1', 'G1', '', '1899-12-30', '', 'c@d.com', '', 1, 'SUL', 55, '51', "
+         "'S', "
          "'5199')"},
     };
     for (const auto& caso : casos) {
@@ -247,7 +252,8 @@ TEST_F(ImportClientesTest, ACustomersRepeatedAddressesAreWrittenOnceInTheirOrder
         QStringList enderecos;
         for (const QString& rua : caso.ruas)
             enderecos << Endereco("Gramado", "00", rua);
-        FGlobal->ImportarCliente(*Json('[' + Cliente("10", "A", '[' + enderecos.join(',') + ']') + ']'), false);
+        FGlobal->ImportarCliente(*Json('[' + Cliente("10", "A", '[' + enderecos.join(',') + ']') + ']'),
+                                 false);
         EXPECT_EQ(Coluna("SELECT rua FROM clienteendereco ORDER BY codigo"), caso.gravadas);
     }
 }
@@ -281,5 +287,114 @@ TEST_F(ImportClientesTest, ACodeFindsTheCustomerStoredUnderTheSameNumber) {
         importar(caso.antes, "A");
         importar(caso.codigos, "C");
         EXPECT_EQ(Coluna("SELECT codigofabrica || ':' || nome FROM cliente ORDER BY codigo"), caso.gravados);
+    }
+}
+
+// New customers go in several rows a statement while no stored customer has a server code; the
+// rows, their codes, the failure report, the log and the progress are those of writing the same
+// array record by record, which a stored server customer (a code no record uses) brings about.
+TEST_F(ImportClientesTest, NewCustomersWrittenTogetherMatchTheRecordByRecordImport) {
+    const auto muitos = [](int quantidade, int recusado = -1, int semContatos = -1) {
+        QStringList registros;
+        for (int i = 0; i < quantidade; ++i) {
+            QStringList enderecos, contatos;
+            for (int e = 0; e < i % 3; ++e)
+                enderecos << Endereco("Gramado", "0" + QString::number(e % 2),
+                                      i == recusado ? "Recusada" : "Rua A");
+            for (int c = 0; c < (i % 4 == 0 ? 2 : i % 4 == 1); ++c)
+                contatos << Contato;
+            QString registro = Cliente(QString::number(i + 1), "C" + QString::number(i),
+                                       '[' + enderecos.join(',') + ']', '[' + contatos.join(',') + ']');
+            if (i == semContatos)
+                registro.replace(R"(,"CONTATOS":[])", "");
+            registros << registro;
+        }
+        return '[' + registros.join(',') + ']';
+    };
+    const QString poucos =
+        '[' +
+        QStringList{Cliente("1", "A", '[' + Endereco("Gramado") + ']'),
+                    Cliente("2", "B", "[]", '[' + Contato + ']'),
+                    Cliente("010", "C", '[' + Endereco("Canela") + ']', '[' + Contato + ']'),
+                    Cliente("10", "D", '[' + Endereco("Gramado", "01") + ']'),
+                    Cliente("3", "E"),
+                    Cliente("A1", "F", '[' + Endereco("Canela") + ']'),
+                    Cliente("4", "G", '[' + Endereco("Gramado") + ']', '[' + Contato + ']'),
+                    Cliente("2", "H")}
+            .join(',') +
+        ']';
+    const QString recusaEndereco = "CREATE TEMP TRIGGER recusa BEFORE INSERT ON clienteendereco "
+                                   "WHEN NEW.rua = 'Recusada' BEGIN SELECT RAISE(ABORT, 'rua recusada'); END";
+    const QString recusaCliente = "CREATE TEMP TRIGGER recusa BEFORE INSERT ON cliente "
+                                  "WHEN NEW.nome = 'C2' BEGIN SELECT RAISE(ABORT, 'cliente recusado'); END";
+    const struct {
+        const char* caso;
+        QStringList antes;
+        QString registros;
+        QStringList falha; // what the failure report says, in order
+    } casos[] = {
+        {"blocks of many, with repeated children", {}, muitos(2301), {}},
+        {"repeated and lettered codes", {}, poucos, {}},
+        {"local customers and codes used before",
+         {"INSERT INTO cliente (codigo, nome, lcred, datacadastro, cnpj) VALUES (5, 'Local', 0, "
+          "'2020-01-01', '1')",
+          "INSERT INTO clienteendereco (codigo, rua, cliente) VALUES (3, 'Local', 5)",
+          "UPDATE sqlite_sequence SET seq = 40 WHERE name = 'cliente'"},
+         poucos,
+         {}},
+        {"unreadable record in the second block", {}, muitos(1500, -1, 1202), {"registro 1203:", "CONTATOS"}},
+        {"refused address", {recusaEndereco}, muitos(1300, 1100), {"registro 1101:", "(rua recusada)"}},
+        {"refused customer", {recusaCliente}, muitos(5), {"registro 3:", "(cliente recusado)"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const std::unique_ptr<TJSONArray> json = Json(caso.registros);
+        // What one import leaves, and whether it wrote several customers in one statement.
+        const auto importar = [&](bool comServidor) {
+            for (const char* sql :
+                 {"DROP TRIGGER IF EXISTS temp.recusa", "DELETE FROM clientecontato",
+                  "DELETE FROM clienteendereco", "DELETE FROM cliente", "DELETE FROM sqlite_sequence"})
+                FBanco->ExecSQL(QString::fromLatin1(sql));
+            if (comServidor)
+                FBanco->ExecSQL(
+                    "INSERT INTO cliente (codigo, codigofabrica, nome, lcred, datacadastro, cnpj) "
+                    "VALUES (-1, 999999999, 'Servidor', 0, '2020-01-01', '1')");
+            for (const QString& sql : caso.antes)
+                FBanco->ExecSQL(sql);
+            FProgresso.clear();
+            QString falha;
+            const TStatementLog log({FBanco});
+            try {
+                FGlobal->ImportarCliente(*json, true);
+            } catch (const EImportacao& e) {
+                falha = e.Message();
+            }
+            QStringList estado{falha, FGlobal->CacheLog()};
+            for (const int lidos : FProgresso)
+                estado << QString::number(lidos);
+            for (const QString tabela : {"cliente", "clienteendereco", "clientecontato"}) {
+                QStringList colunas =
+                    Coluna("SELECT 'quote(' || name || ')' FROM pragma_table_info('" + tabela + "')");
+                estado << Coluna("SELECT " + colunas.join(" || '|' || ") + " FROM " + tabela +
+                                 " WHERE codigo >= 0 ORDER BY codigo");
+            }
+            estado << Coluna("SELECT name || seq FROM sqlite_sequence WHERE seq > 0 ORDER BY name");
+            bool juntos = false;
+            for (const auto& [sql, vezes] : log.Runs())
+                juntos = juntos || sql.startsWith("INSERT INTO cliente (codigo, ");
+            return std::pair{estado, juntos};
+        };
+        const auto [juntos, emGrupos] = importar(false);
+        const auto [umAUm, semGrupos] = importar(true);
+        EXPECT_TRUE(emGrupos);
+        EXPECT_FALSE(semGrupos);
+        EXPECT_EQ(juntos.join('\n').toStdString(), umAUm.join('\n').toStdString());
+        const QString falha = umAUm[0];
+        EXPECT_EQ(falha.isEmpty(), caso.falha.isEmpty()) << falha.toStdString();
+        qsizetype depois = 0;
+        for (const QString& trecho : caso.falha) {
+            depois = falha.indexOf(trecho, depois);
+            EXPECT_GE(depois, 0) << trecho.toStdString() << " in " << falha.toStdString();
+        }
     }
 }
