@@ -16,13 +16,15 @@ constexpr int ValoresPorGrupo = 128;
 
 } // namespace
 
-TComandosInsercao::TComandosInsercao(const QString& tabela, std::vector<const char*> colunas)
+TComandosInsercao::TComandosInsercao(const QString& tabela, std::vector<const char*> colunas,
+                                     const QString& conflito)
     : FColunas(std::move(colunas)) {
     QStringList nomes;
     for (const char* coluna : FColunas)
         nomes << coluna;
     const QString inicio = QString("INSERT INTO %1 (%2) VALUES ").arg(tabela, nomes.join(", "));
-    FInsert = inicio + "(:" + nomes.join(", :") + ")";
+    const QString fim = conflito.isEmpty() ? QString() : " " + conflito;
+    FInsert = inicio + "(:" + nomes.join(", :") + ")" + fim;
     FLinhasGrupo = std::max(1, ValoresPorGrupo / int(FColunas.size()));
     FTextos.reserve(std::size_t(FLinhasGrupo) * FColunas.size());
     QStringList linhas;
@@ -34,7 +36,7 @@ TComandosInsercao::TComandosInsercao(const QString& tabela, std::vector<const ch
         }
         linhas << "(" + marcas.join(", ") + ")";
     }
-    FInsertGrupo = inicio + linhas.join(", ");
+    FInsertGrupo = inicio + linhas.join(", ") + fim;
     for (int linha = 0; linha < FLinhasGrupo; ++linha) {
         std::vector<const char*> daLinha;
         for (std::size_t c = 0; c < FColunas.size(); ++c)

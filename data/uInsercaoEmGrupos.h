@@ -22,8 +22,9 @@ enum class TEscrita;
 class TComandosInsercao final {
 public:
     // `tabela` and `colunas` are fixed names of the calling code; the columns' texts must live as
-    // long as the commands (literals).
-    TComandosInsercao(const QString& tabela, std::vector<const char*> colunas);
+    // long as the commands (literals). `conflito`, when given, follows the rows in both inserts: an
+    // ON CONFLICT clause, which SQLite applies to each row in turn as to a row inserted alone.
+    TComandosInsercao(const QString& tabela, std::vector<const char*> colunas, const QString& conflito = {});
     TComandosInsercao(const TComandosInsercao&) = delete;
     TComandosInsercao& operator=(const TComandosInsercao&) = delete;
 

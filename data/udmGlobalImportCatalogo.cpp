@@ -10,11 +10,12 @@
 #include "data/uProgressoImportacao.h"
 #include "library/fmx/JSON.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 using namespace Importacao;
@@ -60,22 +61,29 @@ const char* const MembrosReferencia[] = {"MARCA_PR",
 
 static_assert(std::size(MembrosReferencia) == std::size(ColunasReferencia));
 
-const QString& UpsertReferencia() {
-    static const QString sql = [] {
-        QString colunas, valores, atribuicoes;
-        for (const char* coluna : ColunasReferencia) {
-            colunas += QString(", %1").arg(coluna);
-            valores += QString(", :%1").arg(coluna);
-            atribuicoes += QString(", %1 = excluded.%1").arg(coluna);
-        }
-        return "INSERT INTO referencia (referencia, unitario" + colunas + ") VALUES (:referencia, 0" +
-               valores + ") ON CONFLICT (referencia) DO UPDATE SET unitario = 0" + atribuicoes;
-    }();
-    return sql;
+// The columns of a reference, in the order its values are set: its code, its price (0, as the price
+// tables bring it), then the members' columns.
+std::vector<const char*> ColunasGravacaoReferencia() {
+    std::vector<const char*> colunas = {"referencia", "unitario"};
+    colunas.insert(colunas.end(), std::begin(ColunasReferencia), std::end(ColunasReferencia));
+    return colunas;
+}
+
+// A reference already stored takes every value sent but keeps its code.
+QString AtualizacaoReferencia() {
+    QStringList atribuicoes;
+    for (const char* coluna : ColunasGravacaoReferencia())
+        if (qstrcmp(coluna, "referencia") != 0)
+            atribuicoes << QString("%1 = excluded.%1").arg(coluna);
+    return "ON CONFLICT (referencia) DO UPDATE SET " + atribuicoes.join(", ");
 }
 
 // Whether references exist, each asked of the database once an import: the importers that ask
 // (variants and boxes) never add or remove a reference, and several of their records share one.
+// Once an import has asked about many, the table's references are read all at once instead. SQLite
+// compares texts by their UTF-8 bytes, which the texts read back give exactly, except where a stored
+// text is not valid UTF-8 (read back with U+FFFD in place of the bytes): such texts are not kept, and
+// a text asked about that holds U+FFFD or a UTF-16 surrogate is still asked of the database.
 class TReferenciasExistentes final {
 public:
     explicit TReferenciasExistentes(TConnection& db) : FDb(db) {}
@@ -85,10 +93,17 @@ public:
         // Records of one reference usually come together.
         if (!FUltima.isNull() && referencia == FUltima)
             return FUltimaExiste;
+        if (!FTodasLidas && FConsultas == ConsultasAntesDeLer)
+            LerTodas();
         auto conhecida = FConhecidas.constFind(referencia);
         if (conhecida == FConhecidas.cend()) {
-            FParams.Set("referencia", referencia);
-            conhecida = FConhecidas.insert(referencia, FDb.ExecSQLScalar(Select, FParams).isValid());
+            bool existe = false;
+            if (!FTodasLidas || !ComparavelLida(referencia)) {
+                FParams.Set("referencia", referencia);
+                existe = FDb.ExecSQLScalar(Select, FParams).isValid();
+                ++FConsultas;
+            }
+            conhecida = FConhecidas.insert(referencia, existe);
         }
         FUltima = conhecida.key();
         FUltimaExiste = *conhecida;
@@ -96,9 +111,31 @@ public:
     }
 
 private:
+    // Lookups one by one before the table is read whole.
+    static constexpr int ConsultasAntesDeLer = 32;
+
+    static bool ComparavelLida(const QString& texto) {
+        return std::none_of(texto.cbegin(), texto.cend(),
+                            [](QChar c) { return c.isSurrogate() || c == QChar::ReplacementCharacter; });
+    }
+
+    void LerTodas() {
+        static const QString Todas = "SELECT referencia FROM referencia WHERE typeof(referencia) = 'text'";
+        const TStatementCache::Lease todas = FDb.Prepare(Todas);
+        todas->Bind({});
+        while (todas->Step()) {
+            const QString referencia = todas->ColumnValue(0).toString();
+            if (!referencia.contains(QChar::ReplacementCharacter))
+                FConhecidas.insert(referencia, true);
+        }
+        FTodasLidas = true;
+    }
+
     TConnection& FDb;
     TParams FParams;
     QHash<QString, bool> FConhecidas;
+    int FConsultas = 0;
+    bool FTodasLidas = false;
     // The last reference asked for.
     QString FUltima;
     bool FUltimaExiste = false;
@@ -175,7 +212,7 @@ public:
         static const QString Algum = "SELECT 1 FROM referenciacaixagrade LIMIT 1";
         FLembrar = !db.ExecSQLScalar(Algum).isValid();
         if (FLembrar)
-            FComTamanhos.reserve(std::size_t(caixas));
+            FComTamanhos.reserve(caixas);
     }
 
     bool PodeTer(const QString& caixa) {
@@ -186,7 +223,7 @@ public:
             FLembrar = false;
             return true;
         }
-        return FComTamanhos.count(*FUltima) > 0;
+        return FComTamanhos.contains(*FUltima);
     }
 
     // The box PodeTer was last asked about has had its sizes written.
@@ -205,7 +242,7 @@ private:
 
     bool FLembrar = false;
     std::optional<qint64> FUltima;
-    std::unordered_set<qint64> FComTamanhos;
+    QSet<qint64> FComTamanhos;
 };
 
 // Pictures of a variant survive the import only while it is free ("N") or shown as stock ("E").
@@ -242,22 +279,31 @@ QString ValoresVariante(TParams& params, const std::vector<const char*>& nomes, 
 
 void TdmGlobal::ImportarReferencias(const TJSONArray& json, bool UpdateProgress) {
     static const QString Delete = "DELETE FROM referencia WHERE referencia = :referencia";
+    static const TComandosInsercao Gravacao("referencia", ColunasGravacaoReferencia(),
+                                            AtualizacaoReferencia());
+    FCacheLog.Limpar();
     TConnection& db = Empresa();
-    TParams upsert, remocao;
-    // One statement a record (a removal takes the variants and boxes by cascade).
-    ImportarRegistros(json, "referencia", TProgresso::PorLidos, UpdateProgress, TEscrita::Comando,
-                      [&](const TJSONObject& r) {
-                          const int removido = r.getInt("REMOVED_PR");
-                          if (removido == 0) {
-                              upsert.Set("referencia", Texto(r, "COD_PR"));
-                              for (std::size_t c = 0; c < std::size(ColunasReferencia); ++c)
-                                  upsert.Set(ColunasReferencia[c], Texto(r, MembrosReferencia[c]));
-                              db.ExecSQL(UpsertReferencia(), upsert);
-                          } else if (removido == 1) {
-                              remocao.Set("referencia", Texto(r, "COD_PR"));
-                              db.ExecSQL(Delete, remocao);
-                          }
-                      });
+    TImportacao importacao(db, "referencia", FCacheLog);
+    TInsercaoEmGrupos gravadas(importacao, Gravacao);
+    TParams remocao;
+    // A removal takes the variants and boxes by cascade.
+    PercorrerRegistrosEmGrupos(
+        importacao, json, UpdateProgress, TEscrita::Comando, gravadas,
+        [&](int posicao, const TJSONObject& r) {
+            const int removido = r.getInt("REMOVED_PR");
+            if (removido == 0) {
+                gravadas.Adicionar(posicao, [&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+                    valores.Set(nomes[0], Texto(r, "COD_PR")).Set(nomes[1], 0);
+                    for (std::size_t c = 0; c < std::size(MembrosReferencia); ++c)
+                        valores.Set(nomes[c + 2], Texto(r, MembrosReferencia[c]));
+                });
+            } else if (removido == 1) {
+                remocao.Set("referencia", Texto(r, "COD_PR"));
+                // The reference may be among those not written yet.
+                gravadas.GravarPendentes();
+                db.ExecSQL(Delete, remocao);
+            }
+        });
 }
 
 void TdmGlobal::AtualizarReferencias(const TJSONArray& json, bool UpdateProgress) {

@@ -69,6 +69,18 @@ TEST_F(ImportCatalogoTest, TheRemovalFlagDecidesWhatHappensToAReference) {
               "UPDATE referencia SET bloqueado = '1', emlinha = 'N' WHERE referencia = 'R9'");
 }
 
+TEST_F(ImportCatalogoTest, AReferenceSentSeveralTimesInOneImportEndsAsItsLastRecordSays) {
+    FGlobal->ImportarPadronizacao(*Json('[' + Variante("R2", "007", 5) + ']'), false);
+    FGlobal->ImportarReferencias(*Json('[' + Produto("R5", 0, "A") + ',' + Produto("R5", 0, "B") + ',' +
+                                       Produto("R6", 0, "A") + ',' + Produto("R2", 1) + ',' +
+                                       Produto("R5", 1) + ',' + Produto("R6", 0, "C") + ',' +
+                                       Produto("R7", 1) + ',' + Produto("R5", 0, "D") + ']'),
+                                 false);
+    EXPECT_EQ(Coluna("SELECT referencia || ':' || nome FROM referencia ORDER BY 1"),
+              (QStringList{"R1:Sandália", "R5:D", "R6:C"}));
+    EXPECT_EQ(Contar("padronizacao"), 0);
+}
+
 TEST_F(ImportCatalogoTest, VariantsAreFoundByReferenceAndCodeAndLosePicturesWhenBlocked) {
     FGlobal->ImportarPadronizacao(
         *Json('[' + Variante("R1", "007", 5) + ',' + Variante("NADA", "001", 6) + ']'), true);
@@ -230,6 +242,7 @@ TEST_F(ImportCatalogoTest, ARowFoundFailingWithItsGroupFailsItsOwnRecordWithTheR
     const auto semMembro = [](QString registro, const QString& membro) {
         return registro.replace(QRegularExpression(",\\s*\"" + membro + "\":[^,}]*"), "");
     };
+    const auto produto = [](int i) { return Produto("R" + QString::number(101 + i)); };
     const struct {
         void (TdmGlobal::*importar)(const TJSONArray&, bool);
         QString tabela; // of the failure
@@ -320,6 +333,16 @@ TEST_F(ImportCatalogoTest, ARowFoundFailingWithItsGroupFailsItsOwnRecordWithTheR
          "GRUPOS_PG",
          15,
          {5}},
+        // The two references the fixture stores count too.
+        {&TdmGlobal::ImportarReferencias,
+         "referencia",
+         "referencia",
+         30,
+         [&](int i) { return i == 19 ? semMembro(produto(i), "MARCA_PR") : produto(i); },
+         20,
+         "MARCA_PR",
+         21,
+         {19}},
         // Progress already reported stops at the failure too.
         {&TdmGlobal::BloquearPadronizacao,
          "padronizacaobloqueado",
@@ -370,4 +393,33 @@ TEST_F(ImportCatalogoTest, ARowFoundFailingWithItsGroupFailsItsOwnRecordWithTheR
             }
         }
     }
+}
+
+TEST_F(ImportCatalogoTest, VariantsOfManyReferencesGoToTheReferencesTheDatabaseFindsEqual) {
+    // Past a few lookups the references are read all at once; the answers stay those of the table.
+    const QString emoji = QString("R") + QChar(0xD83D) + QChar(0xDC5F);
+    QStringList produtos;
+    for (int i = 3; i <= 40; ++i)
+        produtos << Produto("R" + QString::number(i));
+    produtos << Produto(emoji);
+    FGlobal->ImportarReferencias(*Json('[' + produtos.join(',') + ']'), false);
+    // A text that is not valid UTF-8 and a value stored as bytes, both beside texts close to them.
+    FBanco->ExecSQL("INSERT INTO referencia (referencia, taminicial, tamfinal, tamanho) VALUES "
+                    "(CAST(x'52ff' AS TEXT), '', '', ''), (x'5242', '', '', '')");
+    QStringList variantes;
+    for (int i = 1; i <= 40; ++i)
+        variantes << Variante("R" + QString::number(i), "1", i);
+    const QStringList depois = {QString("R") + QChar::ReplacementCharacter,
+                                "RB",
+                                emoji,
+                                "R5",
+                                "NADA",
+                                "R41",
+                                QString("R") + QChar(0xD83D)};
+    for (int i = 0; i < depois.size(); ++i)
+        variantes << Variante(depois[i], "2", 100 + i);
+    FGlobal->ImportarPadronizacao(*Json('[' + variantes.join(',') + ']'), false);
+    EXPECT_EQ(Contar("padronizacao WHERE padroniz = '1'"), 40);
+    EXPECT_EQ(Coluna("SELECT codigo FROM padronizacao WHERE padroniz = '2' ORDER BY codigo"),
+              (QStringList{"102", "103"}));
 }
