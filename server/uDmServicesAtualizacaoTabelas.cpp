@@ -1,4 +1,5 @@
 #include "data/uImportacao.h"
+#include "data/uIndicesAdiados.h"
 #include "data/uTabelasSincronizadas.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/JSON.h"
@@ -191,6 +192,9 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
     // (its clearing is undone with it) while the others are written.
     TTransaction importacao(banco);
     const TImportacaoDesfeitaInteira porTabela;
+    // On a first update the big tables start empty: their indexes that no importer searches by are
+    // built once over the filled tables before the commit, instead of row by row.
+    TIndicesAdiados indices(banco, IndicesSemBuscaNaImportacao);
     for (const TPassoImportacao& passo : Passos) {
         try {
             if (!PassoAplicavel(*this, passo))
@@ -209,6 +213,7 @@ void TdmServices::ImportarDocumento(TContextoCatalogo&, const TJSONObject& docum
         }
     }
     try {
+        indices.Recriar();
         importacao.Commit();
     } catch (const std::exception&) {
         InserirFalha(FalhaImportacao, CurrentExceptionMessage(), {});

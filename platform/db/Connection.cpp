@@ -29,9 +29,20 @@ void CharLength(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 constexpr int BusyTimeoutMs = 10000;
 
-// SQLite's own allocation statistics take a global lock on every allocation of every connection,
-// and nothing here reads them. The setting only holds before SQLite initialises, hence a static.
-const int SemEstatisticaMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+// A statement that writes several rows (and a savepoint) copies each page it changes that existed
+// before it began, so that it can be undone alone. SQLite keeps that copy in memory up to 64 KiB
+// and then in a temporary file, a system call for every page: a grouped insert into tables with
+// indexes passes that size at once. Up to this much stays in memory.
+constexpr int JornalInstrucaoEmMemoria = 16 << 20;
+
+// SQLite takes these settings only before it initialises, hence a static. Its own allocation
+// statistics take a global lock on every allocation of every connection, and nothing here reads
+// them.
+const bool Configurado = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, JornalInstrucaoEmMemoria);
+    return true;
+}();
 
 // Every open connection, whatever its thread, for ReleaseCacheMemory.
 std::mutex AbertasGuarda;
