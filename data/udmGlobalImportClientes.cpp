@@ -261,19 +261,19 @@ public:
         ParaCadaLinha(r, cliente, quantidade, [&](const TParams& linha) { db.ExecSQL(FInsert, linha); });
     }
 
-    // The rows of a new customer, added to the group of the table.
-    void Adicionar(TInsercaoEmGrupos& grupo, const TJSONObject& r, qint64 cliente) {
+    // The rows of a new customer, the record at position `registro`, added to the group of the table.
+    void Adicionar(TInsercaoEmGrupos& grupo, int registro, const TJSONObject& r, qint64 cliente) {
         const TJSONArray& itens = *r.getJSONArray(FFilha.membro);
         // A single row repeats none: it is read straight into the group.
         if (itens.length() == 1) {
-            grupo.Adicionar([&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+            grupo.Adicionar(registro, [&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
                 FFilha.Valores(valores, *itens.getJSONObject(0), cliente,
                                [&](std::size_t c) { return nomes[c]; });
             });
             return;
         }
         ParaCadaLinha(r, cliente, Ler(itens, cliente), [&](const TParams& linha) {
-            grupo.Adicionar([&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
+            grupo.Adicionar(registro, [&](TParams& valores, const TInsercaoEmGrupos::TNomes& nomes) {
                 const auto& lidos = linha.Values();
                 for (std::size_t c = 0; c < lidos.size(); ++c)
                     valores.Set(nomes[c], lidos[c].second);
@@ -403,9 +403,10 @@ struct TParametrosCliente {
     TParams AtualizacaoSemAgente;
 };
 
-// New customers written together, with their children: the group's statements go in after a block
-// of this many records has been read.
-constexpr int ClientesPorBloco = 1000;
+// New customers written together: the customers of a block of records go in before any of their
+// children, each table's rows in groups. A block is small, so that its records are still in the
+// processor's cache when their children are read after them.
+constexpr int ClientesPorBloco = 32;
 
 // The customers of one array, written record by record, or a block of new ones at a time.
 class TImportacaoClientes final {
@@ -451,8 +452,8 @@ public:
     }
 
     // While EmBlocos: writes the new customers from position `inicio` on, up to the first whose code
-    // is not of digits or names a customer already written, and their children after them; the
-    // position after the last written.
+    // is not of digits or names a customer already written, and adds their children to the groups of
+    // their tables, which may keep some unwritten; the position after the last customer written.
     int Bloco(int inicio) {
         // The codes the table would give the customers one by one.
         static const QString UltimoCodigo =
@@ -485,14 +486,10 @@ public:
                 });
             }
         });
-        const auto filhos = [&](TFilhosCliente& filhos, TInsercaoEmGrupos& grupo) {
-            grupo.Gravar([&] {
-                for (const TNovo& novo : FNovos)
-                    filhos.Adicionar(grupo, *novo.registro, novo.codigo);
-            });
-        };
-        filhos(FEnderecos, FGrupoEnderecos);
-        filhos(FContatos, FGrupoContatos);
+        for (std::size_t n = 0; n < FNovos.size(); ++n)
+            FEnderecos.Adicionar(FGrupoEnderecos, inicio + int(n), *FNovos[n].registro, FNovos[n].codigo);
+        for (std::size_t n = 0; n < FNovos.size(); ++n)
+            FContatos.Adicionar(FGrupoContatos, inicio + int(n), *FNovos[n].registro, FNovos[n].codigo);
         if (!FNovos.empty()) {
             // The last statement the records would have run one by one.
             const TNovo& ultimo = FNovos.back();
@@ -500,7 +497,21 @@ public:
             FEnderecos.AdiarLote(FLog, *ultimo.registro, ultimo.codigo);
             FContatos.AdiarLote(FLog, *ultimo.registro, ultimo.codigo);
         }
-        const int fim = inicio + int(FNovos.size());
+        return inicio + int(FNovos.size());
+    }
+
+    // The children not yet written go in, one by one: before any statement that reads or changes the
+    // tables, and at the end.
+    void GravarPendentes() {
+        FGrupoEnderecos.GravarPendentes();
+        FGrupoContatos.GravarPendentes();
+    }
+
+    // The position up to which every record's rows are written, of the records before `fim`.
+    int Escritos(int fim) const {
+        for (const TInsercaoEmGrupos* grupo : {&FGrupoEnderecos, &FGrupoContatos})
+            if (const int pendente = grupo->RegistroPendente(); pendente >= 0)
+                fim = std::min(fim, pendente);
         return fim;
     }
 
@@ -538,17 +549,28 @@ bool ImportarEmBlocos(TImportacao& importacao, TCacheLog& log, const TJSONArray&
         return false;
     const TCacheLog antes = log;
     TTransaction unidade(db);
-    int i = 0;
+    int i = 0, contados = 0;
+    // A record counts once its rows are all written, so that progress after a failure stops where it
+    // would record by record.
+    const auto contar = [&](int escritos) {
+        for (; contados < escritos; ++contados)
+            lido();
+    };
     try {
         while (i < json.length()) {
-            int fim = clientes.EmBlocos() ? clientes.Bloco(i) : i;
-            if (fim == i) {
-                importacao.Registro(i, [&] { clientes.Registro(i); });
-                ++fim;
+            const int fim = clientes.EmBlocos() ? clientes.Bloco(i) : i;
+            if (fim > i) {
+                i = fim;
+                contar(clientes.Escritos(i));
+                continue;
             }
-            for (; i < fim; ++i)
-                lido();
+            clientes.GravarPendentes();
+            contar(i);
+            importacao.Registro(i, [&] { clientes.Registro(i); });
+            contar(++i);
         }
+        clientes.GravarPendentes();
+        contar(i);
         unidade.Commit();
         return true;
     } catch (...) {

@@ -344,6 +344,10 @@ TEST_F(ImportClientesTest, NewCustomersWrittenTogetherMatchTheRecordByRecordImpo
          {}},
         {"unreadable record in the second block", {}, muitos(1500, -1, 1202), {"registro 1203:", "CONTATOS"}},
         {"refused address", {recusaEndereco}, muitos(1300, 1100), {"registro 1101:", "(rua recusada)"}},
+        {"refused address of the last record",
+         {recusaEndereco},
+         muitos(1301, 1300),
+         {"registro 1301:", "(rua recusada)"}},
         {"refused customer", {recusaCliente}, muitos(5), {"registro 3:", "(cliente recusado)"}},
     };
     for (const auto& caso : casos) {
