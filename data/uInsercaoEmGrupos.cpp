@@ -43,10 +43,14 @@ TComandosInsercao::TComandosInsercao(const QString& tabela, std::vector<const ch
             daLinha.push_back(FTextos[std::size_t(linha) * FColunas.size() + c].constData());
         FNomesGrupo.push_back(std::move(daLinha));
     }
+    for (const auto& daLinha : FNomesGrupo)
+        for (const char* nome : daLinha)
+            FNomesVazios.Set(nome, QVariant());
 }
 
 TInsercaoEmGrupos::TInsercaoEmGrupos(const TImportacao& importacao, const TComandosInsercao& comandos)
-    : FDb(importacao.Conexao()), FImportacao(&importacao), FComandos(comandos) {}
+    : FDb(importacao.Conexao()), FImportacao(&importacao), FComandos(comandos),
+      FGrupo(comandos.FNomesVazios) {}
 
 void TInsercaoEmGrupos::GravarGrupo() {
     try {

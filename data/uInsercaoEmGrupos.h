@@ -38,6 +38,9 @@ private:
     // changes once made, so their addresses stay.
     std::vector<std::vector<const char*>> FNomesGrupo;
     std::vector<QByteArray> FTextos;
+    // Every name of the group, in order, without values: a group's values then find their places
+    // at once from the first, instead of each new name being compared with those before it.
+    TParams FNomesVazios;
 };
 
 class TInsercaoEmGrupos final {
@@ -45,7 +48,8 @@ public:
     // The names a row's values go under, one a column in their order.
     using TNomes = std::vector<const char*>;
 
-    TInsercaoEmGrupos(TConnection& db, const TComandosInsercao& comandos) : FDb(db), FComandos(comandos) {}
+    TInsercaoEmGrupos(TConnection& db, const TComandosInsercao& comandos)
+        : FDb(db), FComandos(comandos), FGrupo(comandos.FNomesVazios) {}
     // Rows of several records of `importacao`, each added under its record's position: a row that
     // fails raises naming its record, as the import names a record's failure.
     TInsercaoEmGrupos(const TImportacao& importacao, const TComandosInsercao& comandos);
