@@ -103,11 +103,6 @@ void PercorrerRegistrosEmGrupos(TImportacao& importacao, const TJSONArray& json,
                                 TEscrita escrita, TInsercaoEmGrupos& insercao,
                                 const std::function<void(int posicao, const TJSONObject& registro)>& gravar) {
     TContadorLidos lidos(UpdateProgress);
-    int contados = 0;
-    const auto contarAte = [&](int registros) {
-        for (; contados < registros; ++contados)
-            lidos.Lido();
-    };
     // The records before the first whose rows are not all in.
     const auto gravados = [&](int ate) {
         const int pendente = insercao.RegistroPendente();
@@ -123,12 +118,12 @@ void PercorrerRegistrosEmGrupos(TImportacao& importacao, const TJSONArray& json,
                     importacao.Registro(posicao, [&] { insercao.Gravar(registro); });
                 else
                     importacao.NomearFalha(posicao, registro);
-                contarAte(gravados(posicao + 1));
+                lidos.LidosAte(gravados(posicao + 1));
             }
         });
     } catch (...) {
-        contarAte(gravados(posicao));
+        lidos.LidosAte(gravados(posicao));
         throw;
     }
-    contarAte(json.length());
+    lidos.LidosAte(json.length());
 }

@@ -45,10 +45,16 @@ TContadorLidos::~TContadorLidos() {
 }
 
 void TContadorLidos::Lido() {
+    ++FContados;
     if (!FAtivo)
         return;
     if (++FLidos >= MaxLidos) {
         ReportarProgresso(FLidos);
         FLidos = 0;
     }
+}
+
+void TContadorLidos::LidosAte(int registros) {
+    while (FContados < registros)
+        Lido();
 }

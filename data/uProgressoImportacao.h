@@ -28,8 +28,12 @@ public:
     TContadorLidos& operator=(const TContadorLidos&) = delete;
 
     void Lido();
+    // Counts as read every record before position `registros` not counted yet: for an import that
+    // counts a record only once its rows are in, which may be some records later.
+    void LidosAte(int registros);
 
 private:
     bool FAtivo;
-    int FLidos = 0;
+    int FLidos = 0;    // since the last report
+    int FContados = 0; // in all
 };

@@ -540,37 +540,33 @@ private:
 // A first download (no server customer stored yet) writes its new customers and their children
 // several rows a statement. Whatever fails undoes all of it: the array is then written again record
 // by record, which tells which record failed, and how, as it always did. Whether it was written;
-// `lido` counts each record written.
+// `lidos` counts each record written.
 bool ImportarEmBlocos(TImportacao& importacao, TCacheLog& log, const TJSONArray& json,
-                      std::optional<int> representante, const std::function<void()>& lido) {
+                      std::optional<int> representante, TContadorLidos& lidos) {
     TConnection& db = importacao.Conexao();
     TImportacaoClientes clientes(db, log, json, representante);
     if (!clientes.EmBlocos())
         return false;
     const TCacheLog antes = log;
     TTransaction unidade(db);
-    int i = 0, contados = 0;
+    int i = 0;
     // A record counts once its rows are all written, so that progress after a failure stops where it
     // would record by record.
-    const auto contar = [&](int escritos) {
-        for (; contados < escritos; ++contados)
-            lido();
-    };
     try {
         while (i < json.length()) {
             const int fim = clientes.EmBlocos() ? clientes.Bloco(i) : i;
             if (fim > i) {
                 i = fim;
-                contar(clientes.Escritos(i));
+                lidos.LidosAte(clientes.Escritos(i));
                 continue;
             }
             clientes.GravarPendentes();
-            contar(i);
+            lidos.LidosAte(i);
             importacao.Registro(i, [&] { clientes.Registro(i); });
-            contar(++i);
+            lidos.LidosAte(++i);
         }
         clientes.GravarPendentes();
-        contar(i);
+        lidos.LidosAte(i);
         unidade.Commit();
         return true;
     } catch (...) {
@@ -587,19 +583,13 @@ void ImportarClientes(TConnection& db, TCacheLog& log, const TJSONArray& json, b
                       std::optional<int> representante) {
     TImportacao importacao(db, "cliente", log);
     TContadorLidos lidos(UpdateProgress);
-    int contados = 0;
-    const auto lido = [&] {
-        lidos.Lido();
-        ++contados;
-    };
-    if (ImportarEmBlocos(importacao, log, json, representante, lido))
+    if (ImportarEmBlocos(importacao, log, json, representante, lidos))
         return;
     TImportacaoClientes clientes(db, log, json, representante);
     for (int i = 0; i < json.length(); ++i) {
         importacao.Registro(i, [&] { clientes.Registro(i); });
         // Progress already reported stays.
-        if (i >= contados)
-            lidos.Lido();
+        lidos.LidosAte(i + 1);
     }
 }
 
