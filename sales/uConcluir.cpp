@@ -76,6 +76,13 @@ TEdit* NovoTexto(QWidget* parent, const QString& nome, bool somenteLeitura) {
     return edit;
 }
 
+TDateEdit* NovaData(const QString& nome) {
+    auto* edit = new TDateEdit();
+    edit->setObjectName(nome);
+    edit->SetFontSize(16);
+    return edit;
+}
+
 // The focus leaves the edit being typed in, which commits its value.
 void TirarFoco(QWidget* janela) {
     if (QWidget* foco = QApplication::focusWidget(); foco && janela->isAncestorOf(foco))
@@ -253,11 +260,9 @@ void TfrmConcluir::CriarTela() {
     NovoCampo(linha, "Tipo de Pedido:", cbTpPedido);
 
     linha = NovaLinha();
-    edtEmissao = new TDateEdit();
-    edtEmissao->setObjectName("edtEmissao");
+    edtEmissao = NovaData("edtEmissao");
     NovoCampo(linha, "Emissão:", edtEmissao);
-    edtPrevEntrega = new TDateEdit();
-    edtPrevEntrega->setObjectName("edtPrevEntrega");
+    edtPrevEntrega = NovaData("edtPrevEntrega");
     NovoCampo(linha, "Prev. Entrega:", edtPrevEntrega, &lblPrevEntrega);
 
     linha = NovaLinha();
@@ -266,6 +271,7 @@ void TfrmConcluir::CriarTela() {
     NovoCampo(linha, "Tipo Frete:", cbTpFrete);
     cbPrioridade = new TCampoEscolha("Prioridade", {""});
     cbPrioridade->setObjectName("cbPrioridade");
+    cbPrioridade->setTextoVazio("Nenhuma");
     NovoCampo(linha, "Prioridade:", cbPrioridade);
 
     linha = NovaLinha();
