@@ -3,10 +3,9 @@
 #include "data/uMiniaturas.h"
 #include "data/udmGlobal.h"
 #include "library/fmx/Image.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/Exception.h"
 #include "sales/LogCategory.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -71,9 +70,10 @@ void TMiniaturasGaleria::Mostrar(TQKImage* imagem, qint64 codigo, TColunaMiniatu
     }
     FPendentes.insert(chave, {imagem});
     const quint64 geracao = FGeracao;
-    QtConcurrent::run([bytes, caixa] {
-        return Miniaturas::Reduzida(bytes, caixa);
-    }).then(this, [this, chave, geracao](const QImage& figura) { Entregar(chave, figura, geracao); });
+    Background::Run(
+        this, [bytes, caixa] { return Miniaturas::Reduzida(bytes, caixa); },
+        [this, chave, geracao](const QImage& figura) { Entregar(chave, figura, geracao); },
+        [this, chave, geracao](const QString&) { Entregar(chave, QImage(), geracao); });
 }
 
 void TMiniaturasGaleria::Entregar(const TChave& chave, const QImage& figura, quint64 geracao) {

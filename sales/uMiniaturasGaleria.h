@@ -3,7 +3,7 @@
 // ratio, on the thread pool, and kept in a small cache bounded in bytes. A control shows a plain
 // placeholder until its picture arrives; a result whose loader (the gallery) is gone, or that was
 // asked before the cache was emptied, is dropped. User-interface thread only; the decoding runs
-// on the pool with copies of the bytes.
+// on the pool, through the guarded background helper, with copies of the bytes.
 
 #include <QHash>
 #include <QImage>
