@@ -12,7 +12,6 @@
 #include "sales/uMiniaturasGaleria.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 
 namespace {
@@ -20,32 +19,13 @@ namespace {
 QByteArray FiguraJPEG(QSize tamanho) {
     QImage figura(tamanho, QImage::Format_RGB32);
     figura.fill(QColor(0x33, 0x99, 0x66));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    figura.save(&buffer, "JPG");
-    return bytes;
+    return Miniaturas::JPEG(figura);
 }
 
 } // namespace
 
 class GaleriaMiniaturas : public GaleriaFixture {
 protected:
-    // Runs the events until no thumbnail is on its way; false after five seconds.
-    bool Assentar() {
-        QElapsedTimer relogio;
-        relogio.start();
-        do {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (FGaleria->MiniaturasPendentes() == 0) {
-                QApplication::processEvents();
-                if (FGaleria->MiniaturasPendentes() == 0)
-                    return true;
-            }
-        } while (relogio.elapsed() < 5000);
-        return false;
-    }
-
     TQKHorzScrollBox* Faixa() { return FGaleria->findChild<TQKHorzScrollBox*>("refs"); }
 };
 
@@ -75,7 +55,7 @@ TEST_F(GaleriaMiniaturas, OnlyTilesInViewOrNearItGetTheirPicturesAndEachGetsItOn
     for (int i = 1; i <= 60; ++i)
         InserirReferencia(QString("R%1").arg(i, 3, 10, QChar('0')), "L1", 2);
     TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
-    ASSERT_TRUE(Assentar());
+    ASSERT_TRUE(AssentarMiniaturas());
     TQKHorzScrollBox* faixa = Faixa();
     const QList<TRefItem*> naFaixa = galeria->NaFaixa();
     ASSERT_EQ(naFaixa.size(), 60);
@@ -94,7 +74,7 @@ TEST_F(GaleriaMiniaturas, OnlyTilesInViewOrNearItGetTheirPicturesAndEachGetsItOn
 
     // Swiped to the end, the tiles now in view get theirs.
     faixa->Scroll(naFaixa.last()->X(), 0);
-    ASSERT_TRUE(Assentar());
+    ASSERT_TRUE(AssentarMiniaturas());
     const float inicio = float(faixa->ViewportPosition().x());
     EXPECT_EQ(esperando(inicio, inicio + faixa->Width()), QStringList());
 
@@ -102,7 +82,7 @@ TEST_F(GaleriaMiniaturas, OnlyTilesInViewOrNearItGetTheirPicturesAndEachGetsItOn
     galeria->SetClientSize(771, 1280);
     QApplication::processEvents();
     galeria->Abas().first()->setSelected(true);
-    ASSERT_TRUE(Assentar());
+    ASSERT_TRUE(AssentarMiniaturas());
     ASSERT_FALSE(galeria->Vertical().isEmpty());
     for (const TPadItem* pad : galeria->Vertical()) {
         EXPECT_FALSE(pad->EsperandoMiniatura()) << pad->FPadron.toStdString();
@@ -120,7 +100,7 @@ TEST_F(GaleriaMiniaturas, ATileDrawsItsPictureAtItsSizeOnTheScreenAndLaysItOutAs
         galeria->SetDisplayScale(escala);
         galeria->ListaRef().first()->LiberarMiniatura();
         galeria->ListaRef().first()->update();
-        ASSERT_TRUE(Assentar());
+        ASSERT_TRUE(AssentarMiniaturas());
         const TQKImage* imagem = galeria->ListaRef().first()->Image();
         ASSERT_FALSE(galeria->ListaRef().first()->EsperandoMiniatura());
         TQKImage cheia;
