@@ -29,6 +29,7 @@
 #include "sales/uAbaGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uImagensGaleria.h"
+#include "sales/uMiniaturasGaleria.h"
 #include "sales/uPopTabelaPrecos.h"
 #include "sales/uReferenciasGrupo.h"
 #include "sales/uResumoPedido.h"
@@ -47,12 +48,15 @@ namespace {
 
 constexpr float LarguraBotao = 45;
 constexpr float AlturaBotao = 44;
+// The decoded thumbnails kept for tiles that come back into view: a few screens' worth.
+constexpr qint64 LimiteMiniaturas = 12 << 20;
 
 } // namespace
 
 TfrmGaleria::TfrmGaleria(QWidget* AOwner) : TfrmPadrao(AOwner) {
     setObjectName("frmGaleria");
     SetCaption("Galeria");
+    FMiniaturas = new TMiniaturasGaleria(this, LimiteMiniaturas);
     CriarTela();
     FormCreate();
 }
@@ -549,6 +553,7 @@ void TfrmGaleria::FormResize(QObject* Sender) {
     if (FpopGrupo && FpopGrupo->isOpen())
         FpopGrupo->ClosePopup();
     TfrmPadrao::FormResize(Sender);
+    PedirMiniaturas();
 }
 
 void TfrmGaleria::FormClose(QObject* Sender, TCloseAction& Action) {
@@ -569,6 +574,7 @@ void TfrmGaleria::FormClose(QObject* Sender, TCloseAction& Action) {
     }
     LimparPad();
     LimparRefs();
+    FMiniaturas->Limpar();
     if (frmGaleria == this)
         frmGaleria = nullptr;
 }
@@ -594,6 +600,7 @@ void TfrmGaleria::LimparMemoria() {
     }
     LimparRefs();
     LimparPad();
+    FMiniaturas->Limpar();
     if (FPedido) {
         FPedido->Limpar();
         FPedido.reset();

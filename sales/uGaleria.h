@@ -30,6 +30,7 @@ class TLabel;
 class TLayout;
 class TListaCompra;
 class TListaCompraItem;
+class TMiniaturasGaleria;
 class TPadItem;
 class TPedido;
 class TPopTabelaPrecos;
@@ -228,6 +229,9 @@ public:
     const QString& Cache() const { return FCache; }
 
     TQKCheckImage* imgSelecao() const { return FimgSelecao; }
+    // Thumbnails asked for the tiles in view and not yet shown.
+    int MiniaturasPendentes() const;
+
     TQKImage* imgPadron() const { return FimgPadron; }
     TQKImage* imgRanking() const { return FimgRanking; }
     TQKImage* imgRankingCor() const { return FimgRankingCor; }
@@ -287,6 +291,10 @@ private:
     bool FecharPopupAberto();
 
     int ClienteRanking() const;
+    // Asks, once for however many tiles ask before it runs, for the thumbnails of the tiles in view
+    // and near it (MostrarMiniaturas).
+    void PedirMiniaturas();
+    void MostrarMiniaturas();
     void LimparRefs();
     void LimparPad();
     QString CodigoAba(const TRefItem* ref) const;
@@ -344,6 +352,8 @@ private:
     QPointF FMousePosition;
     QPointF FPanPagina;
     bool FSelecaoSemEvento = false;
+    TMiniaturasGaleria* FMiniaturas = nullptr;
+    bool FMiniaturasPedidas = false;
     bool FOrientacaoAplicada = false;
     // The order already ended (Concluir ran), and the window is on its way out.
     bool FConcluido = false;

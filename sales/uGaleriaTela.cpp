@@ -113,6 +113,7 @@ void TfrmGaleria::CriarReferencias() {
         if (info.GestureID == igiPan && (info.IsBegin() || info.IsEnd()))
             FRefsPan = QDateTime::currentDateTime();
     });
+    Frefs->SetOnViewportPositionChange([this](QObject*) { PedirMiniaturas(); });
 }
 
 void TfrmGaleria::CriarPadronizacoes() {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 
 // ---- The recording summary
@@ -191,6 +192,21 @@ TfrmGaleria* GaleriaFixture::AbrirGaleria(TTipoGaleria tipo, bool comTabela, QSi
 
 TPedido& GaleriaFixture::Pedido() {
     return *FGaleria->Pedido();
+}
+
+bool GaleriaFixture::AssentarMiniaturas() {
+    QElapsedTimer relogio;
+    relogio.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // A paint may ask for more: settled once a further round asks for none.
+        if (FGaleria->MiniaturasPendentes() == 0) {
+            QApplication::processEvents();
+            if (FGaleria->MiniaturasPendentes() == 0)
+                return true;
+        }
+    } while (relogio.elapsed() < 5000);
+    return false;
 }
 
 QStringList GaleriaFixture::Mensagens() {

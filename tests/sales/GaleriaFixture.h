@@ -53,6 +53,8 @@ protected:
     // shown offscreen at that size.
     TfrmGaleria* AbrirGaleria(TTipoGaleria tipo, bool comTabela = true, QSize tamanho = {1280, 771});
     TPedido& Pedido();
+    // Runs the events until the gallery has no thumbnail on its way; false after five seconds.
+    bool AssentarMiniaturas();
 
     // The message boxes shown so far (their texts), closed as they are read.
     QStringList Mensagens();
