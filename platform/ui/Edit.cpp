@@ -155,6 +155,9 @@ bool TEdit::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
         Ui::GuardEvent([this] { EditPressed(); });
         break;
+    case QEvent::MouseButtonRelease:
+        Ui::GuardEvent([this] { EditReleased(); });
+        break;
     case QEvent::KeyPress: {
         // Typing goes through KeyDown, so that every way of typing obeys the same rules;
         // keys that move the caret or select stay with the line editor.

@@ -66,8 +66,10 @@ protected:
     // The edit gained or lost the focus; the bases fire OnEnter and OnExit.
     virtual void DoEnter();
     virtual void DoExit();
-    // A press of the finger on the edit's text.
+    // A press of the finger on the edit's text, before the line editor puts the caret under it.
     virtual void EditPressed() {}
+    // The finger lifted from the edit's text, after the press placed the caret: the tap ends here.
+    virtual void EditReleased() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
