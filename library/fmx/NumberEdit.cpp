@@ -125,7 +125,12 @@ void TQKNumberEdit::ShowKeyboard() {
 
 void TQKNumberEdit::DoEnter() {
     TEdit::DoEnter();
-    ShowKeyboard();
+    // A tap or the screen's code opens the keypad; the focus Qt passes on by itself (the window
+    // activated with nothing focused, the focused control hidden) does not, or a keypad would
+    // open over whatever the representative is doing.
+    const Qt::FocusReason reason = EnterReason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason)
+        ShowKeyboard();
 }
 
 void TQKNumberEdit::EditPressed() {

@@ -147,6 +147,7 @@ bool TEdit::eventFilter(QObject* watched, QEvent* event) {
         return TControl::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
+        FEnterReason = static_cast<QFocusEvent*>(event)->reason();
         Ui::GuardEvent([this] { DoEnter(); });
         break;
     case QEvent::FocusOut:
