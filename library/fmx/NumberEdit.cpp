@@ -134,10 +134,15 @@ void TQKNumberEdit::DoEnter() {
 }
 
 void TQKNumberEdit::EditPressed() {
-    TQKVirtualNumPad* pad = TQKVirtualNumPad::Existing();
-    if (pad && pad->Target() != this && !FReadOnly) {
+    if (FReadOnly)
+        return;
+    // The keypad is made here when there is none yet: the edit may hold the focus without it (the
+    // window's activation gave it), and then this tap is the first that opens it.
+    TQKVirtualNumPad* pad = TQKVirtualNumPad::Instance();
+    if (pad->Target() != this) {
         TEdit::SetReadOnly(true);
         pad->Close();
+        pad->PlaceFor(this);
         TakeKeypad();
         FForceSelection = true;
     }
