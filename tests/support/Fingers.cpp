@@ -1,6 +1,7 @@
 #include "tests/support/Fingers.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -42,4 +43,18 @@ void TapWindow(QWidget& window, const QPointF& at) {
 void TapAsSystem(QWidget& widget, const QPoint& at) {
     QWidget* window = widget.window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget.mapTo(window, at));
+}
+
+TTeclasPostadas::TTeclasPostadas(QWidget& alvo) : FAlvo(alvo) {
+    FAlvo.installEventFilter(this);
+}
+
+void TTeclasPostadas::Postar() {
+    QCoreApplication::postEvent(&FAlvo, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+}
+
+bool TTeclasPostadas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &FAlvo && event->type() == QEvent::KeyPress)
+        ++FTratadas;
+    return false;
 }

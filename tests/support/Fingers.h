@@ -4,6 +4,7 @@
 
 #include "platform/ui/UiTypes.h"
 
+#include <QObject>
 #include <QPoint>
 
 class QWidget;
@@ -20,3 +21,20 @@ void TapWindow(QWidget& window, const QPointF& at);
 // the widget's window, spontaneous, so that Qt gives the focus on the press, scales the point by the
 // display's ratio and grabs the mouse until the release.
 void TapAsSystem(QWidget& widget, const QPoint& at);
+
+// Key presses posted to a widget as the windowing system posts them, counted as the event loop hands them
+// over: a screen that holds the user-interface thread, or waits in a loop of its own, lets none through
+// until it returns to the main loop.
+class TTeclasPostadas final : public QObject {
+public:
+    explicit TTeclasPostadas(QWidget& alvo);
+    void Postar();
+    int Tratadas() const { return FTratadas; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& FAlvo;
+    int FTratadas = 0;
+};
