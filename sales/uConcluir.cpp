@@ -376,18 +376,16 @@ void TfrmConcluir::ConectarEventos() {
     edtDescto->SetOnChange([this](QObject*) {
         if (FCarregando)
             return;
-        const double valor = edtDescto->Value();
-        Pedido().setDesconto(valor);
-        PedidoVendas().DefineDescontoResumo(valor);
+        Pedido().setDesconto(edtDescto->Value());
+        PedidoVendas().DefineDescontoResumo(Pedido().Desconto());
         UpdateComiss();
         UpdateFooter();
     });
     edtDesctoTab->SetOnChange([this](QObject*) {
         if (FCarregando)
             return;
-        const double valor = edtDesctoTab->Value();
-        Pedido().setDescontoTabela(valor);
-        PedidoVendas().DefineDescontoTabelaResumo(valor);
+        Pedido().setDescontoTabela(edtDesctoTab->Value());
+        PedidoVendas().DefineDescontoTabelaResumo(Pedido().DescontoTabela());
         UpdateComiss();
         UpdateFooter();
     });

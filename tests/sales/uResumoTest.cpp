@@ -282,7 +282,7 @@ TEST_F(ResumoTest, AdvanceReportsTheFirstFailingCard) {
     EXPECT_EQ(FecharMensagens(),
               QStringList{"Produto: R100 - Preto: O item não está na tabela de preços selecionada."});
 
-    // An amount discount above the price leaves the price below zero.
+    // An amount discount above the price: the price stops at zero and the card is refused as such.
     Resumo->Item(1)->setPrecos(10, 10, 0, 12, 0, 0, 0);
     Resumo->AvancarExecute(nullptr);
     EXPECT_EQ(FecharMensagens(),
