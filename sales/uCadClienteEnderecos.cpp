@@ -12,8 +12,10 @@
 #include "lookups/uPesquisaMembros.h"
 #include "platform/net/NetHTTPRequest.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/DeviceServices.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/LocationService.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/ScrollBox.h"
@@ -472,6 +474,34 @@ void TfrmCadCliente::tabLocalizacaoClick() {
     }));
 }
 
+void TfrmCadCliente::CentrarSemEndereco() {
+    TLocationService& sensor = DeviceServices::Location();
+    double latitude = 0;
+    double longitude = 0;
+    if (sensor.LastKnown(latitude, longitude)) {
+        FMapa->SetLocation({latitude, longitude});
+        return;
+    }
+    FMapa->SetLocation({TLocationService::CentroLatitude, TLocationService::CentroLongitude});
+    if (FEsperaPosicao)
+        return;
+    FEsperaPosicao = connect(&sensor, &TLocationService::LocationChanged, this, [this](double lat, double lng) {
+        if (FMarkers.isEmpty())
+            FMapa->SetLocation({lat, lng});
+        DesligarSensor();
+    });
+    if (!sensor.Active())
+        FLigouSensor = sensor.Start();
+}
+
+void TfrmCadCliente::DesligarSensor() {
+    disconnect(FEsperaPosicao);
+    FEsperaPosicao = {};
+    if (FLigouSensor)
+        DeviceServices::Location().Stop();
+    FLigouSensor = false;
+}
+
 void TfrmCadCliente::AplicarMarcadores(const QList<TLocalEndereco>& locais, bool falhou) {
     for (const TLocalEndereco& local : locais) {
         if (local.Latitude == 0)
@@ -489,6 +519,10 @@ void TfrmCadCliente::AplicarMarcadores(const QList<TLocalEndereco>& locais, bool
         if (FMarkers.size() == 1)
             FMapa->SetLocation(marca.Position);
     }
+    if (FMarkers.isEmpty())
+        CentrarSemEndereco();
+    else
+        DesligarSensor();
     HideInterminatedDialog();
     if (falhou) {
         MessageBoxSys("Erro ao buscar o endereço.", TMsgDlgType::mtError, mbOK);

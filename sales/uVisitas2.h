@@ -82,6 +82,8 @@ public:
     ~TfrmVisitas2() override;
 
     void setFiltros(bool Value);
+    // Lays the visible legend lines out in as many columns as show them whole.
+    void OrganizarLegenda();
     bool Filtros() const { return FFiltros; }
     void LayoutNenhum();
     void AjustarColunas();

@@ -136,6 +136,72 @@ TEST_F(ConsultaFinanceiroTest, TheCurrentAccountSendsOnlyTheDatesGivenAndShowsTh
 }
 
 
+// After a good answer with rows, a failing one (not the query's answer, or a refused request) leaves
+// the tab empty under the error: no titles, entries or totals of the earlier answer remain.
+TEST_F(ConsultaFinanceiroTest, AFailedAnswerEmptiesThePendingAndCurrentAccountTabs) {
+    QByteArray ruido(5 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < ruido.size(); ++i)
+        ruido[i] = char((i * 2654435761u) >> 13);
+    const struct {
+        const char* nome;
+        QByteArray corpo;
+        int status;
+    } falhas[] = {
+        {"html page", "<html><body><h1>502 Bad Gateway</h1></body></html>", 200},
+        {"empty object", "{}", 200},
+        {"empty array", "[]", 200},
+        {"rows of a wrong type", R"({"data":5,"saldo_ini":1,"resultados":"nenhum"})", 200},
+        {"rows that are not objects", R"({"data":"x","resultados":[1,"dois",null]})", 200},
+        {"5 MB of noise", ruido, 200},
+        {"refused", R"({"success":false})", 500},
+    };
+    TfrmConsulta& tela = Abrir();
+    const auto linhas = [](const TQKPageGrid* grade) { return grade->Data() ? grade->Data()->length() : 0; };
+
+    const QString boasPendencias = R"({"data":"17/12/2026 10:00","resultados":[{"NUMERO":"1","VALOR":100.5},)"
+                                   R"({"NUMERO":"2","VALOR":49.5}]})";
+    tela.Paginas()->SetActiveTab(tela.TabPendencias());
+    int antes = 0;
+    for (const auto& falha : falhas) {
+        SCOPED_TRACE(falha.nome);
+        tela.PendenciasExecute(boasPendencias);
+        ASSERT_EQ(linhas(tela.gridPendencias()), 2);
+        ASSERT_TRUE(tela.layPendenciasResumo()->Visible());
+        FGateway.Answer(Pendencias, falha.corpo, falha.status);
+        tela.btPendenciasPesquisarClick();
+        EXPECT_EQ(EsperarMensagens(), QStringList{TfrmConsulta::FalhaConsulta});
+        EXPECT_TRUE(EsperarPosts(Pendencias, ++antes));
+        EXPECT_EQ(linhas(tela.gridPendencias()), 0);
+        EXPECT_FALSE(tela.gridPendencias()->Visible());
+        EXPECT_FALSE(tela.layPendenciasResumo()->Visible());
+        EXPECT_TRUE(tela.lblPendenciasDuplicatas()->Text().isEmpty());
+        EXPECT_TRUE(tela.lblPendenciasTotal()->Text().isEmpty());
+        EXPECT_TRUE(tela.lblPendenciasNenhum()->Visible());
+    }
+
+    const QString boaConta = R"({"saldo_ini":"1.234,56","saldo_fim":"2.000,00","credito":"800,00",)"
+                             R"("debito":"34,56","resultados":[{"DATA":"01/12/2026","CREDITO":800}]})";
+    tela.Paginas()->SetActiveTab(tela.tabContaCorrente());
+    antes = 0;
+    for (const auto& falha : falhas) {
+        SCOPED_TRACE(falha.nome);
+        tela.ContaCorrenteExecute(boaConta);
+        ASSERT_EQ(linhas(tela.gridContaCorrente()), 1);
+        ASSERT_TRUE(tela.layContaCorrenteResumo()->Visible());
+        FGateway.Answer(ContaCorrente, falha.corpo, falha.status);
+        tela.btContaCorrentePesquisarClick();
+        EXPECT_EQ(EsperarMensagens(), QStringList{TfrmConsulta::FalhaConsulta});
+        EXPECT_TRUE(EsperarPosts(ContaCorrente, ++antes));
+        EXPECT_EQ(linhas(tela.gridContaCorrente()), 0);
+        EXPECT_FALSE(tela.gridContaCorrente()->Visible());
+        EXPECT_FALSE(tela.layContaCorrenteResumo()->Visible());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(tela.lblContaCorrente(i)->Text(), "0,00") << i;
+        EXPECT_TRUE(tela.lblContaCorrenteNenhum()->Visible());
+    }
+}
+
+
 // The demo gateway answers the three money queries for the world's own customer.
 TEST_F(ConsultaFinanceiroTest, TheDemoWorldAnswersTheMoneyTabs) {
     const TDemoRecord& demo = Mundo().Empresas().first().Tabela("clientes").Records.first();
