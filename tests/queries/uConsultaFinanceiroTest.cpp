@@ -14,6 +14,8 @@
 #include "tests/support/Mensagens.h"
 #include "tools/demo_world/DemoWorld.h"
 
+#include <functional>
+
 namespace {
 
 const QString Situacao = QStringLiteral("clientes/situacao_completa");
@@ -156,48 +158,52 @@ TEST_F(ConsultaFinanceiroTest, AFailedAnswerEmptiesThePendingAndCurrentAccountTa
         {"refused", R"({"success":false})", 500},
     };
     TfrmConsulta& tela = Abrir();
-    const auto linhas = [](const TQKPageGrid* grade) { return grade->Data() ? grade->Data()->length() : 0; };
-
-    const QString boasPendencias = R"({"data":"17/12/2026 10:00","resultados":[{"NUMERO":"1","VALOR":100.5},)"
-                                   R"({"NUMERO":"2","VALOR":49.5}]})";
-    tela.Paginas()->SetActiveTab(tela.TabPendencias());
-    int antes = 0;
-    for (const auto& falha : falhas) {
-        SCOPED_TRACE(falha.nome);
-        tela.PendenciasExecute(boasPendencias);
-        ASSERT_EQ(linhas(tela.gridPendencias()), 2);
-        ASSERT_TRUE(tela.layPendenciasResumo()->Visible());
-        FGateway.Answer(Pendencias, falha.corpo, falha.status);
-        tela.btPendenciasPesquisarClick();
-        EXPECT_EQ(EsperarMensagens(), QStringList{TfrmConsulta::FalhaConsulta});
-        EXPECT_TRUE(EsperarPosts(Pendencias, ++antes));
-        EXPECT_EQ(linhas(tela.gridPendencias()), 0);
-        EXPECT_FALSE(tela.gridPendencias()->Visible());
-        EXPECT_FALSE(tela.layPendenciasResumo()->Visible());
-        EXPECT_TRUE(tela.lblPendenciasDuplicatas()->Text().isEmpty());
-        EXPECT_TRUE(tela.lblPendenciasTotal()->Text().isEmpty());
-        EXPECT_TRUE(tela.lblPendenciasNenhum()->Visible());
-    }
-
-    const QString boaConta = R"({"saldo_ini":"1.234,56","saldo_fim":"2.000,00","credito":"800,00",)"
-                             R"("debito":"34,56","resultados":[{"DATA":"01/12/2026","CREDITO":800}]})";
-    tela.Paginas()->SetActiveTab(tela.tabContaCorrente());
-    antes = 0;
-    for (const auto& falha : falhas) {
-        SCOPED_TRACE(falha.nome);
-        tela.ContaCorrenteExecute(boaConta);
-        ASSERT_EQ(linhas(tela.gridContaCorrente()), 1);
-        ASSERT_TRUE(tela.layContaCorrenteResumo()->Visible());
-        FGateway.Answer(ContaCorrente, falha.corpo, falha.status);
-        tela.btContaCorrentePesquisarClick();
-        EXPECT_EQ(EsperarMensagens(), QStringList{TfrmConsulta::FalhaConsulta});
-        EXPECT_TRUE(EsperarPosts(ContaCorrente, ++antes));
-        EXPECT_EQ(linhas(tela.gridContaCorrente()), 0);
-        EXPECT_FALSE(tela.gridContaCorrente()->Visible());
-        EXPECT_FALSE(tela.layContaCorrenteResumo()->Visible());
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(tela.lblContaCorrente(i)->Text(), "0,00") << i;
-        EXPECT_TRUE(tela.lblContaCorrenteNenhum()->Visible());
+    // Each tab: its route, a good answer of two rows, how it is searched and answered, its parts, and
+    // the summary texts of an empty tab.
+    const struct {
+        TTabItem* aba;
+        QString rota;
+        QString boa;
+        std::function<void()> pesquisar;
+        std::function<void(const QString&)> responder;
+        TQKPageGrid* grade;
+        TControl* resumo;
+        TText* nenhum;
+        QList<TLabel*> rotulos;
+        QString vazio;
+    } abas[] = {
+        {tela.TabPendencias(), Pendencias,
+         R"({"data":"17/12/2026 10:00","resultados":[{"NUMERO":"1","VALOR":100.5},{"NUMERO":"2","VALOR":49.5}]})",
+         [&] { tela.btPendenciasPesquisarClick(); }, [&](const QString& r) { tela.PendenciasExecute(r); },
+         tela.gridPendencias(), tela.layPendenciasResumo(), tela.lblPendenciasNenhum(),
+         {tela.lblPendenciasDuplicatas(), tela.lblPendenciasData(), tela.lblPendenciasTotal()}, QString()},
+        {tela.tabContaCorrente(), ContaCorrente,
+         R"({"saldo_ini":"1.234,56","saldo_fim":"2.000,00","credito":"800,00","debito":"34,56",)"
+         R"("resultados":[{"DATA":"01/12/2026","CREDITO":800},{"DATA":"02/12/2026","DEBITO":34.56}]})",
+         [&] { tela.btContaCorrentePesquisarClick(); }, [&](const QString& r) { tela.ContaCorrenteExecute(r); },
+         tela.gridContaCorrente(), tela.layContaCorrenteResumo(), tela.lblContaCorrenteNenhum(),
+         {tela.lblContaCorrente(0), tela.lblContaCorrente(1), tela.lblContaCorrente(2), tela.lblContaCorrente(3)},
+         "0,00"},
+    };
+    for (const auto& aba : abas) {
+        tela.Paginas()->SetActiveTab(aba.aba);
+        int antes = 0;
+        for (const auto& falha : falhas) {
+            SCOPED_TRACE((aba.rota + " / " + falha.nome).toStdString());
+            aba.responder(aba.boa);
+            ASSERT_EQ(aba.grade->Data() ? aba.grade->Data()->length() : 0, 2);
+            ASSERT_TRUE(aba.resumo->Visible());
+            FGateway.Answer(aba.rota, falha.corpo, falha.status);
+            aba.pesquisar();
+            EXPECT_EQ(EsperarMensagens(), QStringList{TfrmConsulta::FalhaConsulta});
+            EXPECT_TRUE(EsperarPosts(aba.rota, ++antes));
+            EXPECT_TRUE(!aba.grade->Data() || aba.grade->Data()->length() == 0);
+            EXPECT_FALSE(aba.grade->Visible());
+            EXPECT_FALSE(aba.resumo->Visible());
+            for (const TLabel* rotulo : aba.rotulos)
+                EXPECT_EQ(rotulo->Text(), aba.vazio) << rotulo->objectName().toStdString();
+            EXPECT_TRUE(aba.nenhum->Visible());
+        }
     }
 }
 
