@@ -1,8 +1,8 @@
 # Run as a test: cmake -DSOURCE_DIR=<repository> -DFOLDERS="platform;library;..." -P CheckLayering.cmake
 #
-# A folder may include only itself and the folders listed before it; a program's main.cpp, which wires
-# the whole application together, is no part of its folder's library and is not checked. Fails naming
-# each include that reaches up.
+# A folder may include only itself and the folders listed before it; the executable's main block, which
+# wires the whole application together, is checked too: it lives in the top folder. Fails naming each
+# include that reaches up.
 cmake_minimum_required(VERSION 3.25)
 
 set(failures "")
@@ -11,7 +11,6 @@ math(EXPR last "${count} - 1")
 foreach(rank RANGE ${last})
     list(GET FOLDERS ${rank} folder)
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     foreach(source IN LISTS sources)
         file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
         foreach(line IN LISTS includes)

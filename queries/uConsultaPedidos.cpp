@@ -29,9 +29,7 @@
 #include "shell/uCampoData.h"
 #include "shell/uCampoEscolha.h"
 
-#include <QFutureWatcher>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
 QPointer<TfrmConsulta> frmConsulta;
 
@@ -498,12 +496,9 @@ void TfrmConsulta::Consultar(const QString& caminho, const QStringList& campos,
                              std::function<void()> semSessao) {
     const int consulta = ++FConsulta;
     const QString gateway = dmSincronia ? dmSincronia->FConfig.getGatewayUtilizar() : QString();
-    auto* espera = new QFutureWatcher<QString>(this);
-    connect(espera, &QFutureWatcherBase::finished, this, [=, this] {
-        espera->deleteLater();
+    const auto comSessao = [=, this](const QString& sessao) {
         if (consulta != FConsulta)
             return;
-        const QString sessao = espera->result();
         Ui::GuardEvent([&] {
             if (sessao.isEmpty()) {
                 semSessao();
@@ -535,11 +530,13 @@ void TfrmConsulta::Consultar(const QString& caminho, const QStringList& campos,
                 falha();
             }
         });
-    });
-    // The session request may take long; it runs on a pool task while the busy overlay turns.
-    espera->setFuture(QtConcurrent::run([gateway] {
-        return dmServices && !gateway.isEmpty() ? SessaoDoGateway(dmServices->Request, gateway) : QString();
-    }));
+    };
+    // The session request may take long; it comes in the background while the busy overlay turns.
+    if (dmServices && !gateway.isEmpty())
+        dmServices->Sessao(this, comSessao);
+    else
+        QMetaObject::invokeMethod(
+            this, [comSessao] { comSessao(QString()); }, Qt::QueuedConnection);
 }
 
 void TfrmConsulta::FalhaTab(TText* nenhum) {

@@ -9,6 +9,7 @@
 #include "library/uDialogs.h"
 #include "library/uProxyConfig.h"
 #include "platform/net/NetHTTPRequest.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/DataFolder.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DeviceServices.h"
@@ -18,10 +19,6 @@
 #include "queries/uPedidoServidor.h"
 #include "queries/uValoresConsulta.h"
 #include "server/uDmServices.h"
-
-#include <QApplication>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 QString TfrmConsulta::ArquivoPedido() {
     return DataFolder::Reports() + "Pedido.pdf";
@@ -45,11 +42,9 @@ void TfrmConsulta::acImprimirExecute() {
     // One download at a time: the button comes back when this one ends.
     FbtImprimir->setEnabled(false);
     ShowInterminatedDialog(MainLayout(), "Aguarde. Gerando pedido para impressão.");
-    const QPointer<TfrmConsulta> self = this;
-    auto* espera = new QFutureWatcher<QString>(this);
-    connect(espera, &QFutureWatcherBase::finished, this, [this, espera, arquivo = pedido.Arquivo] {
-        espera->deleteLater();
-        const QString erro = espera->result();
+    // The task reaches the window only through deliveries that run while it stands.
+    const QPointer<QObject> guarda = this;
+    const auto terminar = [this, arquivo = pedido.Arquivo](const QString& erro) {
         Ui::GuardEvent([&] {
             FbtImprimir->setEnabled(true);
             HideInterminatedDialog();
@@ -60,33 +55,31 @@ void TfrmConsulta::acImprimirExecute() {
             if (!DeviceServices::Shell().OpenFile(arquivo))
                 MessageBoxSys("Não foi possível abrir o arquivo " + arquivo, TMsgDlgType::mtError, mbOK);
         });
-    });
+    };
     // The task's own request, through the proxy as it stands now, read here on the user-interface thread.
-    espera->setFuture(QtConcurrent::run([self, gateway, pedido, proxy = ProxyAtual()]() mutable -> QString {
-        TNetHTTPClient cliente;
-        cliente.SetProxy(proxy);
-        TQKNetHTTPRequest request(&cliente);
-        pedido.Sessao = SessaoDoGateway(request, gateway);
-        if (pedido.Sessao.isEmpty())
-            return FalhaConsulta;
-        try {
-            BaixarPedidoServidor(request, pedido, [self] {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self] {
-                        if (self)
-                            Ui::GuardEvent(
-                                [&] { ShowInterminatedDialog(self->MainLayout(), "Aguarde. Imprimindo."); });
-                    },
-                    Qt::QueuedConnection);
-            });
-        } catch (const Exception& e) {
-            qCWarning(lcQueries) << "Pedido do servidor não impresso:" << e.Message();
-            return e.Message();
-        } catch (const std::exception& e) {
-            qCWarning(lcQueries) << "Pedido do servidor não impresso:" << e.what();
-            return QStringLiteral("Falha ao gerar o pedido. Erro ao conectar com o servidor.");
-        }
-        return QString();
-    }));
+    Background::Run(
+        this,
+        [this, guarda, gateway, pedido, proxy = ProxyAtual()]() mutable -> QString {
+            TNetHTTPClient cliente;
+            cliente.SetProxy(proxy);
+            TQKNetHTTPRequest request(&cliente);
+            pedido.Sessao = SessaoDoGateway(request, gateway);
+            if (pedido.Sessao.isEmpty())
+                return FalhaConsulta;
+            try {
+                BaixarPedidoServidor(request, pedido, [this, guarda] {
+                    Background::Deliver(guarda, [this] {
+                        Ui::GuardEvent([&] { ShowInterminatedDialog(MainLayout(), "Aguarde. Imprimindo."); });
+                    });
+                });
+            } catch (const Exception& e) {
+                qCWarning(lcQueries) << "Pedido do servidor não impresso:" << e.Message();
+                return e.Message();
+            } catch (const std::exception& e) {
+                qCWarning(lcQueries) << "Pedido do servidor não impresso:" << e.what();
+                return QStringLiteral("Falha ao gerar o pedido. Erro ao conectar com o servidor.");
+            }
+            return QString();
+        },
+        terminar, terminar);
 }

@@ -11,6 +11,7 @@
 #include "library/uFuncoesTela.h"
 #include "lookups/uPesquisaMembros.h"
 #include "platform/net/NetHTTPRequest.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DeviceServices.h"
 #include "platform/ui/Edit.h"
@@ -24,10 +25,6 @@
 #include "sales/LogCategory.h"
 #include "sales/uCadCliente.h"
 #include "server/uDmServices.h"
-
-#include <QCoreApplication>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -437,7 +434,6 @@ void TfrmCadCliente::CriarLocalizacao() {
 
 void TfrmCadCliente::tabLocalizacaoClick() {
     ShowInterminatedDialog(MainLayout(), "Aguarde. Carregando marcadores.");
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (TMapMarker* marker : FMarkers)
         FMapa->RemoveMarker(marker);
     FMarkers.clear();
@@ -462,16 +458,16 @@ void TfrmCadCliente::tabLocalizacaoClick() {
         dmGlobal->ConfigProxy(modelo);
     const TProxySettings proxy = configuracao.Proxy();
     const QString base = GeocodificacaoURL();
-    auto* watcher = new QFutureWatcher<std::pair<QList<TLocalEndereco>, bool>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const auto [resultado, ok] = watcher->result();
-        Ui::GuardEvent([&] { AplicarMarcadores(resultado, !ok); });
-    });
-    watcher->setFuture(QtConcurrent::run([locais, base, proxy]() mutable {
-        const bool ok = Geocodificar(locais, base, proxy);
-        return std::make_pair(locais, ok);
-    }));
+    Background::Run(
+        this,
+        [locais, base, proxy]() mutable {
+            const bool ok = Geocodificar(locais, base, proxy);
+            return std::make_pair(locais, ok);
+        },
+        [this](const std::pair<QList<TLocalEndereco>, bool>& resultado) {
+            Ui::GuardEvent([&] { AplicarMarcadores(resultado.first, !resultado.second); });
+        },
+        [this](const QString&) { Ui::GuardEvent([&] { AplicarMarcadores({}, true); }); });
 }
 
 void TfrmCadCliente::CentrarSemEndereco() {

@@ -14,7 +14,6 @@
 #include "lookups/uPesquisaMembros.h"
 #include "platform/db/Query.h"
 #include "platform/sys/Exception.h"
-#include "platform/sys/UiThread.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlowLayout.h"
@@ -29,7 +28,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QThreadPool>
 #include <cmath>
 
 QPointer<TfrmConcluir> frmConcluir;
@@ -823,31 +821,17 @@ void TfrmConcluir::SalvarPedido() {
 }
 
 void TfrmConcluir::EnviarProntaEntrega() {
-    const QPointer<TfrmConcluir> self = this;
-    TPedido* pedido = &Pedido();
-    const QPointer<TLayout> layout = MainLayout();
-    QThreadPool::globalInstance()->start([self, pedido, layout] {
-        UiThread::Synchronize([&] {
-            if (!self)
-                return;
-            self->btConcluir->SetEnabled(true);
-            ShowInterminatedDialog(layout, "Aguarde. Gerando protocolo de pronta entrega.");
-        });
-        bool aceito = false;
-        if (self && layout)
-            aceito = dmServices->InserirProtocoloProntaEntrega(*pedido, layout);
-        UiThread::Synchronize([&] {
-            if (!self)
-                return;
-            self->FOcupado = false;
-            if (!aceito)
-                return;
-            Ui::GuardEvent([&] {
-                TPedidoVendas& vendas = PedidoVendas();
-                if (vendas.Tipo() == TTipoGaleria::tgProntaEntrega)
-                    vendas.SetTipo(TTipoGaleria::tgPedido);
-                self->Encerrar();
-            });
+    btConcluir->SetEnabled(true);
+    ShowInterminatedDialog(MainLayout(), "Aguarde. Gerando protocolo de pronta entrega.");
+    dmServices->EnviarProntaEntrega(Pedido(), MainLayout(), this, [this](bool aceito) {
+        FOcupado = false;
+        if (!aceito)
+            return;
+        Ui::GuardEvent([&] {
+            TPedidoVendas& vendas = PedidoVendas();
+            if (vendas.Tipo() == TTipoGaleria::tgProntaEntrega)
+                vendas.SetTipo(TTipoGaleria::tgPedido);
+            Encerrar();
         });
     });
 }
@@ -881,8 +865,8 @@ void TfrmConcluir::UpdateKBBounds() {
         const QRectF controle(foco->mapTo(this, QPoint(0, 0)), foco->size());
         if (controle.intersects(FKBBounds) && controle.bottom() > FKBBounds.top()) {
             FNeedOffset = true;
+            // The content takes the spacer's height at once, so the view can move down by it right away.
             FEspacoTeclado->SetHeight(std::max(0.0, FKBBounds.height()));
-            QCoreApplication::processEvents();
             const QPointF vista = scrDados->ViewportPosition();
             scrDados->SetViewportPosition(
                 QPointF(vista.x(), vista.y() + controle.bottom() - FKBBounds.top()));

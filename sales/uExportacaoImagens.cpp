@@ -9,13 +9,12 @@
 #include "library/uDialogs.h"
 #include "library/uFuncoesTela.h"
 #include "platform/db/DBConnection.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/UiThread.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
 #include "sales/uExportacaoArquivos.h"
-
-#include <QCoreApplication>
-#include <QtConcurrent/QtConcurrentRun>
 
 QPointer<TfrmExportacaoImagens> frmExportacaoImagens;
 
@@ -157,29 +156,23 @@ void TfrmExportacaoImagens::Exportar(bool pDetalhes) {
 
     FExportando = true;
     ShowInterminatedDialog(MainLayout(), "Exportando imagens.");
-    const QPointer<TfrmExportacaoImagens> janela(this);
-    QObject* ui = QCoreApplication::instance();
-    (void)QtConcurrent::run([pedido, janela, ui] {
-        const auto faltando = [ui](const QString& caminho) {
-            QMetaObject::invokeMethod(
-                ui,
-                [caminho] {
+    Background::Run(
+        this,
+        [pedido] {
+            // A missing video is said at once, whether or not the window still stands.
+            return ExportarArquivos(pedido, [](const QString& caminho) {
+                UiThread::Queue([caminho] {
                     MessageBoxSys("Arquivo de vídeo não encontrado.\n\rCaminho: " + caminho,
                                   TMsgDlgType::mtInformation, mbOK);
-                },
-                Qt::QueuedConnection);
-        };
-        const TResultadoExportacao resultado = ExportarArquivos(pedido, faltando);
-        QMetaObject::invokeMethod(
-            ui,
-            [janela, resultado] {
-                if (janela)
-                    janela->Concluir(resultado);
-                else
-                    HideInterminatedDialog();
-            },
-            Qt::QueuedConnection);
-    });
+                });
+            });
+        },
+        [this](const TResultadoExportacao& resultado) { Concluir(resultado); },
+        [this](const QString& falha) {
+            TResultadoExportacao resultado;
+            resultado.Erro = falha;
+            Concluir(resultado);
+        });
 }
 
 void TfrmExportacaoImagens::Concluir(const TResultadoExportacao& resultado) {
@@ -195,6 +188,9 @@ void TfrmExportacaoImagens::Concluir(const TResultadoExportacao& resultado) {
 }
 
 void TfrmExportacaoImagens::FormClose(QObject* Sender, TCloseAction& Action) {
+    // The files keep being written without the window, whose busy overlay goes with it.
+    if (FExportando)
+        HideInterminatedDialog();
     TfrmFila::FormClose(Sender, Action);
     if (frmExportacaoImagens == this)
         frmExportacaoImagens = nullptr;

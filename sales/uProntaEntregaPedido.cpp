@@ -24,8 +24,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlowLayout.h"
-#include "platform/ui/Rectangle.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFont.h"
 #include "sales/LogCategory.h"
@@ -499,14 +499,27 @@ void TfrmProntaEntregaPedido::Pesquisar() {
     filtroProntaEntrega->Mostrar(false);
     LimparProntaEntrega();
     ShowInterminatedDialog(MainLayout(), "Aguarde. Consultando Pronta Entrega.");
+    const int consulta = ++FConsulta;
+    FConsultando = true;
     try {
-        const QString sessao = dmServices->Sessao();
-        if (sessao.isEmpty()) {
-            FalhaConsulta();
-            return;
-        }
+        // The session comes in the background; the screen keeps taking the user's touches meanwhile.
+        dmServices->Sessao(this, [this, consulta](const QString& sessao) {
+            if (consulta == FConsulta)
+                Ui::GuardEvent([&] { Consultar(consulta, sessao); });
+        });
+    } catch (const std::exception& e) {
+        NaoEnviada(e);
+    }
+}
+
+void TfrmProntaEntregaPedido::Consultar(int consulta, const QString& sessao) {
+    if (sessao.isEmpty()) {
+        FalhaConsulta();
+        ConsultaTerminada();
+        return;
+    }
+    try {
         const QString gateway = dmSincronia->FConfig.getGatewayUtilizar();
-        const int consulta = ++FConsulta;
         const QPointer<TfrmProntaEntregaPedido> self = this;
         TWebservice& service = dmServices->Service();
         service.Clear(gateway);
@@ -532,15 +545,18 @@ void TfrmProntaEntregaPedido::Pesquisar() {
                 self->ConsultaTerminada();
             });
         };
-        FConsultando = true;
         service.post(gateway + "prontaentrega/consultar?sessao=" + UrlEncoding::Encode(sessao));
         CarregarReferencias();
     } catch (const std::exception& e) {
-        qCWarning(lcSales) << "Consulta de pronta entrega não enviada:" << e.what();
-        ++FConsulta;
-        FConsultando = false;
-        FalhaConsulta();
+        NaoEnviada(e);
     }
+}
+
+void TfrmProntaEntregaPedido::NaoEnviada(const std::exception& e) {
+    qCWarning(lcSales) << "Consulta de pronta entrega não enviada:" << e.what();
+    ++FConsulta;
+    FConsultando = false;
+    FalhaConsulta();
 }
 
 void TfrmProntaEntregaPedido::OnConsultaErro() {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QSet>
+#include <exception>
 
 class TAction;
 class TEdit;
@@ -152,6 +153,10 @@ private:
                       std::function<void()> escolher);
     void LimparProntaEntrega();
     void MostrarNenhum();
+    // The query itself, once the session of the query of that number has come (empty: none).
+    void Consultar(int consulta, const QString& sessao);
+    // The query could not be sent: it ends here, with the failure message.
+    void NaoEnviada(const std::exception& e);
     void FalhaConsulta();
     void ConsultaTerminada();
     void CarregarReferencias();

@@ -530,13 +530,31 @@ QStringList TfrmVisitas2::CamposUsuario() const {
             "preposto=" + QString::number(config.FPreposto.FCodigo)};
 }
 
-QString TfrmVisitas2::Sessao() {
-    const QString sessao = dmServices ? dmServices->Sessao() : QString();
-    if (sessao.isEmpty()) {
+void TfrmVisitas2::ComSessao(std::function<void(const QString& sessao)> consultar) {
+    const int consulta = ++FConsulta;
+    const auto falhou = [] {
         HideInterminatedDialog();
         MessageBoxSys(FalhaConsulta, TMsgDlgType::mtError, mbOK);
+    };
+    try {
+        if (!dmServices)
+            throw Exception("O módulo de serviços não foi criado.");
+        const auto comSessao = [this, consulta, consultar = std::move(consultar),
+                                falhou](const QString& sessao) {
+            if (consulta != FConsulta)
+                return;
+            Ui::GuardEvent([&] {
+                if (sessao.isEmpty())
+                    falhou();
+                else
+                    consultar(sessao);
+            });
+        };
+        dmServices->Sessao(this, comSessao);
+    } catch (const std::exception& e) {
+        qCWarning(lcSales) << "Sessão da consulta de visitas não pedida:" << e.what();
+        falhou();
     }
-    return sessao;
 }
 
 void TfrmVisitas2::Preparar(const QString& caminho, const QStringList& campos, int tempo,
@@ -571,20 +589,20 @@ void TfrmVisitas2::btClientesProximosPesquisarClick() {
     }
     setFiltros(false);
     ShowInterminatedDialog(MainLayout(), "Aguarde. Consultando clientes.");
-    try {
-        const QString sessao = Sessao();
-        if (sessao.isEmpty())
-            return;
-        LayoutNenhum();
-        QStringList campos = CamposUsuario();
-        campos << "latAtual=" + NumeroPonto(FLatitudeAtual, 14) << "longAtual=" + NumeroPonto(FLongitudeAtual, 14)
-               << "proximidade=" + NumeroPonto(FtbProximidade->Value(), 1);
-        Preparar("clientes/listarlocalizacao?sessao=" + sessao, campos, TempoProximos,
-                 &TfrmVisitas2::ClientesProximosExecute);
-    } catch (const Exception& e) {
-        HideInterminatedDialog();
-        MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
-    }
+    ComSessao([this](const QString& sessao) {
+        try {
+            LayoutNenhum();
+            QStringList campos = CamposUsuario();
+            campos << "latAtual=" + NumeroPonto(FLatitudeAtual, 14)
+                   << "longAtual=" + NumeroPonto(FLongitudeAtual, 14)
+                   << "proximidade=" + NumeroPonto(FtbProximidade->Value(), 1);
+            Preparar("clientes/listarlocalizacao?sessao=" + sessao, campos, TempoProximos,
+                     &TfrmVisitas2::ClientesProximosExecute);
+        } catch (const Exception& e) {
+            HideInterminatedDialog();
+            MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
+        }
+    });
 }
 
 namespace {
@@ -655,25 +673,24 @@ void TfrmVisitas2::btPesquisarVisitasClick() {
     setFiltros(false);
     MostrarMapa(false);
     ShowInterminatedDialog(MainLayout(), "Aguarde. Consultando visitas.");
-    try {
-        const QString sessao = Sessao();
-        if (sessao.isEmpty())
-            return;
-        const bool relatorio = FcbTipoVisita->ItemIndex() == tvRelatorio;
-        FlayRelVisitas->SetVisible(relatorio);
-        FlblVisitaNenhum->SetVisible(FlayRelVisitas->Visible() && FRecords == 0);
-        FdotVisitas->SetVisible(FlayRelVisitas->Visible());
-        QStringList campos = CamposUsuario();
-        campos << "grupo=" + FedtGrupoVisitas->TagString() << "regiao=" + FedtRegiaoVisitas->TagString()
-               << "tipo=" + QString::number(FcbTipoVisita->ItemIndex())
-               << "inicio=" + FedtVisitasInicio->Date().toString("yyyy-MM-dd")
-               << "fim=" + FedtVisitasFim->Date().toString("yyyy-MM-dd");
-        Preparar("visitas/listarvisitas?sessao=" + sessao, campos, 0, &TfrmVisitas2::VisitasExecute);
-    } catch (const Exception& e) {
-        qCWarning(lcSales) << "Consulta de visitas não enviada:" << e.Message();
-        HideInterminatedDialog();
-        MessageBoxSys(FalhaConsulta, TMsgDlgType::mtError, mbOK);
-    }
+    QStringList campos = CamposUsuario();
+    campos << "grupo=" + FedtGrupoVisitas->TagString() << "regiao=" + FedtRegiaoVisitas->TagString()
+           << "tipo=" + QString::number(FcbTipoVisita->ItemIndex())
+           << "inicio=" + FedtVisitasInicio->Date().toString("yyyy-MM-dd")
+           << "fim=" + FedtVisitasFim->Date().toString("yyyy-MM-dd");
+    ComSessao([this, campos](const QString& sessao) {
+        try {
+            const bool relatorio = FcbTipoVisita->ItemIndex() == tvRelatorio;
+            FlayRelVisitas->SetVisible(relatorio);
+            FlblVisitaNenhum->SetVisible(FlayRelVisitas->Visible() && FRecords == 0);
+            FdotVisitas->SetVisible(FlayRelVisitas->Visible());
+            Preparar("visitas/listarvisitas?sessao=" + sessao, campos, 0, &TfrmVisitas2::VisitasExecute);
+        } catch (const Exception& e) {
+            qCWarning(lcSales) << "Consulta de visitas não enviada:" << e.Message();
+            HideInterminatedDialog();
+            MessageBoxSys(FalhaConsulta, TMsgDlgType::mtError, mbOK);
+        }
+    });
 }
 
 void TfrmVisitas2::VisitasExecute(TWebservice*, const QString& answer) {
@@ -736,6 +753,7 @@ void TfrmVisitas2::FormShow(QObject* Sender) {
 }
 
 void TfrmVisitas2::FormClose(QObject* Sender, TCloseAction& Action) {
+    ++FConsulta;
     MostrarMapa(false);
     DeviceServices::Location().Stop();
     FgridVisitas->Clear();

@@ -131,8 +131,9 @@ private:
     void cbFiltroMapaChange();
     void cbTipoVisitaChange();
     bool MesesValidos(int ativo, int inativo);
-    // The session, or empty after saying that the query failed.
-    QString Sessao();
+    // Asks for a session in the background and returns at once; consultar runs with it later, unless no
+    // session came (then the failure is said) or a newer search or the window's close came first.
+    void ComSessao(std::function<void(const QString& sessao)> consultar);
     void Preparar(const QString& caminho, const QStringList& campos, int tempo,
                   void (TfrmVisitas2::*resposta)(TWebservice*, const QString&));
     QStringList CamposUsuario() const;
@@ -143,6 +144,8 @@ private:
     bool FTemPosicao = false;
     bool FFiltros = false;
     int FRecords = 0;
+    // Each search's number: the session of an older one, or one that comes after the close, is dropped.
+    int FConsulta = 0;
     QList<TMapMarker*> FMarkers;
 
     TQKSpeedButton* FbtPesquisar = nullptr;

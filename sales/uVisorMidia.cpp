@@ -20,7 +20,6 @@
 #include "sales/uGaleriaItens.h"
 #include "sales/uPlayerVideo.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTimer>
@@ -321,7 +320,6 @@ void TfrmVisorMidia::TrackChange() {
 bool TfrmVisorMidia::IniciarVideo(const QString& arquivo) {
     FTrack->SetMin(0);
     FTrack->SetValue(0, false);
-    QCoreApplication::processEvents();
     Fmedia->Limpar();
     FrectMedia->SetVisible(true);
     FrectMedia->BringToFront();

@@ -3,16 +3,16 @@
 #include "data/uDMSincronia.h"
 #include "data/uProgressoImportacao.h"
 #include "library/uFuncoes.h"
+#include "library/uProxyConfig.h"
+#include "platform/net/HTTPCancel.h"
+#include "platform/sys/Background.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/UiChannel.h"
-#include "platform/sys/UiThread.h"
 #include "server/LogCategory.h"
 #include "server/uConsulta.h"
 #include "server/uFalhas.h"
 #include "server/uTempos.h"
 #include "server/uWebservice.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 TdmServices* dmServices = nullptr;
 
@@ -40,7 +40,8 @@ TConfig& ConfigAtual() {
 }
 
 TdmServices::TdmServices(QObject* owner)
-    : QObject(owner), FTela(std::make_unique<TUiChannel>(this)), FFalhas(std::make_unique<TFalhas>()) {
+    : QObject(owner), FTela(std::make_unique<TUiChannel>(this)), FFalhas(std::make_unique<TFalhas>()),
+      FCancelarEnvio(std::make_shared<THTTPCancel>()) {
     Importadores.ImportarCatalogo = [this] {
         AlterarAtualizado(false);
         ImportarCatalogo(nullptr);
@@ -52,10 +53,13 @@ TdmServices::TdmServices(QObject* owner)
 }
 
 TdmServices::~TdmServices() {
-    // A task waiting for this thread is released, and what it queued here is dropped.
+    // A task waiting for this thread is released, and what it queued here is dropped; the ready-stock send
+    // stops waiting for its gateway.
+    FCancelarEnvio->Cancel();
     FTela->Close();
     FCatalogo.waitForFinished();
     FTransferencia.waitForFinished();
+    FEnvioProntaEntrega.waitForFinished();
     if (FService)
         FService->Finalizar();
     if (dmServices == this) {
@@ -64,16 +68,31 @@ TdmServices::~TdmServices() {
     }
 }
 
-QString TdmServices::Sessao() {
-    return SessaoDoGateway(Request, ConfigAtual().getGatewayUtilizar());
+void TdmServices::Sessao(QObject* dono, std::function<void(const QString& sessao)> aoObter) {
+    // The exchange belongs to the owner: a watch among its children cancels it when the owner goes, so
+    // that its pool task ends at once instead of waiting out a gateway that does not answer.
+    auto* vigia = new QObject(dono);
+    auto cancelar = std::make_shared<THTTPCancel>();
+    QObject::connect(vigia, &QObject::destroyed, [cancelar] { cancelar->Cancel(); });
+    const auto entregar = [vigia, aoObter](const QString& sessao) {
+        delete vigia;
+        aoObter(sessao);
+    };
+    Background::Run(
+        vigia,
+        [gateway = ConfigAtual().getGatewayUtilizar(), proxy = ProxyAtual(), cancelar] {
+            TNetHTTPClient cliente;
+            cliente.SetProxy(proxy);
+            cliente.Cancel = cancelar;
+            TQKNetHTTPRequest request(&cliente);
+            return SessaoDoGateway(request, gateway);
+        },
+        entregar, [entregar](const QString&) { entregar(QString()); });
 }
 
 QString SessaoDoGateway(TQKNetHTTPRequest& request, const QString& gateway) {
     for (int attempt = 0; attempt < TentativasSessao; ++attempt) {
-        // The user-interface thread waits on a pool task, so that no screen event runs meanwhile.
-        const QString answer = UiThread::IsUiThread()
-                                   ? QtConcurrent::run([&] { return PedirSessao(request, gateway); }).result()
-                                   : PedirSessao(request, gateway);
+        const QString answer = PedirSessao(request, gateway);
         if (answer == QLatin1String("erro"))
             continue;
         if (answer.size() >= 2 && answer.startsWith('"') && answer.endsWith('"'))

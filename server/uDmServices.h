@@ -2,7 +2,7 @@
 // The server link's data module: every exchange with the central service and the selected company's
 // gateway that is not a screen's own query: log-in check and refresh, gateway sessions, the download of
 // offered databases, the representative import, and the progress pop-up of long tasks.
-// User-interface thread, except Sessao and SessaoCentral, which any one thread at a time may call.
+// User-interface thread, except SessaoCentral, which any one thread at a time may call.
 
 #include "data/uServicosLogin.h"
 #include "library/util/NetHTTPRequest.h"
@@ -20,7 +20,10 @@
 #include <memory>
 
 class TConfig;
+class TConnection;
 class TConsulta;
+class THTTPCancel;
+enum class TMsgDlgType;
 class TFalhas;
 struct TContextoCatalogo;
 class TJSONArray;
@@ -60,8 +63,10 @@ public:
     // transaction of its own; the tables that fail are kept for the failure report. The task's thread.
     void ImportarDocumento(TContextoCatalogo& contexto, const TJSONObject& documento);
 
-    // A session of the selected company's gateway; empty when none could be obtained. Never raises.
-    QString Sessao();
+    // Asks the selected company's gateway for a session in the background, through a client of its own behind
+    // the proxy as it stands now, and returns at once. aoObter gets the session on this thread, empty when
+    // none could be obtained, while the owner lives; an owner destroyed meanwhile cancels the exchange.
+    void Sessao(QObject* dono, std::function<void(const QString& sessao)> aoObter);
     // The central service's answer to a log-in check of the user; empty when it could not be reached.
     QString SessaoCentral(const QString& usuario, const QString& senha);
     QString Versao() const;
@@ -89,10 +94,13 @@ public:
     void OKPesquisarBancoClick(const QStringList& nomes, QWidget* parent);
 
     // Sends a completed ready-stock order at once and waits for its confirmation behind the busy overlay
-    // over layout; true when the gateway accepted it and did not refuse it meanwhile. Shows every outcome
-    // itself and never raises. Runs on a pool thread; its database work is handed to the user-interface
-    // thread, which owns the company connection.
-    bool InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout);
+    // over layout, and returns at once. The order is stored here as a new one (after the ready-stock orders
+    // that never obtained a protocol are deleted); a pool task sends a copy of it and polls, handing its
+    // database work and messages to this thread. aoTerminar gets, on this thread while the owner lives,
+    // whether the gateway accepted the order and did not refuse it meanwhile. Shows every outcome itself and
+    // never raises. The module waits for the send when it is destroyed, after cancelling its exchanges.
+    void EnviarProntaEntrega(TPedido& pedido, QWidget* layout, QObject* dono,
+                             std::function<void(bool aceito)> aoTerminar);
 
     // Asks, then imports the logged user's representatives or agents page by page from the gateway.
     void ImportarRepres(int represLogado, const QString& tipo, QWidget* progressParent);
@@ -230,7 +238,15 @@ private:
     void PrepostoLoginLoad(const QString& data);
     void PreencherConfigRepres();
     void GuardarSessaoDoCookie(TWebservice* sender);
+
+    // The ready-stock send (uDmServicesProntaEntrega.cpp); these run on its pool task.
+    struct TProntaEntrega;
+    bool InserirProtocoloProntaEntrega(const TProntaEntrega& envio, const QPointer<QWidget>& layout);
+    // A pause of the send, cut short when the module closes.
     void Esperar(int milissegundos);
+    void Mensagem(const QString& texto, TMsgDlgType tipo);
+    // The company database of the screens, whose statements run on the user-interface thread.
+    void NoBanco(const std::function<void(TConnection&)>& trabalho);
     static QString PostProtocolo(TQKNetHTTPRequest& request, const QString& url,
                                  const UrlEncoding::TFields& campos);
 
@@ -295,6 +311,9 @@ private:
     QString FCodigoScript;
     std::atomic<bool> FTransferindo{false};
     QFuture<void> FTransferencia;
+    QFuture<void> FEnvioProntaEntrega;
+    // Cancels the ready-stock send's exchanges and pauses when the module goes.
+    std::shared_ptr<THTTPCancel> FCancelarEnvio;
     std::unique_ptr<TConsulta> FConsulta;
     QPointer<TWebservice> FService;
     QList<TBancoOferecido> FBancosOferecidos;

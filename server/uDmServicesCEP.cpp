@@ -25,25 +25,26 @@ void TdmServices::PesquisarCEP(const QString& cep, QWidget* progressParent,
         EsconderOcupado();
         throw Exception("Falha ao obter gateway");
     }
-    const QString sessao = Sessao();
-    if (sessao.isEmpty()) {
-        EsconderOcupado();
-        MessageBoxSys("Falha ao realizar a consulta. Verifique sua conexão com a internet.",
-                      TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    TWebservice& service = Service();
-    service.Clear(ConfigAtual().FFabricaGateway);
-    service.setReceiver(this);
-    service.setTimeOut(TempoCEP);
-    service.Params = {"sessao=" + sessao, "cep=" + cep};
-    service.OnExecuted = [onExecute = std::move(onExecute)](TWebservice* sender, const QString& data) {
-        EsconderOcupado();
-        if (onExecute)
-            onExecute(sender, data);
-    };
-    service.OnFail = [this](TWebservice* sender) { CEPError(sender); };
-    service.post(gateway + "cep/consultar");
+    Sessao(this, [this, cep, gateway, onExecute = std::move(onExecute)](const QString& sessao) mutable {
+        if (sessao.isEmpty()) {
+            EsconderOcupado();
+            MessageBoxSys("Falha ao realizar a consulta. Verifique sua conexão com a internet.",
+                          TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        TWebservice& service = Service();
+        service.Clear(ConfigAtual().FFabricaGateway);
+        service.setReceiver(this);
+        service.setTimeOut(TempoCEP);
+        service.Params = {"sessao=" + sessao, "cep=" + cep};
+        service.OnExecuted = [onExecute = std::move(onExecute)](TWebservice* sender, const QString& data) {
+            EsconderOcupado();
+            if (onExecute)
+                onExecute(sender, data);
+        };
+        service.OnFail = [this](TWebservice* sender) { CEPError(sender); };
+        service.post(gateway + "cep/consultar");
+    });
 }
 
 void TdmServices::CEPError(TWebservice*) {

@@ -7,29 +7,23 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DBConnection.h"
 #include "platform/db/Transaction.h"
-#include "platform/sys/UiThread.h"
+#include "platform/net/HTTPCancel.h"
+#include "platform/sys/Background.h"
 #include "server/LogCategory.h"
 #include "server/uAvisoOcupado.h"
 #include "server/uDmServices.h"
 #include "server/uProtocolo.h"
 #include "server/uTempos.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
+#include <QWidget>
 #include <optional>
 
 namespace {
 
 constexpr int TentativasProtocolo = 4;
 constexpr int ConsultasProntaEntrega = 13;
-
-void Mensagem(const QString& texto, TMsgDlgType tipo) {
-    UiThread::Synchronize([&] { MessageBoxSys(texto, tipo, mbOK); });
-}
-
-// The company database of the screens; its statements run on the user-interface thread, which owns it.
-void NoBanco(const std::function<void(TConnection&)>& trabalho) {
-    UiThread::Synchronize([&] { trabalho(dmGlobal->sqlConn().Connection()); });
-}
 
 // Ready-stock orders stored by an earlier call that never obtained a protocol, with every child row.
 void ExcluirProntaEntregaSemProtocolo(TConnection& banco) {
@@ -52,7 +46,56 @@ void ExcluirProntaEntregaSemProtocolo(TConnection& banco) {
 } // namespace
 
 void TdmServices::Esperar(int milissegundos) {
-    QThread::msleep(std::max(0, milissegundos));
+    // In short steps, so that a module that is closing is not kept waiting for a pause to end.
+    const QDeadlineTimer fim(std::max(0, milissegundos));
+    while (!fim.hasExpired() && !FCancelarEnvio->Cancelled())
+        QThread::msleep(quint64(std::clamp<qint64>(fim.remainingTime(), 1, 50)));
+}
+
+void TdmServices::Mensagem(const QString& texto, TMsgDlgType tipo) {
+    NaTela([&] { MessageBoxSys(texto, tipo, mbOK); });
+}
+
+void TdmServices::NoBanco(const std::function<void(TConnection&)>& trabalho) {
+    NaTela([&] { trabalho(dmGlobal->sqlConn().Connection()); });
+}
+
+struct TdmServices::TProntaEntrega {
+    int Codigo = 0;
+    QString Nome;  // the customer's name and tax number, as the notification names them
+    QString Envio; // the order's upload text
+    TConfig Config;
+    TProxySettings Proxy;
+};
+
+void TdmServices::EnviarProntaEntrega(TPedido& pedido, QWidget* layout, QObject* dono,
+                                      std::function<void(bool aceito)> aoTerminar) {
+    TProntaEntrega envio;
+    try {
+        envio.Config = ConfigAtual();
+        envio.Proxy = ProxyAtual();
+        TConnection& banco = dmGlobal->sqlConn().Connection();
+        ExcluirProntaEntregaSemProtocolo(banco);
+        pedido.FCodigo = 0;
+        for (int i = 0; i < pedido.FListaCompra->Count(); ++i)
+            pedido.FListaCompra->getItem(i)->FCodigo = 0;
+        dmSincronia->GravarPedido(pedido);
+        envio.Codigo = pedido.FCodigo;
+        envio.Nome = pedido.FCliente->FNome + " (" + pedido.FCliente->FCNPJ + ")";
+        envio.Envio = pedido.toJSON(false);
+    } catch (const std::exception& e) {
+        qCWarning(lcServer) << "Pronta entrega não gravada para o envio:" << e.what();
+        EsconderOcupado();
+        aoTerminar(false);
+        return;
+    }
+    // The task takes the copy only: the order stays the screens', which may change or free it meanwhile.
+    FEnvioProntaEntrega = Background::Run(
+        dono,
+        [this, envio, layout = QPointer<QWidget>(layout)] {
+            return InserirProtocoloProntaEntrega(envio, layout);
+        },
+        aoTerminar, [aoTerminar](const QString&) { aoTerminar(false); });
 }
 
 QString TdmServices::PostProtocolo(TQKNetHTTPRequest& request, const QString& url,
@@ -60,29 +103,18 @@ QString TdmServices::PostProtocolo(TQKNetHTTPRequest& request, const QString& ur
     return request.Post(url, campos).ContentAsString();
 }
 
-bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout) {
+bool TdmServices::InserirProtocoloProntaEntrega(const TProntaEntrega& envio,
+                                                const QPointer<QWidget>& layout) {
     bool resultado = false;
     try {
-        TConfig config;
-        TProxySettings proxy;
-        UiThread::Synchronize([&] {
-            config = ConfigAtual();
-            proxy = ProxyAtual();
-        });
-        // The task's own client, behind the proxy as it stood when the send started.
+        TConfig config = envio.Config;
+        // The task's own client, behind the proxy as it stood when the send started; closing the module
+        // cancels its exchanges.
         TNetHTTPClient cliente;
-        cliente.SetProxy(proxy);
+        cliente.SetProxy(envio.Proxy);
+        cliente.Cancel = FCancelarEnvio;
         TQKNetHTTPRequest request(&cliente);
         const QString gateway = config.getGatewayUtilizar();
-        NoBanco(ExcluirProntaEntregaSemProtocolo);
-        QString envio;
-        UiThread::Synchronize([&] {
-            pedido.FCodigo = 0;
-            for (int i = 0; i < pedido.FListaCompra->Count(); ++i)
-                pedido.FListaCompra->getItem(i)->FCodigo = 0;
-            dmSincronia->GravarPedido(pedido);
-            envio = pedido.toJSON(false);
-        });
 
         QString sessao;
         try {
@@ -91,7 +123,7 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
             sessao = resposta.size() >= 2 ? resposta.mid(1, resposta.size() - 2) : QString();
         } catch (const std::exception& e) {
             qCWarning(lcServer) << "Sessão para a pronta entrega não obtida:" << e.what();
-            EsconderOcupado();
+            NaTela(EsconderOcupado);
             Mensagem("Falha ao conectar ao servidor da empresa, verifique sua conexão com a internet.",
                      TMsgDlgType::mtError);
             return false;
@@ -100,7 +132,7 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
 
         const UrlEncoding::TFields campos{{"repres", QString::number(config.FRepresentante.FCodigo)},
                                           {"operacao", "INCLUIRPRONTAENTREGA_MOBILE"},
-                                          {"envio", envio},
+                                          {"envio", envio.Envio},
                                           {"versao", config.FVersaoApp}};
         std::optional<TRespostaProtocolo> aceite;
         for (int tentativa = 0; tentativa < TentativasProtocolo && !aceite; ++tentativa) {
@@ -116,21 +148,21 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
             }
         }
         if (!aceite) {
-            EsconderOcupado();
+            NaTela(EsconderOcupado);
             Mensagem("Falha na geração do protocolo de pronta entrega, verifique sua conexão com a internet.",
                      TMsgDlgType::mtError);
             return false;
         }
         if (aceite->CodErro != 0) {
             Mensagem(aceite->Erro, TMsgDlgType::mtError);
-            EsconderOcupado();
+            NaTela(EsconderOcupado);
             return false;
         }
         // Accepted, with or without a protocol number: the company holds the order from here on, so its row
         // must exist, or the next call would delete the local order.
         TLinhaProtocolo linha;
         linha.Tipo = "E";
-        linha.Chave = pedido.FCodigo;
+        linha.Chave = envio.Codigo;
         linha.Protocolo = NumeroProtocolo(*aceite);
         resultado = true;
         NoBanco([&](TConnection& banco) {
@@ -139,7 +171,7 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
                           "'Enviado. Aguardando confirmação.', :titulo, :protocolo)",
                           {{"data", Protocolo::Agora()},
                            {"chave", linha.Chave},
-                           {"nome", pedido.FCliente->FNome + " (" + pedido.FCliente->FCNPJ + ")"},
+                           {"nome", envio.Nome},
                            {"titulo", Protocolo::Titulo("E", linha.Chave)},
                            {"protocolo", linha.Protocolo > 0 ? QVariant(linha.Protocolo) : QVariant()}});
             linha.Codigo = int(banco.LastInsertRowId());
@@ -149,8 +181,10 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
         // thread, whose polls ask for it.
         const int consultas = linha.Protocolo > 0 ? ConsultasProntaEntrega : 0;
         if (consultas > 0)
-            MostrarOcupado(layout,
-                           "Aguarde. Consultando protocolo de pronta entrega. Este processo pode demorar.");
+            NaTela([&] {
+                MostrarOcupado(
+                    layout, "Aguarde. Consultando protocolo de pronta entrega. Este processo pode demorar.");
+            });
         const UrlEncoding::TFields consulta{{"repres", QString::number(config.FRepresentante.FCodigo)},
                                             {"protocolo", QString::number(linha.Protocolo)}};
         std::optional<TRespostaProtocolo> ultima;
@@ -208,6 +242,6 @@ bool TdmServices::InserirProtocoloProntaEntrega(TPedido& pedido, QWidget* layout
     } catch (const std::exception& e) {
         qCWarning(lcServer) << "Envio da pronta entrega interrompido:" << e.what();
     }
-    EsconderOcupado();
+    Avisar(EsconderOcupado);
     return resultado;
 }

@@ -6,6 +6,7 @@
 #include "library/fmx/SpeedButton.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DeviceServices.h"
 #include "platform/ui/Memo.h"
 #include "shell/uCampoEscolha.h"
 #include "shell/uTelasPrincipal.h"
@@ -269,4 +270,25 @@ TEST_F(ConcluirTest, PicturesWithCommissionsShownAndHidden) {
     }
     FTela->ExibirComissaoClick();
     EXPECT_TRUE(FTela->edtComissFatRep->ParentControl()->Visible());
+}
+
+TEST_F(ConcluirTest, TheFocusedFieldRisesAboveTheKeyboardAtOnceAndComesBackWhenItHides) {
+    Mostrar();
+    FTela->activateWindow();
+    FTela->edtObs->setFocus();
+    QApplication::processEvents();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco && FTela->isAncestorOf(foco));
+    const auto campo = [&] { return QRectF(foco->mapTo(FTela.get(), QPoint(0, 0)), foco->size()); };
+    const QRectF antes = campo();
+    // A keyboard whose top lies above the field's bottom: the field must move further than the content
+    // reached before the keyboard's room was added below it.
+    const qreal topo = antes.bottom() - 120;
+    const QPoint canto = FTela->mapToGlobal(QPoint(0, int(topo)));
+    emit DeviceServices::Events().VirtualKeyboardShown(
+        QRectF(canto, QSizeF(FTela->width(), FTela->height() - topo)));
+    EXPECT_NEAR(campo().bottom(), topo, 1);
+
+    emit DeviceServices::Events().VirtualKeyboardHidden(QRectF());
+    EXPECT_NEAR(campo().top(), antes.top(), 1);
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFont.h"
 #include "sales/uConcluir.h"
+#include "tests/sales/BuscaSemEspera.h"
 #include "tests/sales/VendasFixture.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
@@ -335,4 +336,16 @@ TEST_F(ProntaEntregaPedidoTest, ASearchWhileOneRunsWaitsForItAndShowsTheNewerAns
         return e.Marca == Empresa().Estoque.first().Marca;
     }));
     EXPECT_EQ(FTela->ProntaEntregaItens().size(), daMarca);
+}
+
+TEST_F(ProntaEntregaPedidoTest, AStalledSessionHoldsNeitherTheSearchNorTheKeysAndItsOutcomeComesLater) {
+    Abrir();
+    // Each search clears the cards at once; the answer brings them back.
+    ConferirBuscaSemEspera({FTela.get(), &FGateway, "prontaentrega/consultar", [this] { FTela->Pesquisar(); },
+                            [this] {
+                                return !FTela->Consultando() &&
+                                       FTela->ProntaEntregaItens().size() == Empresa().Estoque.size();
+                            }});
+    EXPECT_FALSE(FTela->Consultando());
+    EXPECT_TRUE(FTela->lblProntaEntregaNenhum->Visible());
 }

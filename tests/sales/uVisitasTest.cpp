@@ -21,6 +21,7 @@
 #include "server/uDmServices.h"
 #include "server/uTempos.h"
 #include "shell/uCampoEscolha.h"
+#include "tests/sales/BuscaSemEspera.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
 #include "tests/support/ModuloGlobal.h"
@@ -448,4 +449,14 @@ TEST_F(VisitasTest, TheReasonDialogSavesOnlyWithAHandlerAndDiesOnce) {
     TPedidoVisita::Die();
     EXPECT_FALSE(antes);
     EXPECT_FALSE(PedidoVisita);
+}
+
+TEST_F(VisitasTest, AStalledSessionHoldsNeitherTheSearchNorTheKeysAndItsOutcomeComesLater) {
+    FGateway.Answer("visitas/listarvisitas",
+                    R"([{"ULTIMA_VISITA":"10/01/2025","NOME_CL":"Loja Sete","CIDADE_CL":"Franca","FONE_CL":"1"}])");
+    TfrmVisitas2& v = Visitas();
+    v.cbFiltroMapa()->EscolherItem(TfrmVisitas2::fmVisitas);
+    v.cbTipoVisita()->EscolherItem(TfrmVisitas2::tvRelatorio);
+    ConferirBuscaSemEspera({&v, &FGateway, "visitas/listarvisitas", [&v] { v.btPesquisarVisitasClick(); },
+                            [&v] { return v.Records() == 1; }});
 }

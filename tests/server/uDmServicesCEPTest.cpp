@@ -54,8 +54,8 @@ TEST_F(DmServicesCEPTest, ALookupThatFailsEveryTryIsReported) {
 
     FGateway.Answer("sistema/login", "erro", 500);
     FServices->PesquisarCEP("14400000", nullptr, [&](TWebservice*, const QString&) { respondeu = true; });
-    EXPECT_EQ(FecharMensagens(),
-              QStringList{"Falha ao realizar a consulta. Verifique sua conexão com a internet."});
+    ASSERT_TRUE(EsperarAte([&] { return !(mensagens = FecharMensagens()).isEmpty(); }));
+    EXPECT_EQ(mensagens, QStringList{"Falha ao realizar a consulta. Verifique sua conexão com a internet."});
     EXPECT_EQ(FAviso, (QStringList{"Pesquisando o CEP", "-", "Pesquisando o CEP", "-"}));
 }
 

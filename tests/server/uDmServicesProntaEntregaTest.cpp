@@ -6,8 +6,9 @@
 
 #include "platform/db/Connection.h"
 
-#include <atomic>
-#include <thread>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <optional>
 
 namespace {
 
@@ -19,17 +20,14 @@ protected:
         FCliente = NovoCliente("LOJA D'AGUA", 31);
     }
 
-    // Runs the send on a pool-like thread while this one hands over the database work and messages.
+    // Starts the send and runs this thread's events, which take its database work and messages, until its
+    // outcome arrives.
     bool Enviar(TPedido& pedido) {
-        std::atomic<bool> pronto = false;
-        bool resultado = false;
-        std::thread tarefa([&] {
-            resultado = FServices->InserirProtocoloProntaEntrega(pedido, nullptr);
-            pronto = true;
-        });
-        EsperarAte([&] { return pronto.load(); }, 30000);
-        tarefa.join();
-        return resultado;
+        std::optional<bool> resultado;
+        QObject dono;
+        FServices->EnviarProntaEntrega(pedido, nullptr, &dono, [&](bool aceito) { resultado = aceito; });
+        EsperarAte([&] { return resultado.has_value(); }, 30000);
+        return resultado.value_or(false);
     }
 
     std::unique_ptr<TPedido> NovoPedidoProntaEntrega() {
@@ -159,4 +157,41 @@ TEST_F(ProntaEntregaTest, AnAcceptanceWithoutANumberPostsOnceAndKeepsTheOrderQue
         EXPECT_EQ(Valor("SELECT count(*) FROM pedido WHERE codigo = :c", {{"c", pedido->FCodigo}}).toInt(), 1)
             << int(forma);
     }
+}
+
+TEST_F(ProntaEntregaTest, TheSendWorksOnItsOwnCopySoTheOrderMayGoWhileItRuns) {
+    FGateway.Stall("protocolo/novoprotocolo", 500);
+    auto pedido = NovoPedidoProntaEntrega();
+    std::optional<bool> resultado;
+    QObject dono;
+    FServices->EnviarProntaEntrega(*pedido, nullptr, &dono, [&](bool aceito) { resultado = aceito; });
+    // Stored as a new order before the call returned, and then freed by its screen while the send runs.
+    const int codigo = pedido->FCodigo;
+    ASSERT_GT(codigo, 0);
+    EXPECT_FALSE(resultado);
+    pedido.reset();
+    ASSERT_TRUE(EsperarAte([&] { return resultado.has_value(); }, 30000));
+    EXPECT_TRUE(*resultado);
+    FecharMensagens();
+    EXPECT_EQ(CodigoEnviado(FGateway.Requests("protocolo/novoprotocolo").first().FormValue("envio")), codigo);
+    const QVariantMap linha = Linha("E", codigo);
+    EXPECT_EQ(linha.value("situacao"), "R");
+    EXPECT_EQ(linha.value("nome"), "LOJA D'AGUA (11222333000181)");
+}
+
+TEST_F(ProntaEntregaTest, AModuleDestroyedDuringTheSendStopsItAtOnceAndLeavesTheOrderToTheThread) {
+    FGateway.Stall("pedidos/consultarprotocolo", 30000);
+    auto pedido = NovoPedidoProntaEntrega();
+    QObject dono;
+    FServices->EnviarProntaEntrega(*pedido, nullptr, &dono, [](bool) {});
+    ASSERT_TRUE(
+        EsperarAte([&] { return !FGateway.Requests("pedidos/consultarprotocolo").isEmpty(); }, 20000));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    FServices.reset();
+    EXPECT_LT(relogio.elapsed(), 3000);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1000));
+    // Accepted by the company and being confirmed: the background thread's polls take it from here.
+    EXPECT_EQ(Linha("E", pedido->FCodigo).value("situacao"), "P");
 }

@@ -2,11 +2,24 @@
 #include "server/uTempos.h"
 
 #include "tests/server/ServerTest.h"
-#include <thread>
+
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <optional>
 
 namespace {
 
-using DmServicesTest = ServerTest;
+class DmServicesTest : public ServerTest {
+protected:
+    // The session that the background fetch delivers, waited for here; "?" when none came.
+    QString SessaoObtida() {
+        std::optional<QString> sessao;
+        QObject dono;
+        FServices->Sessao(&dono, [&](const QString& obtida) { sessao = obtida; });
+        EsperarAte([&] { return sessao.has_value(); }, 30000);
+        return sessao.value_or("?");
+    }
+};
 
 } // namespace
 
@@ -23,7 +36,7 @@ TEST_F(DmServicesTest, TheSessionIsTheQuotedAnswerAndAnythingElseGivesNone) {
     for (const auto& caso : casos) {
         FGateway.ClearRequests();
         FGateway.Answer("sistema/login", caso.Resposta);
-        EXPECT_EQ(FServices->Sessao(), caso.Sessao) << caso.Resposta.toStdString();
+        EXPECT_EQ(SessaoObtida(), caso.Sessao) << caso.Resposta.toStdString();
         const QList<TReceivedRequest> pedidos = FGateway.Requests("sistema/login");
         ASSERT_EQ(pedidos.size(), 1);
         EXPECT_EQ(pedidos[0].Path, "/ws/chaveconfig/EMPRESA1/sistema/login");
@@ -32,18 +45,32 @@ TEST_F(DmServicesTest, TheSessionIsTheQuotedAnswerAndAnythingElseGivesNone) {
 
 TEST_F(DmServicesTest, AGatewayThatFailsEveryAttemptGivesNoSessionAfterFourTries) {
     FGateway.Refuse("sistema/login");
-    EXPECT_EQ(FServices->Sessao(), "");
+    EXPECT_EQ(SessaoObtida(), "");
     EXPECT_EQ(FGateway.Requests("sistema/login").size(), 4);
 
     Config().FFabricaGateway = QString("http://127.0.0.1:%1/").arg(PortaFechada());
-    EXPECT_EQ(FServices->Sessao(), "");
+    EXPECT_EQ(SessaoObtida(), "");
 }
 
-TEST_F(DmServicesTest, ASessionFromAnotherThreadRunsTheRequestThere) {
-    QString sessao;
-    std::thread outro([&] { sessao = FServices->Sessao(); });
-    outro.join();
-    EXPECT_EQ(sessao, "3f2a9c1e-SESSAO-TESTE");
+TEST_F(DmServicesTest, TheSessionComesLaterWithoutHoldingTheCallerAndAnOwnerThatGoesCancelsIt) {
+    FGateway.Stall("sistema/login", 10000);
+    auto dono = std::make_unique<QObject>();
+    bool chegou = false;
+    QElapsedTimer relogio;
+    relogio.start();
+    FServices->Sessao(dono.get(), [&](const QString&) { chegou = true; });
+    EXPECT_LT(relogio.elapsed(), 100);
+    EXPECT_FALSE(chegou);
+    ASSERT_TRUE(EsperarAte([&] { return !FGateway.Requests("sistema/login").isEmpty(); }));
+
+    // The owner goes while the gateway stalls: its exchange ends at once, and nothing reaches it.
+    dono.reset();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1500));
+    EsperarAte([] { return false; }, 100);
+    EXPECT_FALSE(chegou);
+
+    FGateway.Stall("sistema/login", 0);
+    EXPECT_EQ(SessaoObtida(), "3f2a9c1e-SESSAO-TESTE");
 }
 
 TEST_F(DmServicesTest, TheCentralCheckSendsThePasswordDigestAndGivesTheAnswerUnread) {

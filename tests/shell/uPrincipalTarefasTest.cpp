@@ -20,8 +20,7 @@
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QTimer>
-#include <atomic>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -70,15 +69,16 @@ protected:
     void Selecionar() {
         const TDemoAccount& conta = Mundo().Contas().first();
         const QString banco = QString("kq%1f%2.db").arg(conta.CNPJ).arg(Empresa().Codigo);
-        FGlobal->sqlGerenciador().Connection().ExecSQL(
-            "insert or replace into fabrica (codigo, fabrica, codrepresfabrica, siglarepresfabrica, webservice, "
-            "tipo, caminhobanco, inativo, sarvelinko, download, atualizando) values (:codigo, :nome, :repres, "
-            "'REP', :webservice, 'R', :banco, 0, 2, 1, 0)",
-            {{"codigo", Empresa().Codigo},
-             {"nome", Empresa().Nome},
-             {"repres", conta.CodigoFabrica.toInt()},
-             {"webservice", FDemo->GatewayURL(Empresa())},
-             {"banco", banco}});
+        FGlobal->sqlGerenciador().Connection().ExecSQL("insert or replace into fabrica (codigo, fabrica, "
+                                                       "codrepresfabrica, siglarepresfabrica, webservice, "
+                                                       "tipo, caminhobanco, inativo, sarvelinko, download, "
+                                                       "atualizando) values (:codigo, :nome, :repres, "
+                                                       "'REP', :webservice, 'R', :banco, 0, 2, 1, 0)",
+                                                       {{"codigo", Empresa().Codigo},
+                                                        {"nome", Empresa().Nome},
+                                                        {"repres", conta.CodigoFabrica.toInt()},
+                                                        {"webservice", FDemo->GatewayURL(Empresa())},
+                                                        {"banco", banco}});
         FGlobal->setUsuario(conta.CNPJ);
         FGlobal->setSelectedDB(QString::number(Empresa().Codigo));
         AbrirBanco(banco);
@@ -170,17 +170,13 @@ TEST_F(PrincipalTarefasTest, TheReadyStockSendStoresAndSendsItsOrderWhileTheWind
     // The price table and terms the order names are left out: only its storing and sending count here.
     Banco().ExecSQL("PRAGMA foreign_keys = OFF");
     const int antes = FAtualizacoesTela;
-    std::atomic<bool> pronto = false;
-    bool enviado = false;
-    std::thread tarefa([&] {
-        enviado = FServices->InserirProtocoloProntaEntrega(pedido, nullptr);
-        pronto = true;
-    });
-    const bool terminou = EsperarAte([&] { return pronto.load(); }, 30000);
-    tarefa.join();
+    std::optional<bool> enviado;
+    QObject dono;
+    FServices->EnviarProntaEntrega(pedido, nullptr, &dono, [&](bool aceito) { enviado = aceito; });
+    const bool terminou = EsperarAte([&] { return enviado.has_value(); }, 30000);
     Banco().ExecSQL("PRAGMA foreign_keys = ON");
     ASSERT_TRUE(terminou);
-    EXPECT_TRUE(enviado);
+    EXPECT_TRUE(*enviado);
     EXPECT_GT(FAtualizacoesTela, antes);
     EXPECT_EQ(FGateway.Requests("protocolo/novoprotocolo").size(), 1);
     EXPECT_EQ(Banco()

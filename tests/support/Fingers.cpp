@@ -1,6 +1,7 @@
 #include "tests/support/Fingers.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -36,4 +37,18 @@ void TapWindow(QWidget& window, const QPointF& at) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(handle, &release);
+}
+
+TTeclasPostadas::TTeclasPostadas(QWidget& alvo) : FAlvo(alvo) {
+    FAlvo.installEventFilter(this);
+}
+
+void TTeclasPostadas::Postar() {
+    QCoreApplication::postEvent(&FAlvo, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+}
+
+bool TTeclasPostadas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &FAlvo && event->type() == QEvent::KeyPress)
+        ++FTratadas;
+    return false;
 }

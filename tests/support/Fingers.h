@@ -4,6 +4,7 @@
 
 #include "platform/ui/UiTypes.h"
 
+#include <QObject>
 #include <QPoint>
 
 class QWidget;
@@ -16,3 +17,20 @@ void Tap(QWidget& window, const QPoint& at);
 // The same tap handed to the window itself, as the windowing system does, so that Qt's routing and
 // mouse grabs take part (a widget that changes under the finger between press and release).
 void TapWindow(QWidget& window, const QPointF& at);
+
+// Key presses posted to a widget as the windowing system posts them, counted as the event loop hands them
+// over: a screen that holds the user-interface thread, or waits in a loop of its own, lets none through
+// until it returns to the main loop.
+class TTeclasPostadas final : public QObject {
+public:
+    explicit TTeclasPostadas(QWidget& alvo);
+    void Postar();
+    int Tratadas() const { return FTratadas; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget& FAlvo;
+    int FTratadas = 0;
+};

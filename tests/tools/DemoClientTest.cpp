@@ -49,7 +49,7 @@ TEST_F(DemoClientTest, TheDemoLogInIsAcceptedAndAWrongPasswordRefused) {
     // The company list's stamp: the world's date and, after it, the gateway's port of this run.
     EXPECT_TRUE(FServices->CheckLogin(agencia.CNPJ, DemoPassword).startsWith("20250115093000-"));
     EXPECT_EQ(FServices->CheckLogin(agencia.CNPJ, "demo124"), "-1");
-    EXPECT_FALSE(FServices->Sessao().isEmpty());
+    EXPECT_FALSE(SessaoDoGateway(FServices->Request, ConfigAtual().getGatewayUtilizar()).isEmpty());
 }
 
 TEST_F(DemoClientTest, ThePagedClientReadsTheAgentOfTheDemoAccount) {

@@ -77,7 +77,7 @@ protected:
             FGlobal->ImportarMarketing(*Documento().getJSONObject("marketing")->getJSONArray(key), false);
         FServices.AbrirProgresso(nullptr, {});
         FServices.FLockProgress = true;
-        FSessao = FServices.Sessao();
+        FSessao = SessaoDoGateway(FServices.Request, ConfigAtual().getGatewayUtilizar());
         ASSERT_FALSE(FSessao.isEmpty());
         FTarefa.Sessao = FSessao;
         FTarefa.Base = Gateway();
