@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 TQKPopupInformacao::TQKPopupInformacao(TQKInformativo* Owner)
     : TQKPopup(Owner), FBackground(new TRectangle(this)), FOwner(Owner), FLabel(new TQKLabel(FBackground)) {
     FBackground->Stroke()->SetThickness(2);
@@ -126,6 +128,11 @@ void TQKInformativo::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, fl
         ShowInformation();
     else if (Button == Qt::RightButton)
         FStartPos = QPointF(X, Y);
+}
+
+QRectF TQKInformativo::TouchBounds() const {
+    const QSizeF touch(std::max(Width(), TouchSize), std::max(Height(), TouchSize));
+    return QRectF(LocalRect().center() - QPointF(touch.width() / 2, touch.height() / 2), touch);
 }
 
 const QImage& TQKInformativo::Marcador() const {

@@ -43,6 +43,9 @@ class TQKInformativo final : public TLayout {
 public:
     // The space left for the joining line between the box and the marker, at zoom factor 1.
     static constexpr float LineSize = 50;
+    // The side of the square around the marker's centre that a tap opens it from, in layout units,
+    // however small the picture draws the marker: a fingertip, not a mouse pointer.
+    static constexpr float TouchSize = 40;
 
     explicit TQKInformativo(QWidget* parent = nullptr);
     ~TQKInformativo() override;
@@ -102,6 +105,8 @@ public:
     void setTitulo(const QString& Value) { FTitulo = Value; }
 
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y) override;
+    // A square of TouchSize around the marker's centre, or the marker where it is drawn larger.
+    QRectF TouchBounds() const override;
 
 private:
     TQKImage* FImage;

@@ -473,11 +473,8 @@ void TfrmDetalhes::acVoltarExecute() {
 }
 
 void TfrmDetalhes::FormClose(QObject* Sender, TCloseAction& Action) {
-    Ignorar([this] { LimparRef(); });
     Ignorar([this] { LimparQuadros(); });
     Ignorar([this] { LimparInformativos(); });
-    Ignorar([this] { LimparPlayer(); });
-    Ignorar([this] { imgDetalhe()->Clear(); });
     TfrmVisorMidia::FormClose(Sender, Action);
 }
 
@@ -485,8 +482,6 @@ void TfrmDetalhes::LimparMemoria() {
     TfrmVisorMidia::LimparMemoria();
     LimparInformativos();
     LimparQuadros();
-    LimparRef();
-    LimparPlayer();
 }
 
 // ---- Opening

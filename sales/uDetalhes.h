@@ -77,6 +77,8 @@ public:
     int Col() const { return FCol; }
     int Row() const { return FRow; }
     int MaxCol() const { return FMaxCol; }
+    // The frames of the 360-degree set read so far, by column.
+    const QHash<int, QImage>& Quadros() const { return FQuadros; }
     const std::vector<TQKInformativo*>& Informacoes() const { return FInformacoes; }
     QTimer* Timer360() const { return FTimer360; }
 

@@ -127,19 +127,6 @@ void TfrmMarketing::acVoltarExecute() {
     Close(true);
 }
 
-void TfrmMarketing::FormClose(QObject* Sender, TCloseAction& Action) {
-    Ignorar([this] { ClearItems(); });
-    Ignorar([this] { LimparPlayer(); });
-    Ignorar([this] { imgDetalhe()->Clear(); });
-    TfrmVisorMidia::FormClose(Sender, Action);
-}
-
-void TfrmMarketing::LimparMemoria() {
-    TfrmVisorMidia::LimparMemoria();
-    ClearItems();
-    LimparPlayer();
-}
-
 void AbrirMarketing() {
     if (!frmMarketing) {
         ClearForm<TfrmMarketing>();

@@ -31,13 +31,11 @@ public:
     void acVoltarExecute() override;
     void acDownloadImgsExecute();
     void btCompartilharClick();
-    void LimparMemoria() override;
 
     TQKSpeedButton* btDownload() const { return FbtDownload; }
 
 protected:
     void FormShow(QObject* Sender) override;
-    void FormClose(QObject* Sender, TCloseAction& Action) override;
 
 private:
     // Picture mode, with a playing video stopped and its area hidden.

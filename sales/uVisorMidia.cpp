@@ -6,6 +6,7 @@
 #include "library/fmx/Image.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uFuncoesTela.h"
+#include "platform/db/Memoria.h"
 #include "platform/db/Query.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Action.h"
@@ -62,20 +63,25 @@ void TMidiaItem::Click() {
 
 TfrmVisorMidia::TfrmVisorMidia(QWidget* AOwner) : TfrmPadrao(AOwner) {
     CriarTela();
-    FPlayer = CriarPlayer();
-    FPlayer->OnQuadro = [this](const QImage& quadro) { Fmedia->setQuadro(quadro); };
-    FPlayer->OnErro = [this](const QString&) { Ui::GuardEvent([this] { PlayerErro(); }); };
-    FPlayer->OnEstado = [this] { Ui::GuardEvent([this] { UpdateButtons(); }); };
     SetOnKeyUp([this](QObject*, int& Key, QChar&, Qt::KeyboardModifiers) { FormKeyUp(Key); });
 }
 
 TfrmVisorMidia::~TfrmVisorMidia() {
-    FTrackUpdate->stop();
-    if (FPlayer) {
-        FPlayer->OnQuadro = {};
-        FPlayer->OnErro = {};
-        FPlayer->OnEstado = {};
+    LimparPlayer();
+}
+
+TPlayerVideo& TfrmVisorMidia::PlayerAberto() {
+    if (!FPlayer) {
+        FPlayer = CriarPlayer();
+        FPlayer->OnQuadro = [this](const QImage& quadro) { Fmedia->setQuadro(quadro); };
+        FPlayer->OnErro = [this](const QString&) { Ui::GuardEvent([this] { PlayerErro(); }); };
+        FPlayer->OnEstado = [this] { Ui::GuardEvent([this] { UpdateButtons(); }); };
     }
+    return *FPlayer;
+}
+
+bool TfrmVisorMidia::TemVideo() const {
+    return FPlayer && FPlayer->HasMedia();
 }
 
 TAction* TfrmVisorMidia::NovaAcao(const QString& nome, const QString& icone, std::function<void()> executar,
@@ -274,11 +280,11 @@ void TfrmVisorMidia::Player(bool Value) {
 }
 
 void TfrmVisorMidia::UpdateButtons() {
-    SetIcone(FbtPausa, FPlayer->Playing() ? "pause" : "play");
+    SetIcone(FbtPausa, FPlayer && FPlayer->Playing() ? "pause" : "play");
 }
 
 void TfrmVisorMidia::btPausaClick() {
-    if (!FPlayer->HasMedia()) {
+    if (!TemVideo()) {
         UpdateButtons();
         return;
     }
@@ -303,7 +309,7 @@ void TfrmVisorMidia::setFullScreen(bool Value) {
 }
 
 void TfrmVisorMidia::TrackUpdateTimer() {
-    if (FPlayer->HasMedia()) {
+    if (TemVideo()) {
         FTrack->SetMax(double(FPlayer->Duration()));
         FTrack->SetValue(double(FPlayer->CurrentTime()), false);
     }
@@ -311,7 +317,7 @@ void TfrmVisorMidia::TrackUpdateTimer() {
 }
 
 void TfrmVisorMidia::TrackChange() {
-    if (FPlayer->HasMedia())
+    if (TemVideo())
         FPlayer->setCurrentTime(qint64(FTrack->Value()));
 }
 
@@ -328,15 +334,16 @@ bool TfrmVisorMidia::IniciarVideo(const QString& arquivo) {
         return false;
     FTrackUpdate->stop();
     FTrack->SetValue(0, false);
-    if (FPlayer->FileName() != arquivo)
-        FPlayer->setFileName(arquivo);
-    FPlayer->Play();
+    TPlayerVideo& player = PlayerAberto();
+    if (player.FileName() != arquivo)
+        player.setFileName(arquivo);
+    player.Play();
     FTrackUpdate->start();
     return true;
 }
 
 void TfrmVisorMidia::PararVideo() {
-    if (FPlayer->Playing())
+    if (FPlayer && FPlayer->Playing())
         FPlayer->Stop();
     UpdateButtons();
 }
@@ -348,14 +355,19 @@ void TfrmVisorMidia::EsconderVideo() {
 
 void TfrmVisorMidia::LimparPlayer() {
     FTrackUpdate->stop();
-    if (FPlayer->HasMedia())
-        FPlayer->Clear();
+    if (std::unique_ptr<TPlayerVideo> player = std::move(FPlayer)) {
+        player->OnQuadro = {};
+        player->OnErro = {};
+        player->OnEstado = {};
+    }
     Fmedia->Limpar();
 }
 
 void TfrmVisorMidia::PlayerErro() {
+    // The player that failed is still in its own handler: it is only unloaded here, and freed when
+    // the viewer closes.
     FTrackUpdate->stop();
-    if (FPlayer->HasMedia())
+    if (TemVideo())
         FPlayer->Clear();
     Fmedia->Limpar();
     if (FbtVoltar)
@@ -367,6 +379,20 @@ void TfrmVisorMidia::PlayerErro() {
 
 void TfrmVisorMidia::CompartilharImagem(const QString& texto) {
     DeviceServices::Share().Share(FimgDetalhe->Bitmap(), texto);
+}
+
+void TfrmVisorMidia::FormClose(QObject* Sender, TCloseAction& Action) {
+    Ignorar([this] { LimparItens(); });
+    Ignorar([this] { LimparPlayer(); });
+    Ignorar([this] { FimgDetalhe->Clear(); });
+    TfrmPadrao::FormClose(Sender, Action);
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { DevolverMemoriaOciosa(); });
+}
+
+void TfrmVisorMidia::LimparMemoria() {
+    TfrmPadrao::LimparMemoria();
+    LimparItens();
+    LimparPlayer();
 }
 
 void TfrmVisorMidia::FormKeyUp(int& Key) {

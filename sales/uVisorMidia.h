@@ -2,7 +2,8 @@
 // What the product detail viewer and the marketing viewer share: a large viewing area with a
 // zoomable picture and its caption, the black video area with its play bar (play/pause, position,
 // full-screen switch), a thin border and the strip of thumbnails under it; the player behind the
-// video area and the 500 ms timer that keeps the position bar in step. User-interface thread only.
+// video area, which lives from the first video played until the viewer closes, and the 500 ms timer
+// that keeps the position bar in step. User-interface thread only.
 
 #include "library/uPadrao.h"
 #include "platform/ui/Control.h"
@@ -76,6 +77,8 @@ public:
     void btSizeClick() { setFullScreen(!FFullScreen); }
     void TrackUpdateTimer();
     void TrackChange();
+    // The base release, the thumbnails and the player.
+    void LimparMemoria() override;
 
     TLayout* layVisualizacao() const { return FlayVisualizacao; }
     TQKImage* imgDetalhe() const { return FimgDetalhe; }
@@ -89,6 +92,7 @@ public:
     TRectangle* recBorder() const { return FrecBorder; }
     TQKHorzScrollBox* layDetalhe() const { return FlayDetalhe; }
     QTimer* TrackUpdate() const { return FTrackUpdate; }
+    // The player; none before a video has played and once the viewer has closed.
     TPlayerVideo* MediaPlayer() const { return FPlayer.get(); }
     TQKSpeedButton* btVoltar() const { return FbtVoltar; }
     TQKSpeedButton* btCompartilhar() const { return FbtCompartilhar; }
@@ -122,7 +126,8 @@ protected:
     void PararVideo();
     // Moves the video area out of view and hides it.
     void EsconderVideo();
-    // Stops the player and unloads its file.
+    // Frees the player with its decoders and the frame shown: the viewer may stay alive hidden for
+    // long, and a player holds on to much more than a picture does.
     void LimparPlayer();
     // Shares the picture shown with the text.
     void CompartilharImagem(const QString& texto);
@@ -144,6 +149,9 @@ protected:
     }
 
     void FormKeyUp(int& Key);
+    // Frees what a viewer kept alive does not need while hidden (thumbnails, picture, player), then
+    // hands the memory they took back to the system once the close is done.
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
 
     TQKSpeedButton* FbtVoltar = nullptr;
     TQKSpeedButton* FbtCompartilhar = nullptr;
@@ -152,6 +160,10 @@ protected:
 
 private:
     void CriarTela();
+    // The player, made on first use.
+    TPlayerVideo& PlayerAberto();
+    // Whether a video is loaded.
+    bool TemVideo() const;
 
     TLayout* FlayVisualizacao = nullptr;
     TQKImage* FimgDetalhe = nullptr;

@@ -32,7 +32,8 @@ bool OwnsPoint(const QWidget* widget, const QPointF& global) {
     if (!control || control->isWindow())
         return true;
     const QPointF p = control->ScreenToLocal(global);
-    return p.x() >= 0 && p.y() >= 0 && p.x() < control->Width() && p.y() < control->Height();
+    const QRectF touch = control->TouchBounds();
+    return p.x() >= touch.left() && p.y() >= touch.top() && p.x() < touch.right() && p.y() < touch.bottom();
 }
 } // namespace
 
@@ -138,12 +139,13 @@ void TControl::PlaceNative() {
         resize(FNativeRect.size());
         return;
     }
-    // The widget takes every pixel its drawing touches, so that nothing is cut at a fractional
-    // edge; neighbours share the pixel where they meet and both draw their part of it. Under
-    // a plain widget (a Qt layout may size it) the control keeps to its own rectangle.
+    // The widget takes every pixel its drawing and its taps touch, so that nothing is cut at a
+    // fractional edge; neighbours share the pixel where they meet and both draw their part of it.
+    // Under a plain widget (a Qt layout may size it) the control keeps to its own rectangle.
     const TControl* parent = ParentControl();
     const QPointF origin = AbsoluteOrigin();
-    const QRectF drawn = (parent ? PaintBounds().united(LocalRect()) : LocalRect()).translated(origin);
+    const QRectF drawn =
+        (parent ? PaintBounds().united(TouchBounds()).united(LocalRect()) : LocalRect()).translated(origin);
     const int left = FloorEdge(drawn.left());
     const int top = FloorEdge(drawn.top());
     const int right = std::max(left, CeilEdge(drawn.right()));
@@ -280,7 +282,7 @@ void TControl::ExecuteAction() {
 }
 
 bool TControl::IsTapRelease(Qt::MouseButton button, float x, float y) const {
-    return button == Qt::LeftButton && LocalRect().contains(x, y) && !TGestureManager::PressBecameGesture();
+    return button == Qt::LeftButton && TouchBounds().contains(x, y) && !TGestureManager::PressBecameGesture();
 }
 
 bool TControl::IsForm() const {

@@ -56,6 +56,9 @@ public:
     // The control's rectangle in its parent, and in its own coordinates.
     QRectF BoundsRect() const { return {X(), Y(), FWidth, FHeight}; }
     QRectF LocalRect() const { return {0, 0, FWidth, FHeight}; }
+    // The local rectangle whose taps are the control's: its own rectangle, or a larger one for a
+    // control drawn smaller than a fingertip. What lies beneath gets the taps outside it.
+    virtual QRectF TouchBounds() const { return LocalRect(); }
 
     // Coordinates of the form (the window) that hosts the control, and of the screen.
     QPointF LocalToAbsolute(const QPointF& p) const;
@@ -151,7 +154,7 @@ public:
     virtual void Click();
 
     // The widget that a mouse event at a screen point, which Qt delivered to widget, belongs
-    // to: widget itself, or, where the point lies outside a control's own rectangle (in the
+    // to: widget itself, or, where the point lies outside a control's touch bounds (in the
     // pixels it takes for its drawing), what lies beneath there.
     static QWidget* ReceiverAt(QWidget* widget, const QPointF& global);
 
@@ -179,8 +182,8 @@ protected:
     static void PlaceChild(TControl* child, const QRectF& bounds);
     // Runs the action's handler with the control as sender, when both exist.
     void ExecuteAction();
-    // Whether a release ends a tap: the main button, over the control, and no pan or long
-    // tap made of the press (a finger that scrolled a list did not mean its row).
+    // Whether a release ends a tap: the main button, over the control's touch bounds, and no pan
+    // or long tap made of the press (a finger that scrolled a list did not mean its row).
     bool IsTapRelease(Qt::MouseButton button, float x, float y) const;
     bool IsPressed() const { return FPressed; }
     // The rectangle children are aligned in: the local rectangle less the padding.
@@ -218,8 +221,8 @@ private:
     QPointF AbsoluteOrigin() const;
     // The point on the window of the widget's pixel (0, 0).
     QPoint NativeOrigin() const;
-    // Hands a mouse event that fell on the widget but outside the control's own rectangle
-    // to what lies beneath there; false when the event is the control's own.
+    // Hands a mouse event that fell on the widget but outside the control's touch bounds to
+    // what lies beneath there; false when the event is the control's own.
     bool PassMouseEventOn(QMouseEvent* event);
 
     TPosition* FPosition;

@@ -8,6 +8,9 @@
 
 class TPlayerFalso final : public TPlayerVideo {
 public:
+    TPlayerFalso() { ++Vivos; }
+    ~TPlayerFalso() override { --Vivos; }
+
     QString FileName() const override { return Arquivo; }
     void setFileName(const QString& arquivo) override {
         Arquivo = arquivo;
@@ -48,6 +51,8 @@ public:
     qint64 Duracao = 3000;
     qint64 Tempo = 0;
     QStringList Chamadas;
+    // How many fakes exist now.
+    static inline int Vivos = 0;
 };
 
 // Registers a fake as the viewers' player for as long as it lives; `ultimo` is the one made last.

@@ -83,11 +83,14 @@ QString VisorFixture::CriarVideo(const QString& prefixo, int codigo, const QStri
     return arquivo;
 }
 
-void VisorFixture::Fotografar(QWidget& tela, const QString& nome) {
+void VisorFixture::Fotografar(QWidget& tela, const QString& nome, const QStringList& textos,
+                              const QList<const TControl*>& preenchidos) {
     QApplication::processEvents();
     for (const qreal ratio : {1.0, 2.0}) {
         const QImage foto = RenderAt(tela, ratio);
         EXPECT_FALSE(foto.isNull());
+        EXPECT_EQ(ScreenFaults(tela, foto, textos, preenchidos).join("\n").toStdString(), "")
+            << nome.toStdString() << " " << ratio;
         EXPECT_TRUE(KeepShot(foto, QString("%1@%2x.png").arg(nome).arg(ratio)));
     }
 }

@@ -28,8 +28,10 @@ protected:
     QString CriarVideo(const QString& prefixo, int codigo, const QString& extensao);
     // The picture bytes of a 1200 x 900 detail picture of one colour.
     static QByteArray FiguraGrande(const QColor& cor);
-    // Pictures of the widget at pixel ratio 1 and 2, under the name.
-    void Fotografar(QWidget& tela, const QString& nome);
+    // Pictures of the widget at pixel ratio 1 and 2, under the name; each must show the texts and draw
+    // something where each of `preenchidos` lies, and nothing of the screen may lie outside it.
+    void Fotografar(QWidget& tela, const QString& nome, const QStringList& textos = {},
+                    const QList<const TControl*>& preenchidos = {});
 
     TPlayersFalsos FPlayers;
     TFakeShare* FShare = nullptr;

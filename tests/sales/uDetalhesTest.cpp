@@ -13,6 +13,7 @@
 #include "sales/uDetalhes.h"
 #include "sales/uTelasVendas.h"
 #include "shell/uTelasPrincipal.h"
+#include "tests/support/Fingers.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,11 +37,11 @@ protected:
         VisorFixture::TearDown();
     }
 
-    // The viewer on R100 / "01", shown at that size.
-    TfrmDetalhes* Abrir(QSize tamanho = {1280, 771}) {
+    // The viewer on R100 / "01", shown at that size and pixel ratio.
+    TfrmDetalhes* Abrir(QSize tamanho = {1280, 771}, qreal ratio = 1) {
         auto* janela = new TfrmDetalhes;
         FDetalhes = janela;
-        janela->SetDisplayScale(1);
+        janela->SetDisplayScale(ratio);
         janela->FPadSelected = {"R100", "Rasteira Verão", "01", "Cor 01"};
         janela->SetClientSize(tamanho.width(), tamanho.height());
         janela->CarregarRef("R100", "01");
@@ -144,6 +145,38 @@ TEST_F(DetalhesTest, MarkersSitOnTheDrawnPictureScaledByItsZoomFactorAndSwitchZo
     EXPECT_EQ(janela->imgDetalhe()->Bitmap().size(), QSize(1, 1));
 }
 
+// The marker is drawn as small as the picture makes it, but a finger is wide: a tap within 20 units of
+// its centre, either way, opens its text box; one further off is the picture's.
+TEST_F(DetalhesTest, ATapNearAMarkerOpensItsTextBox) {
+    InserirDetalhe(12, "I", "Solado", FiguraGrande(Qt::red));
+    InserirInfo(1, 12, 600, 450);
+    struct Caso {
+        QPointF Desvio; // from the marker's centre
+        bool Abre;
+    };
+    const Caso casos[] = {{{0, 0}, true},     {{15, 0}, true},  {{-15, 0}, true},  {{0, 15}, true},
+                          {{0, -15}, true},   {{13, 13}, true}, {{-19, 19}, true}, {{25, 0}, false},
+                          {{0, -25}, false}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        TfrmDetalhes* janela = Abrir({1280, 771}, ratio);
+        Item("I")->Click();
+        QApplication::processEvents();
+        ASSERT_EQ(janela->Informacoes().size(), 1u);
+        TQKInformativo* marcador = janela->Informacoes().front();
+        // Drawn smaller than the taps below reach.
+        EXPECT_LT(marcador->Width(), 20.f);
+        const QPointF centro = marcador->LocalToAbsolute(marcador->LocalRect().center());
+        for (const Caso& c : casos) {
+            TapWindow(*janela, centro + c.Desvio);
+            QApplication::processEvents();
+            EXPECT_EQ(marcador->Popup()->isOpen(), c.Abre) << c.Desvio.x() << "," << c.Desvio.y();
+            marcador->HideInformation();
+        }
+        delete janela;
+    }
+}
+
 TEST_F(DetalhesTest, RotationStartsAtFrameFourteenAndTurnsWithPansAndTheTimer) {
     InserirDetalhe(20, "3", "Visão 36", {}, {}, true);
     InserirDetalhe(21, "3", "Visão 12", {}, {}, true);
@@ -218,7 +251,6 @@ TEST_F(DetalhesTest, VideosPlayFromTheCompanyFolderAndAMissingOneLeavesTheAreaBl
     InserirDetalhe(32, "V", "Nome ruim", {}, ".a/../x");
     const QString arquivo = CriarVideo("det", 30, ".avi");
     TfrmDetalhes* janela = Abrir();
-    TPlayerFalso& player = *FPlayers.Ultimo;
 
     for (TMidiaItem* faltando : {janela->ListaRef().at(2), janela->ListaRef().at(3)}) {
         faltando->Click();
@@ -226,11 +258,13 @@ TEST_F(DetalhesTest, VideosPlayFromTheCompanyFolderAndAMissingOneLeavesTheAreaBl
         EXPECT_TRUE(janela->media()->Quadro().isNull());
         EXPECT_FALSE(janela->imgDetalhe()->Visible());
         EXPECT_TRUE(janela->btVoltar()->Enabled());
-        EXPECT_FALSE(player.Playing());
-        EXPECT_TRUE(player.Chamadas.isEmpty());
+        EXPECT_EQ(janela->MediaPlayer(), nullptr);
+        EXPECT_EQ(TfrmVisorMidia::Icone(janela->btPausa()), "play");
     }
 
     janela->ListaRef().at(1)->Click();
+    ASSERT_NE(FPlayers.Ultimo, nullptr);
+    TPlayerFalso& player = *FPlayers.Ultimo;
     EXPECT_EQ(player.FileName(), arquivo);
     EXPECT_TRUE(player.Playing());
     EXPECT_TRUE(janela->TrackUpdate()->isActive());
@@ -324,6 +358,43 @@ TEST_F(DetalhesTest, ShareFullScreenAndBackThatKeepsTheWindow) {
     outra->imgDetalhe()->CMGesture(longo);
     EXPECT_FALSE(outra->btCompartilhar()->Visible());
     EXPECT_EQ(FShare->Count, 1);
+}
+
+// The viewer stays alive hidden between openings: back frees the player with its decoders and the
+// frame it showed, the 360-degree frames, the picture and the thumbnails; the next opening plays again.
+TEST_F(DetalhesTest, BackFreesThePlayerItsFramesAndThePictures) {
+    InserirDetalhe(12, "I", "Solado", FiguraGrande(Qt::red));
+    InserirDetalhe(20, "3", "Visão 360", {}, {}, true);
+    InserirDetalhe(30, "V", "Filme", {}, ".avi");
+    Inserir360(20, 36);
+    CriarVideo("det", 30, ".avi");
+    TTelasPrincipal telas;
+    LigarTelasVendas(telas);
+    for (int abertura = 1; abertura <= 2; ++abertura) {
+        SCOPED_TRACE(abertura);
+        TelasGaleria().AbrirDetalhes("R100", "01", "Rasteira Verão", "Cor 01");
+        FDetalhes = frmDetalhes;
+        ASSERT_TRUE(FDetalhes);
+        TfrmDetalhes* janela = FDetalhes;
+        Item("3")->Click();
+        for (int passo = 0; passo < 5; ++passo)
+            janela->Timer360Timer();
+        EXPECT_EQ(janela->Quadros().size(), 6);
+        Item("V")->Click();
+        ASSERT_NE(janela->MediaPlayer(), nullptr);
+        FPlayers.Ultimo->OnQuadro(QImage::fromData(FiguraPNG(Qt::yellow, {320, 240})));
+        EXPECT_EQ(TPlayerFalso::Vivos, 1);
+
+        janela->acVoltarExecute();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(frmDetalhes.data(), janela);
+        EXPECT_EQ(janela->MediaPlayer(), nullptr);
+        EXPECT_EQ(TPlayerFalso::Vivos, 0);
+        EXPECT_TRUE(janela->media()->Quadro().isNull());
+        EXPECT_TRUE(janela->Quadros().isEmpty());
+        EXPECT_EQ(janela->imgDetalhe()->Bitmap().size(), QSize(1, 1));
+        EXPECT_TRUE(janela->ListaRef().isEmpty());
+    }
 }
 
 TEST_F(DetalhesTest, PicturesOfTheViewer) {

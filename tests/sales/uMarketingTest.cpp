@@ -6,6 +6,7 @@
 #include "library/fmx/Image.h"
 #include "library/fmx/SpeedButton.h"
 #include "platform/ui/Rectangle.h"
+#include "platform/ui/TrackBar.h"
 #include "sales/uExportacaoImagens.h"
 #include "sales/uMarketing.h"
 #include "sales/uTelasVendas.h"
@@ -77,6 +78,32 @@ TEST_F(MarketingTest, AFirstRowThatIsAVideoPlaysWhenTheWindowOpens) {
     EXPECT_EQ(player.Chamadas, (QStringList{"setCurrentTime 0", "Play 0"}));
 }
 
+// The viewer lives on hidden after back: the player with its frame, the picture and the tiles go; the
+// next show builds them again and plays.
+TEST_F(MarketingTest, BackFreesThePlayerItsFrameAndThePictures) {
+    InserirMarketing(3, "V", "Filme da coleção", {}, ".avi");
+    InserirMarketing(7, "I", "Banner", FiguraGrande(Qt::red));
+    CriarVideo("mark", 3, ".avi");
+    for (int abertura = 1; abertura <= 2; ++abertura) {
+        SCOPED_TRACE(abertura);
+        TfrmMarketing* janela = Abrir();
+        ASSERT_NE(janela->MediaPlayer(), nullptr);
+        EXPECT_TRUE(janela->MediaPlayer()->Playing());
+        FPlayers.Ultimo->OnQuadro(QImage::fromData(FiguraPNG(Qt::yellow, {320, 240})));
+        janela->ListaRef().at(1)->Click();
+        EXPECT_EQ(janela->imgDetalhe()->Bitmap().size(), QSize(1200, 900));
+        EXPECT_EQ(TPlayerFalso::Vivos, 1);
+
+        janela->acVoltarExecute();
+        ASSERT_EQ(frmMarketing.data(), janela);
+        EXPECT_EQ(janela->MediaPlayer(), nullptr);
+        EXPECT_EQ(TPlayerFalso::Vivos, 0);
+        EXPECT_TRUE(janela->media()->Quadro().isNull());
+        EXPECT_EQ(janela->imgDetalhe()->Bitmap().size(), QSize(1, 1));
+        EXPECT_TRUE(janela->ListaRef().isEmpty());
+    }
+}
+
 TEST_F(MarketingTest, ShareAndExportFollowTheSwitch) {
     InserirMarketing(7, "I", "Banner", FiguraGrande(Qt::red));
     InserirMarketing(8, "V", "Filme", {}, ".avi");
@@ -122,10 +149,16 @@ TEST_F(MarketingTest, PicturesOfTheViewer) {
     for (const QSize tamanho : {QSize(1280, 771), QSize(771, 1280)}) {
         const QString orientacao = tamanho.width() > tamanho.height() ? "paisagem" : "retrato";
         TfrmMarketing* janela = Abrir(tamanho);
-        Fotografar(*janela, "marketing-imagem-" + orientacao);
+        // The toolbar's buttons and the strip's tiles, on every picture.
+        QList<const TControl*> sempre{janela->btCompartilhar(), janela->btDownload(), janela->btVoltar()};
+        for (const TMidiaItem* item : janela->ListaRef())
+            sempre << item;
+        Fotografar(*janela, "marketing-imagem-" + orientacao, {},
+                   sempre + QList<const TControl*>{janela->imgDetalhe()});
         janela->ListaRef().at(1)->Click();
         FPlayers.Ultimo->OnQuadro(QImage::fromData(FiguraPNG(QColor(0xF9, 0xA8, 0x25), {320, 240})));
-        Fotografar(*janela, "marketing-video-" + orientacao);
+        Fotografar(*janela, "marketing-video-" + orientacao, {},
+                   sempre + QList<const TControl*>{janela->media(), janela->btPausa(), janela->Track()});
         delete janela;
     }
 }

@@ -146,7 +146,7 @@ void TelasFilaTest::Processar(int milissegundos) {
     } while (relogio.elapsed() < milissegundos);
 }
 
-void TelasFilaTest::Fotografar(QWidget& tela, const QString& nome) {
+void TelasFilaTest::Fotografar(QWidget& tela, const QString& nome, const QStringList& textos) {
     auto* form = qobject_cast<TForm*>(&tela);
     ASSERT_NE(form, nullptr);
     const struct {
@@ -156,9 +156,11 @@ void TelasFilaTest::Fotografar(QWidget& tela, const QString& nome) {
     for (const auto& formato : formatos) {
         form->SetClientSize(formato.largura, formato.altura);
         Processar();
-        EXPECT_EQ(CutTexts(tela).join(" | ").toStdString(), "") << nome.toStdString() << formato.orientacao;
-        for (const qreal ratio : {1.0, 2.0})
-            EXPECT_TRUE(KeepShot(RenderAt(tela, ratio),
-                                 QString("%1-%2-%3x.png").arg(nome).arg(formato.orientacao).arg(ratio)));
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage foto = RenderAt(tela, ratio);
+            EXPECT_EQ(ScreenFaults(tela, foto, textos).join("\n").toStdString(), "")
+                << nome.toStdString() << " " << formato.orientacao << " " << ratio;
+            EXPECT_TRUE(KeepShot(foto, QString("%1-%2-%3x.png").arg(nome).arg(formato.orientacao).arg(ratio)));
+        }
     }
 }

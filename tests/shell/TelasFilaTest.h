@@ -35,8 +35,9 @@ protected:
     static QStringList FecharMensagens();
     // Runs the posted events (deferred deletes, slides) for a moment.
     static void Processar(int milissegundos = 30);
-    // The screen drawn at 1280x727 and 727x1280, at ratio 1 and 2, kept under the name.
-    static void Fotografar(QWidget& tela, const QString& nome);
+    // The screen drawn at 1280x727 and 727x1280, at ratio 1 and 2, kept under the name; each picture
+    // must show the texts, whole and drawn, and nothing of the screen may lie outside it.
+    static void Fotografar(QWidget& tela, const QString& nome, const QStringList& textos = {});
 
     std::unique_ptr<TdmSincronia> FSincronia;
     std::unique_ptr<TdmGlobal> FGlobal;

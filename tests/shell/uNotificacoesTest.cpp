@@ -300,15 +300,23 @@ TEST_F(NotificacoesTest, Picture) {
               "O cliente foi enviado com sucesso. O código do cliente na fábrica é 8812");
     NovaLinha("V", 3, "E", Hoje + " 10:45:00", 0, "Enviado. Aguardando confirmação.");
     TfrmNotificacoes& tela = Abrir({QDate::currentDate(), QDate::currentDate(), 0, 0});
-    Fotografar(tela, "notificacoes");
+    const QString dia = QDate::currentDate().toString("dd/MM/yyyy");
+    const QStringList tiles{QString("Pedido %1 - LOJA").arg(pedido),
+                            "Cliente 2 - LOJA",
+                            "Visita 3 - LOJA",
+                            "F4321 - Tabela de preço inválida para o cliente.",
+                            "E4321 - Enviado. Aguardando confirmação.",
+                            dia + " 08:15",
+                            dia + " 10:45"};
+    Fotografar(tela, "notificacoes", tiles);
     tela.acFiltrar()->Execute(nullptr);
-    Fotografar(tela, "notificacoes-filtro");
+    Fotografar(tela, "notificacoes-filtro", QStringList{"Situação", "Tipo", "Lido", "Data", "ate", dia} + tiles);
     tela.edtDataFim()->Click();
-    Fotografar(tela, "notificacoes-calendario");
+    Fotografar(tela, "notificacoes-calendario", {QDate::currentDate().toString("yyyy")});
     tela.edtDataFim()->Dialogo()->setIsOpen(false);
     tela.btPesquisarClick();
     Itens()[2]->background()->Click();
-    Fotografar(tela, "notificacoes-popup");
+    Fotografar(tela, "notificacoes-popup", {"Pedido", "Tabela de preço inválida para o cliente."});
 }
 
 TEST_F(NotificacoesTest, AFailedOrderWhoseCustomerHasProductsOpensInTheGalleryToBeEdited) {

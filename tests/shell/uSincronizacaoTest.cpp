@@ -161,7 +161,9 @@ TEST_F(SincronizacaoTest, Picture) {
     NovaVisita(cliente);
     TfrmSincronizacao& tela = Abrir();
     tela.SincronizacaoItens()[1]->setSincronizar(false);
-    Fotografar(tela, "sincronizacao");
+    Fotografar(tela, "sincronizacao",
+               {"CLIENTE", "PEDIDO", "VISITA",
+                QString("Código: %1 - Nome: CALÇADOS D'AVILA LTDA").arg(cliente), "Num. Ped. Cliente"});
 }
 
 TEST_F(SincronizacaoTest, TheMainWindowsEntriesOpenBothWindows) {

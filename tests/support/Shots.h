@@ -23,3 +23,10 @@ TRectangle* Ground(TControl* parent, const QColor& color);
 // The texts shown under root that their controls cut: a line wider than its control, or
 // wrapped lines taller than it (texts meant to end in "..." aside).
 QStringList CutTexts(QWidget& root);
+// What is wrong with a picture of a screen (shot, as RenderAt took it), each fault as a line; empty
+// when the screen shows every one of `texts` within the window in a visible control that publishes
+// its text (a label, an edit, a list), cuts no text (CutTexts), keeps every visible control that no
+// scroll box holds within the window, and draws something, not one flat colour, where each such text
+// and each of `filled` lies.
+QStringList ScreenFaults(QWidget& screen, const QImage& shot, const QStringList& texts,
+                         const QList<const TControl*>& filled = {});

@@ -49,6 +49,13 @@ protected:
     QRectF PaintBounds() const override { return LocalRect().adjusted(-3, -3, 3, 3); }
 };
 
+// A control drawn 10 units wide whose taps reach 10 units past it on every side.
+class TFingertipTarget final : public TRectangle {
+public:
+    using TRectangle::TRectangle;
+    QRectF TouchBounds() const override { return LocalRect().adjusted(-10, -10, 10, 10); }
+};
+
 } // namespace
 
 // The original platform draws every control on one canvas: a control at a fractional
@@ -134,9 +141,11 @@ TEST(FractionalDrawing, TapsBelongToTheControlWhoseRectangleHoldsThePoint) {
     TRectangle* lower = Card(&form, {20, 88.5, 200, 60});
     auto* halo = new THaloRectangle(&form);
     halo->SetBounds(60, 170, 40, 30);
+    auto* fingertip = new TFingertipTarget(&form);
+    fingertip->SetBounds(150, 170, 10, 10);
     form.show();
     QMap<TControl*, int> clicks;
-    for (TControl* control : QList<TControl*>{back, upper, lower, halo})
+    for (TControl* control : QList<TControl*>{back, upper, lower, halo, fingertip})
         control->SetOnClick([&clicks, control](QObject*) { ++clicks[control]; });
 
     struct Case {
@@ -147,6 +156,7 @@ TEST(FractionalDrawing, TapsBelongToTheControlWhoseRectangleHoldsThePoint) {
         {{100, 87}, upper}, {{100, 88}, upper}, // the pixel both cards share: 88.0 is the upper's
         {{100, 89}, lower}, {{100, 148}, lower}, {{100, 149}, back}, {{58, 180}, back},
         {{60, 180}, halo},  {{99, 199}, halo},   {{100, 185}, back}, {{80, 201}, back},
+        {{141, 161}, fingertip}, {{169, 189}, fingertip}, {{139, 175}, back}, {{175, 175}, back},
     };
     for (const Case& c : cases) {
         clicks.clear();
