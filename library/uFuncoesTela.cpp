@@ -119,10 +119,6 @@ QPushButton* ButtonOf(const QMessageBox& box, TModalResult result) {
     return nullptr;
 }
 
-} // namespace
-
-namespace {
-
 // The message dialog, not yet shown; it frees itself when it closes.
 QMessageBox* NovaMensagem(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
                           TInputCloseDialogProc closeProc) {
