@@ -14,6 +14,7 @@
 #include "lookups/uEditBusca.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Action.h"
+#include "platform/sys/Background.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/Rectangle.h"
@@ -535,8 +536,7 @@ void TfrmConsulta::Consultar(const QString& caminho, const QStringList& campos,
     if (dmServices && !gateway.isEmpty())
         dmServices->Sessao(this, comSessao);
     else
-        QMetaObject::invokeMethod(
-            this, [comSessao] { comSessao(QString()); }, Qt::QueuedConnection);
+        Background::Deliver(this, [comSessao] { comSessao(QString()); });
 }
 
 void TfrmConsulta::FalhaTab(TText* nenhum) {

@@ -21,6 +21,7 @@
 #include "sales/uGaleriaItens.h"
 #include "sales/uPlayerVideo.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTimer>

@@ -296,12 +296,15 @@ QString TSincronia::Post(const QString& url, const UrlEncoding::TFields& campos)
 
 QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troca) {
     // The exchange runs on a pool thread with a client of its own, so that stopping does not wait for a
-    // server that does not answer: a stop cancels the exchange, which then ends at once. It is still
-    // waited for, so that nothing of this thread runs on after it: the pool is waited for when the
-    // program ends, and an exchange left waiting there would hold the program forever.
+    // server that does not answer: a stop cancels the exchange, which then ends at once. A begun exchange
+    // is still waited for, so that nothing of this thread runs on after it: the pool is waited for when
+    // the program ends, and an exchange left waiting there would hold the program forever. One that has
+    // not begun (the pool busy with other work) is not: cancelled, it ends the moment it begins, and
+    // waiting for it would hold the stop for as long as the pool stays full.
     struct TTroca {
         QMutex Lock;
         QWaitCondition Pronta;
+        bool Iniciada = false;
         bool Terminada = false;
         QString Resposta;
         std::exception_ptr Falha;
@@ -313,6 +316,10 @@ QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troc
     estado->Cliente.SetProxy(Proxy());
     estado->Cliente.Cancel = std::make_shared<THTTPCancel>();
     UiThread::RunInPool([estado, troca = std::move(troca)] {
+        {
+            QMutexLocker lock(&estado->Lock);
+            estado->Iniciada = true;
+        }
         QString resposta;
         std::exception_ptr falha;
         try {
@@ -330,8 +337,11 @@ QString TSincronia::Executar(std::function<THTTPResponse(TNetHTTPRequest&)> troc
     QMutexLocker lock(&estado->Lock);
     while (!estado->Terminada) {
         estado->Pronta.wait(&estado->Lock, QDeadlineTimer(50));
-        if (!estado->Terminada && Pausa(0))
+        if (!estado->Terminada && Pausa(0)) {
             estado->Cliente.Cancel->Cancel();
+            if (!estado->Iniciada)
+                throw Exception("A sincronização foi interrompida.");
+        }
     }
     // An answer that came in before the cancel took hold is kept: the gateway has acted on it.
     if (estado->Falha && estado->Cliente.Cancel->Cancelled())

@@ -4,6 +4,7 @@
 #include "tests/support/Esperas.h"
 #include "tests/support/Fingers.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/Shots.h"
 #include "tools/simulated_servers/SimulatedServer.h"
 
 #include <QElapsedTimer>
@@ -34,6 +35,11 @@ void ConferirBuscaSemEspera(const TBuscaSemEspera& busca) {
         ASSERT_TRUE(EsperarAte([&] { return teclas.Tratadas() > tratadas; }, 200));
         EXPECT_TRUE(FecharMensagens().isEmpty());
         EXPECT_EQ(busca.Gateway->Requests(busca.Rota).size(), pedidos);
+        if (caso.Responde) {
+            for (const qreal escala : {1.0, 2.0})
+                EXPECT_TRUE(KeepShot(RenderAt(*busca.Tela, escala),
+                                     QString("%1-esperando@%2.png").arg(busca.Nome).arg(escala)));
+        }
 
         if (caso.Responde) {
             ASSERT_TRUE(EsperarAte(busca.Respondida, 20000));
@@ -42,7 +48,8 @@ void ConferirBuscaSemEspera(const TBuscaSemEspera& busca) {
         } else {
             QStringList mensagens;
             ASSERT_TRUE(EsperarAte([&] { return !(mensagens = FecharMensagens()).isEmpty(); }, 20000));
-            EXPECT_EQ(mensagens, QStringList{"Falha ao realizar a consulta. Verifique sua conexão com a internet."});
+            EXPECT_EQ(mensagens,
+                      QStringList{"Falha ao realizar a consulta. Verifique sua conexão com a internet."});
             EXPECT_EQ(busca.Gateway->Requests(busca.Rota).size(), pedidos);
         }
     }

@@ -11,7 +11,9 @@ class QWidget;
 class TSimulatedServer;
 
 struct TBuscaSemEspera {
+    // The screen, pictured as it waits at ratios 1 and 2 under "<Nome>-esperando@<ratio>.png".
     QWidget* Tela = nullptr;
+    QString Nome;
     TSimulatedServer* Gateway = nullptr;
     // The search's own request, sent once the session has come.
     QString Rota;

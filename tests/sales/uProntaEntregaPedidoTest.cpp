@@ -341,7 +341,8 @@ TEST_F(ProntaEntregaPedidoTest, ASearchWhileOneRunsWaitsForItAndShowsTheNewerAns
 TEST_F(ProntaEntregaPedidoTest, AStalledSessionHoldsNeitherTheSearchNorTheKeysAndItsOutcomeComesLater) {
     Abrir();
     // Each search clears the cards at once; the answer brings them back.
-    ConferirBuscaSemEspera({FTela.get(), &FGateway, "prontaentrega/consultar", [this] { FTela->Pesquisar(); },
+    ConferirBuscaSemEspera({FTela.get(), "prontaentrega", &FGateway, "prontaentrega/consultar",
+                            [this] { FTela->Pesquisar(); },
                             [this] {
                                 return !FTela->Consultando() &&
                                        FTela->ProntaEntregaItens().size() == Empresa().Estoque.size();

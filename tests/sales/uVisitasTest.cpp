@@ -457,6 +457,7 @@ TEST_F(VisitasTest, AStalledSessionHoldsNeitherTheSearchNorTheKeysAndItsOutcomeC
     TfrmVisitas2& v = Visitas();
     v.cbFiltroMapa()->EscolherItem(TfrmVisitas2::fmVisitas);
     v.cbTipoVisita()->EscolherItem(TfrmVisitas2::tvRelatorio);
-    ConferirBuscaSemEspera({&v, &FGateway, "visitas/listarvisitas", [&v] { v.btPesquisarVisitasClick(); },
+    ConferirBuscaSemEspera({&v, "visitas", &FGateway, "visitas/listarvisitas",
+                            [&v] { v.btPesquisarVisitasClick(); },
                             [&v] { return v.Records() == 1; }});
 }

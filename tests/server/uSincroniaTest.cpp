@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <atomic>
 #include <thread>
@@ -293,6 +294,36 @@ TEST_F(SincroniaTest, DestroyingTheThreadStopsItWithinASecondEvenDuringARequest)
     // Nor is its exchange left waiting on the shared pool, which the program waits for when it ends
     // and where, the program ending, nothing could wake it any more.
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+}
+
+TEST_F(SincroniaTest, AStopWhileThePoolIsFullDoesNotWaitForTheExchangeThatCouldNotBegin) {
+    TemposServidor.IntervaloSincronia = 1;
+    Protocolo::Enfileirar(Empresa(), "C", NovoCliente("LOJA"), "LOJA");
+    // Other work holds the pool's only thread, so the thread's first exchange waits in the queue.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore liberar;
+    QSemaphore parado;
+    pool.start([&liberar] { liberar.acquire(); });
+    // Should the stop wait for the queued exchange, the pool is freed in time to tell that from a hang.
+    std::thread socorro([&] {
+        parado.tryAcquire(1, 8000);
+        liberar.release();
+    });
+    FSinc->start();
+    EsperarAte([] { return false; }, 300);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    FSinc.reset();
+    EXPECT_LT(relogio.elapsed(), 5000);
+    parado.release();
+    socorro.join();
+    pool.setMaxThreadCount(threads);
+    // Cancelled before it began, the exchange ends as it begins: it never reaches the gateway.
+    EXPECT_TRUE(pool.waitForDone(5000));
+    EXPECT_TRUE(FGateway.Requests("sistema/login").isEmpty());
 }
 
 TEST_F(SincroniaTest, AReadyStockOrderLeftBeingConfirmedGoesBackToThePolls) {
