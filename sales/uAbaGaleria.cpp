@@ -6,6 +6,7 @@
 #include "sales/uImagensGaleria.h"
 
 #include <QPainter>
+#include <cmath>
 
 const quint32 AbaCoresPonto1[5] = {0xFF4CD964, 0xFF00B9FF, 0xFFD37DE9, 0xFFFF9400, 0xFFFF3B30};
 const quint32 AbaCoresPonto2[5] = {0xFF18B536, 0xFF007AFF, 0xFF8C40CC, 0xFFFF6C00, 0xFFE60301};
@@ -18,6 +19,16 @@ int IndiceCorAba(int Value) {
 }
 
 namespace {
+
+// A colour of an unselected tab's card: as it looks faded to 0.6 over the tab's white ground. Only
+// the card fades; its caption stays whole and dark, or light text would sit on light colours.
+QColor CorAba(quint32 cor, bool selecionada) {
+    const QColor c = AlphaColor(cor);
+    if (selecionada)
+        return c;
+    const auto esmaecer = [](int canal) { return int(std::lround(canal * 0.6 + 255 * 0.4)); };
+    return QColor(esmaecer(c.red()), esmaecer(c.green()), esmaecer(c.blue()));
+}
 
 // A caption that a vertical tab reads from bottom to top.
 class TTextoAba final : public TText {
@@ -66,7 +77,6 @@ TAbaGaleria::TAbaGaleria(QWidget* AOwner, TAbaTipo TipoAba) : TRectangle(AOwner)
     FLabelText->SetAlign(TAlignLayout::Client);
     FLabelText->SetFontSize(14);
     FLabelText->SetFontBold(true);
-    FLabelText->SetFontColor(Qt::white);
     FLabelText->SetTrimming(true);
     FLabelText->SetHitTest(false);
 
@@ -97,28 +107,33 @@ TAbaGaleria::TAbaGaleria(QWidget* AOwner, TAbaTipo TipoAba) : TRectangle(AOwner)
         FDivisa->SetAlign(TAlignLayout::Top);
         FDivisa->SetHeight(3);
     }
-    SetOpacity(0.6f);
+    Colorir();
 }
 
 void TAbaGaleria::setColorIndex(int Value) {
     FColorIndex = Value;
-    const int i = std::clamp(IndiceCorAba(Value), 1, 5) - 1;
+    Colorir();
+}
+
+void TAbaGaleria::Colorir() {
+    const int i = std::clamp(IndiceCorAba(FColorIndex), 1, 5) - 1;
     // Vertical tabs shade across their width, horizontal ones down their height.
     const QPointF inicio = FTipo == TAbaTipo::abVertical ? QPointF(0, 0.5) : QPointF(0.5, 0);
     const QPointF fim = FTipo == TAbaTipo::abVertical ? QPointF(1, 0) : QPointF(0.5, 1);
     FMainLayout->Fill()->SetKind(TBrushKind::Gradient);
-    FMainLayout->Fill()->SetGradient({{0, AlphaColor(AbaCoresPonto1[i])}, {1, AlphaColor(AbaCoresPonto2[i])}},
-                                     inicio, fim);
+    FMainLayout->Fill()->SetGradient(
+        {{0, CorAba(AbaCoresPonto1[i], FSelected)}, {1, CorAba(AbaCoresPonto2[i], FSelected)}}, inicio, fim);
     FMainLayout->Stroke()->SetKind(TBrushKind::Solid);
     FMainLayout->Stroke()->SetColor(AlphaColor(AbaBorda[i]));
     FDivisa->Fill()->SetColor(AlphaColor(AbaBorda[i]));
+    FLabelText->SetFontColor(FSelected ? QColor(Qt::white) : AlphaColor(AbaBorda[i]).darker(300));
 }
 
 void TAbaGaleria::setSelected(bool Value) {
     FSelected = Value;
     FAbaCheck->SetVisible(Value);
     FDivisa->SetVisible(Value);
-    SetOpacity(Value ? 1.0f : 0.6f);
+    Colorir();
     if (Value && FOnSelect)
         FOnSelect(this);
 }

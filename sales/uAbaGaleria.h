@@ -31,7 +31,7 @@ public:
     const QString& Reference() const { return FReference; }
     void setReference(const QString& Value) { FReference = Value; }
     bool Selected() const { return FSelected; }
-    // Shows the tick and divider, full opacity; selecting fires OnSelect.
+    // Shows the tick and divider and the card's full colours; selecting fires OnSelect.
     void setSelected(bool Value);
     const QString& Text() const { return FText; }
     void setText(const QString& Value);
@@ -54,6 +54,9 @@ protected:
     void Resize() override;
 
 private:
+    // The card's colours and the caption's, by colour index and selection.
+    void Colorir();
+
     TAbaTipo FTipo;
     TRectangle* FMainLayout;
     TText* FLabelText;

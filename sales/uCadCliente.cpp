@@ -249,6 +249,7 @@ void TfrmCadCliente::CriarDadosGerais() {
     FedtIE = NovoCampo(grade, "IE/RG:", "edtIE", 15, 2);
     FedtIE->SetFilterChar("0123456789isentoISENTO");
     FcbRegime = escolha("Regime:", "cbRegime", 2);
+    FcbRegime->setTextoVazio("Nenhum");
     FcbTipoCliente = escolha("Tipo:", "cbTipoCliente", 2);
     FedtFone = NovoCampo(grade, "Fone:", "edtFone", 20, 1);
     FedtFax = NovoCampo(grade, "Fax:", "edtFax", 20, 1);

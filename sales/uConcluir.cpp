@@ -74,6 +74,13 @@ TEdit* NovoTexto(QWidget* parent, const QString& nome, bool somenteLeitura) {
     return edit;
 }
 
+TDateEdit* NovaData(const QString& nome) {
+    auto* edit = new TDateEdit();
+    edit->setObjectName(nome);
+    edit->SetFontSize(16);
+    return edit;
+}
+
 // The focus leaves the edit being typed in, which commits its value.
 void TirarFoco(QWidget* janela) {
     if (QWidget* foco = QApplication::focusWidget(); foco && janela->isAncestorOf(foco))
@@ -251,11 +258,9 @@ void TfrmConcluir::CriarTela() {
     NovoCampo(linha, "Tipo de Pedido:", cbTpPedido);
 
     linha = NovaLinha();
-    edtEmissao = new TDateEdit();
-    edtEmissao->setObjectName("edtEmissao");
+    edtEmissao = NovaData("edtEmissao");
     NovoCampo(linha, "Emissão:", edtEmissao);
-    edtPrevEntrega = new TDateEdit();
-    edtPrevEntrega->setObjectName("edtPrevEntrega");
+    edtPrevEntrega = NovaData("edtPrevEntrega");
     NovoCampo(linha, "Prev. Entrega:", edtPrevEntrega, &lblPrevEntrega);
 
     linha = NovaLinha();
@@ -264,6 +269,7 @@ void TfrmConcluir::CriarTela() {
     NovoCampo(linha, "Tipo Frete:", cbTpFrete);
     cbPrioridade = new TCampoEscolha("Prioridade", {""});
     cbPrioridade->setObjectName("cbPrioridade");
+    cbPrioridade->setTextoVazio("Nenhuma");
     NovoCampo(linha, "Prioridade:", cbPrioridade);
 
     linha = NovaLinha();

@@ -227,7 +227,6 @@ void TfrmGaleria::CriarImagem() {
     FlayLegendas = new TLayout(FlayImagem);
     FlayLegendas->setObjectName("layLegendas");
     FlayLegendas->SetAlign(TAlignLayout::Bottom);
-    FlayLegendas->SetHeight(120);
     FlayLegendas->Margins()->Set(16, 0, 16, 8);
     FlblPrecoSugerido = RotuloImagem(FlayLegendas, "lblPrecoSugerido", 15);
     FlblPrecoSugerido->SetAlign(TAlignLayout::Bottom);
@@ -240,6 +239,12 @@ void TfrmGaleria::CriarImagem() {
     FlblPad->SetAlign(TAlignLayout::Bottom);
     FlblRef = RotuloImagem(FlayLegendas, "lblRef", 17, true);
     FlblRef->SetAlign(TAlignLayout::Bottom);
+    // As high as all its lines: the bottom ones come and go with the price table, and a line
+    // placed above the block would be cut off.
+    float alturaLegendas = 0;
+    for (const TControl* linha : FlayLegendas->Controls())
+        alturaLegendas += linha->Height();
+    FlayLegendas->SetHeight(alturaLegendas);
     FlayLegendas->SetHitTest(false);
 
     FimgSelecao = new TQKCheckImage(FlayImagem);
@@ -387,6 +392,8 @@ void TfrmGaleria::setOrientation(TFormOrientation Value) {
     const bool retrato = Value == TFormOrientation::foVertical;
     FrectInfo->SetVisible(retrato);
     FlblPadDescrVert->SetVisible(retrato);
+    // Standing, the header says it all: the block beside the picture would only take its room.
+    FlayLegendas->SetVisible(!retrato);
     Frefs->SetVisible(!retrato);
     FscrAbasVert->SetVisible(retrato);
     FscrAbasHorz->SetVisible(!retrato);

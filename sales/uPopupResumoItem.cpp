@@ -532,11 +532,13 @@ void TPopupResumoItem::CarregarCaixas() {
         } catch (const Exception& e) {
             MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
         }
+        float x = 8;
         for (std::size_t j = 0; j < caixas.size(); ++j) {
             auto* caixa = new TResumoCaixa(FScrollCaixas);
             caixa->setText(caixas[j].Descricao);
             caixa->setCodigo(caixas[j].Codigo);
-            caixa->Position()->SetPoint(TResumoCaixa::ButtonWidth * j + 10 * j + 8, 0);
+            caixa->Position()->SetPoint(x, 0);
+            x += caixa->Width() + 10;
             caixa->SetOnSelect([this](QObject* s, const TNumeracao& g) { CaixaSelect(s, g); });
             caixa->CarregarCaixas(std::move(caixas[j].Grade));
             FCaixas.append(caixa);

@@ -436,6 +436,8 @@ TResumoCaixa::TResumoCaixa(QWidget* AOwner) : TRectangle(AOwner) {
     SetHitTest(true);
     Fill()->SetColor(FColor);
     Stroke()->SetColor(FBorderColor);
+    // The caption keeps clear of the border.
+    Padding()->Set(8, 0, 8, 0);
     FLabel = new TQKLabel(this);
     FLabel->SetAlign(TAlignLayout::Client);
     FLabel->SetHorzTextAlign(TTextAlign::Center);
@@ -448,6 +450,9 @@ TResumoCaixa::TResumoCaixa(QWidget* AOwner) : TRectangle(AOwner) {
 void TResumoCaixa::setText(const QString& Value) {
     FText = Value;
     FLabel->SetText(Value);
+    const float legenda =
+        std::ceil(float(FLabel->MeasureText(Value).width())) + Padding()->Left() + Padding()->Right();
+    SetWidth(std::clamp(legenda, ButtonWidth, MaxButtonWidth));
 }
 
 void TResumoCaixa::setColor(const QColor& Value) {

@@ -209,13 +209,16 @@ class TResumoCaixa final : public TRectangle {
     Q_OBJECT
 
 public:
+    // The narrowest button, and the widest: a caption that needs more shrinks to fit.
     static constexpr float ButtonWidth = 100;
+    static constexpr float MaxButtonWidth = 200;
 
     explicit TResumoCaixa(QWidget* AOwner);
 
     const QString& Codigo() const { return FCodigo; }
     void setCodigo(const QString& Value) { FCodigo = Value; }
     const QString& Text() const { return FText; }
+    // The caption; the button widens to show it whole, at its size and clear of the border.
     void setText(const QString& Value);
     void setColor(const QColor& Value);
     void setBorderColor(const QColor& Value);

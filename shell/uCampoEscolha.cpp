@@ -8,6 +8,7 @@
 #include "platform/ui/TextFont.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr float AlturaLinha = 90;
@@ -40,6 +41,15 @@ void TCampoEscolha::EscolherItem(int Value) {
 void TCampoEscolha::setItens(const QStringList& Value) {
     FItens = Value;
     FItemIndex = 0;
+    RefazerDialogo();
+}
+
+void TCampoEscolha::setTextoVazio(const QString& Value) {
+    FTextoVazio = Value;
+    RefazerDialogo();
+}
+
+void TCampoEscolha::RefazerDialogo() {
     // The pop-up lists the items it was made with: the next opening makes it again.
     if (FDialogo)
         FDialogo->deleteLater();
@@ -59,18 +69,33 @@ void TCampoEscolha::Escolher() {
     if (!FDialogo) {
         FDialogo = new TItemListDialog(host);
         FDialogo->Title()->SetText(FTitulo);
+        FDialogo->Title()->SetVisible(true);
+        // Each row carries the index of its item.
         for (int i = 0; i < FItens.size(); ++i)
-            FDialogo->AddItem(FItens[i], QString::number(i));
+            if (!FItens[i].isEmpty())
+                FDialogo->AddItem(FItens[i], QString::number(i));
+            else if (!FTextoVazio.isEmpty())
+                FDialogo->AddItem(FTextoVazio, QString::number(i));
         FDialogo->ButtonOK()->SetOnClick([this](QObject*) {
             FDialogo->setIsOpen(false);
-            EscolherItem(FDialogo->CheckedIndex());
+            if (const QString escolhido = FDialogo->CheckedValue(); !escolhido.isEmpty())
+                EscolherItem(escolhido.toInt());
         });
         FDialogo->ButtonCancel()->SetOnClick([this](QObject*) { FDialogo->setIsOpen(false); });
     }
+    TQKListBox* lista = FDialogo->List();
     FDialogo->setLayout(host);
     FDialogo->RectJanela()->SetSize(
-        400, std::min(host->Height() - 20, AlturaTitulo + AlturaLinha * float(FItens.size())));
-    FDialogo->UpdateCheck(FDialogo->List()->ListItems(FItemIndex), FDialogo->List());
+        400, std::min(host->Height() - 20, AlturaTitulo + AlturaLinha * float(lista->Count())));
+    const QList<TListBoxItem*> linhas = ListBoxRows(*lista);
+    const auto atual = std::find_if(linhas.begin(), linhas.end(), [this](const TListBoxItem* linha) {
+        return linha->Detail() == QString::number(FItemIndex);
+    });
+    if (atual != linhas.end())
+        FDialogo->UpdateCheck(*atual, lista);
+    else
+        for (TListBoxItem* linha : linhas)
+            linha->SetIsChecked(false);
     FDialogo->Popup();
 }
 

@@ -29,7 +29,11 @@ public:
     void EscolherItem(int Value);
     // The control the pop-up covers (the screen's main layout).
     void setHost(TControl* Value) { FHost = Value; }
-    // Opens the list with the current choice ticked.
+    // An empty item stands for nothing chosen yet and is not listed in the pop-up, unless it is a
+    // choice of its own: then the pop-up lists it under this caption ("Nenhuma").
+    void setTextoVazio(const QString& Value);
+    // Opens the list under the field's title, with the current choice ticked (none while the
+    // field holds an empty item that is no choice).
     void Escolher();
     // The pop-up, once it has been opened.
     TItemListDialog* Dialogo() const;
@@ -40,7 +44,11 @@ protected:
     void Paint(QPainter& canvas) override;
 
 private:
+    // The pop-up is made again at the next opening.
+    void RefazerDialogo();
+
     QString FTitulo;
+    QString FTextoVazio;
     QStringList FItens;
     int FItemIndex = 0;
     QPointer<TControl> FHost;

@@ -276,6 +276,10 @@ void TControl::SetAction(TAction* value) {
     FAction = value;
 }
 
+void TControl::ShowPart(QWidget* part) {
+    part->show();
+}
+
 void TControl::ExecuteAction() {
     if (FAction)
         FAction->Execute(this);

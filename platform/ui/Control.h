@@ -182,6 +182,9 @@ protected:
     static void PlaceChild(TControl* child, const QRectF& bounds);
     // Runs the action's handler with the control as sender, when both exist.
     void ExecuteAction();
+    // A plain Qt widget the control is made of (a line editor): shown with the control, even when
+    // the control was made on a screen already shown, where Qt leaves a late child hidden.
+    static void ShowPart(QWidget* part);
     // Whether a release ends a tap: the main button, over the control's touch bounds, and no pan
     // or long tap made of the press (a finger that scrolled a list did not mean its row).
     bool IsTapRelease(Qt::MouseButton button, float x, float y) const;

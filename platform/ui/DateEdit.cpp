@@ -7,6 +7,7 @@
 
 TDateEdit::TDateEdit(QWidget* parent) : TControl(parent), FEditor(new QDateEdit(QDate::currentDate(), this)) {
     FEditor->setDisplayFormat("dd/MM/yyyy");
+    ShowPart(FEditor);
     FEditor->setCalendarPopup(true);
     setFocusProxy(FEditor);
     connect(FEditor, &QDateEdit::dateChanged, this, [this] {

@@ -10,6 +10,7 @@
 
 TEdit::TEdit(QWidget* parent) : TControl(parent), FEditor(new QLineEdit(this)) {
     FEditor->installEventFilter(this);
+    ShowPart(FEditor);
     FEditor->setFrame(true);
     setFocusProxy(FEditor);
     connect(FEditor, &QLineEdit::textChanged, this, [this] {

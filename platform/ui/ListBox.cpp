@@ -6,6 +6,7 @@ namespace {
 constexpr float CheckBoxArea = 36; // the tappable strip at the leading edge
 constexpr float CheckBoxSize = 18;
 const QColor SelectedColor(0x46, 0x82, 0xB4, 60);
+constexpr qreal TextSize = 16;
 } // namespace
 
 TListBoxItem::TListBoxItem(QWidget* parent) : TControl(parent) {
@@ -70,9 +71,13 @@ void TListBoxItem::Paint(QPainter& canvas) {
     PaintContent(canvas, QRectF(textLeft, 0, Width() - textLeft - 8, Height()));
 }
 
+TTextFont TListBoxItem::TextFont() const {
+    return {font(), TextSize};
+}
+
 void TListBoxItem::PaintContent(QPainter& canvas, const QRectF& area) {
     canvas.setPen(Qt::black);
-    canvas.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, FText);
+    TextFont().Draw(canvas, area, Qt::AlignLeft | Qt::AlignVCenter, FText);
 }
 
 void TListBoxItem::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) {

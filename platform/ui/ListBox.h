@@ -4,6 +4,7 @@
 // a tap elsewhere selects the row. User-interface thread only.
 
 #include "platform/ui/ScrollBox.h"
+#include "platform/ui/TextFont.h"
 
 #include <QColor>
 
@@ -38,6 +39,8 @@ public:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) override;
     // A tap on the check box toggles it; elsewhere it selects the row.
     void Click() override;
+    // The font of the row's text: the size the screens' own texts are read at.
+    TTextFont TextFont() const;
 
 protected:
     void Paint(QPainter& canvas) override;

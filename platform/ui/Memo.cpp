@@ -7,6 +7,7 @@
 
 TMemo::TMemo(QWidget* parent) : TControl(parent), FEditor(new QPlainTextEdit(this)) {
     SetFrame(true);
+    ShowPart(FEditor);
     FEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FEditor->setTabChangesFocus(true);
     setFocusProxy(FEditor);

@@ -3,7 +3,9 @@
 #include "data/uPedidoItem.h"
 #include "data/uPedidoRefs.h"
 #include "library/fmx/NumberEdit.h"
+#include "library/fmx/ListBox.h"
 #include "library/fmx/SpeedButton.h"
+#include "library/uDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DeviceServices.h"
@@ -16,6 +18,8 @@
 #include "tests/support/Shots.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -245,6 +249,41 @@ TEST_F(ConcluirTest, AFairRepresentativeMayChangeTheRepresentativeAndFreightCode
     FTela->cbPrep->Click();
     EXPECT_EQ(FVendas.FPedido->FPreposto->Codigo(), 0);
     EXPECT_EQ(FTela->edtPrep->Text(), "");
+}
+
+TEST_F(ConcluirTest, ThePickersHaveTheirTitleNoBlankRowAndTheTextSizeOfTheFields) {
+    FVendas.FPedido->FTipoFrete = "";
+    FVendas.FPedido->setTipoPedido("");
+    Mostrar();
+    const int tamanho = FTela->edtDescto->findChild<QLineEdit*>()->font().pixelSize();
+    EXPECT_EQ(tamanho, 16);
+    for (TDateEdit* data : {FTela->edtEmissao, FTela->edtPrevEntrega})
+        EXPECT_EQ(data->findChild<QDateEdit*>()->font().pixelSize(), tamanho)
+            << data->objectName().toStdString();
+    const struct {
+        TCampoEscolha* Campo;
+        const char* Titulo;
+        QStringList Linhas;
+    } casos[] = {{FTela->cbTpFrete, "Tipo Frete", {"CIF", "FOB"}},
+                 {FTela->cbTpPedido, "Tipo de Pedido", {"Bonificação", "Venda"}}};
+    for (const auto& c : casos) {
+        c.Campo->Click();
+        TItemListDialog* dialogo = c.Campo->Dialogo();
+        ASSERT_TRUE(dialogo && dialogo->isOpen()) << c.Titulo;
+        EXPECT_TRUE(dialogo->Title()->isVisibleTo(FTela.get()));
+        EXPECT_EQ(dialogo->Title()->Text(), c.Titulo);
+        QStringList linhas;
+        for (const TListBoxItem* linha : ListBoxRows(*dialogo->List())) {
+            linhas << linha->Text();
+            EXPECT_FALSE(linha->IsChecked()) << c.Titulo;
+            EXPECT_EQ(linha->TextFont().Size(), tamanho) << c.Titulo;
+        }
+        EXPECT_EQ(linhas, c.Linhas);
+        for (const qreal escala : {1.0, 2.0})
+            KeepShot(RenderAt(*FTela, escala),
+                     QString("concluir-%1@%2.png").arg(c.Campo->objectName()).arg(escala));
+        dialogo->ButtonCancel()->Click();
+    }
 }
 
 TEST_F(ConcluirTest, PicturesWithCommissionsShownAndHidden) {

@@ -5,12 +5,18 @@
 #include "data/uPedido.h"
 #include "library/fmx/Image.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Text.h"
 #include "sales/uAbaGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uGaleriaRegras.h"
 #include "sales/uReferenciasGrupo.h"
+#include "tests/support/Shots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 // ---- Rules
 
@@ -52,6 +58,55 @@ TEST(GaleriaRegras, TabColoursRepeatEveryFive) {
     EXPECT_EQ(IndiceCorAba(11), 1);
     EXPECT_EQ(IndiceCorAba(10), 5);
     EXPECT_EQ(IndiceCorAba(3), 3);
+}
+
+namespace {
+
+double Luminancia(QRgb p) {
+    const auto linear = [](int canal) {
+        const double c = canal / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(p)) + 0.7152 * linear(qGreen(p)) + 0.0722 * linear(qBlue(p));
+}
+
+// The contrast of a caption with its ground inside rect of the picture: the ground is the usual
+// luminance there, the caption the one farthest from it.
+double Contraste(const QImage& foto, const QRect& rect) {
+    std::vector<double> l;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            l.push_back(Luminancia(foto.pixel(x, y)));
+    std::sort(l.begin(), l.end());
+    const double fundo = l[l.size() / 2];
+    const double texto = fundo - l.front() > l.back() - fundo ? l.front() : l.back();
+    return (std::max(fundo, texto) + 0.05) / (std::min(fundo, texto) + 0.05);
+}
+
+} // namespace
+
+TEST(AbaGaleria, UnselectedTabsCaptionsReadOnTheirFadedCards) {
+    TForm form;
+    form.SetClientSize(400, 200);
+    Ground(&form, QColor(0xEE, 0xEE, 0xEE));
+    for (const TAbaTipo tipo : {TAbaTipo::abHorizontal, TAbaTipo::abVertical})
+        for (int cor = 1; cor <= 5; ++cor) {
+            auto* aba = new TAbaGaleria(&form, tipo);
+            aba->Position()->SetPoint(20, 20);
+            aba->setText("Sandália");
+            aba->setColorIndex(cor);
+            aba->setSelected(false);
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QImage foto = RenderAt(form, ratio);
+                const QRectF card = aba->MainLayout()->AbsoluteRect().adjusted(3, 3, -3, -3);
+                const QRect area(card.topLeft().toPoint() * ratio, card.size().toSize() * ratio);
+                // Small bold text: 4.5 to 1 at least.
+                EXPECT_GE(Contraste(foto, area), 4.5) << int(tipo) << " colour " << cor << " @" << ratio;
+                if (cor == 4)
+                    KeepShot(foto, QString("aba-%1@%2x.png").arg(int(tipo)).arg(ratio));
+            }
+            delete aba;
+        }
 }
 
 TEST(GaleriaRegras, GroupingRuleMakesTheProduct) {

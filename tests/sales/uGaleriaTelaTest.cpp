@@ -6,6 +6,7 @@
 #include "library/fmx/CheckImage.h"
 #include "library/fmx/Popup.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Text.h"
 #include "sales/uAbaGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uPopTabelaPrecos.h"
@@ -13,6 +14,31 @@
 #include "tests/support/Shots.h"
 
 #include <QApplication>
+
+namespace {
+
+// The texts under block whose rectangle reaches outside the block or a control between them, where
+// it is cut off.
+QStringList TextosForaDoBloco(TControl& bloco) {
+    const auto retangulo = [](const TControl& c) { return c.AbsoluteRect().adjusted(-0.5, -0.5, 0.5, 0.5); };
+    QStringList fora;
+    for (const TText* texto : bloco.findChildren<TText*>()) {
+        if (texto->Text().isEmpty() || !texto->isVisibleTo(&bloco))
+            continue;
+        const QRectF proprio = retangulo(*texto).adjusted(1, 1, -1, -1);
+        for (const TControl* c = texto->ParentControl(); c; c = c->ParentControl()) {
+            if (!retangulo(*c).contains(proprio)) {
+                fora << texto->Text();
+                break;
+            }
+            if (c == &bloco)
+                break;
+        }
+    }
+    return fora;
+}
+
+} // namespace
 
 class GaleriaTela : public GaleriaFixture {
 protected:
@@ -116,6 +142,43 @@ TEST_F(GaleriaTela, TheBigTickFollowsTheTickOfItsTile) {
         ASSERT_NE(galeria->SelectedPad(), nullptr);
         EXPECT_TRUE(galeria->imgSelecao()->Checked()) << tamanho.width();
         EXPECT_TRUE(galeria->SelectedPad()->Checked()) << tamanho.width();
+        delete FGaleria.data();
+    }
+}
+
+TEST_F(GaleriaTela, EveryLineAboutTheVariantShowsWhole) {
+    Configurar("SARVELINKO", "EXIBIR_PRECO_SUGERIDO", "S");
+    Exec("UPDATE tabelaprecoprods SET precosugerido = 149.9");
+    const struct {
+        bool comTabela;
+        QSize tamanho;
+        const char* nome;
+        int linhas; // beside the picture, lying
+    } casos[] = {{true, {1280, 771}, "paisagem-com-tabela", 5},
+                 {false, {1280, 771}, "paisagem-sem-tabela", 3},
+                 {true, {771, 1280}, "retrato-com-tabela", 0},
+                 {false, {771, 1280}, "retrato-sem-tabela", 0}};
+    for (const auto& c : casos) {
+        TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido, c.comTabela, c.tamanho);
+        TControl* legendas = galeria->findChild<TControl*>("layLegendas");
+        TControl* cabecalho = galeria->findChild<TControl*>("rectInfo");
+        TControl* imagem = galeria->findChild<TControl*>("layImagem");
+        ASSERT_TRUE(legendas && cabecalho && imagem);
+        for (const qreal ratio : {1.0, 2.0}) {
+            galeria->SetDisplayScale(ratio);
+            QApplication::processEvents();
+            int linhas = 0;
+            for (const TText* linha : legendas->findChildren<TText*>())
+                linhas += linha->isVisibleTo(galeria) && !linha->Text().isEmpty();
+            EXPECT_EQ(linhas, c.linhas) << c.nome;
+            for (TControl* bloco : {legendas, cabecalho, imagem})
+                EXPECT_TRUE(TextosForaDoBloco(*bloco).isEmpty())
+                    << c.nome << " @" << ratio << ": " << TextosForaDoBloco(*bloco).join(" | ").toStdString();
+            EXPECT_TRUE(CutTexts(*galeria).isEmpty())
+                << c.nome << ": " << CutTexts(*galeria).join(" | ").toStdString();
+            KeepShot(RenderAt(*galeria, ratio),
+                     QString("galeria-legendas-%1@%2x.png").arg(c.nome).arg(ratio));
+        }
         delete FGaleria.data();
     }
 }

@@ -120,6 +120,41 @@ TEST_F(Caixas, ChoosingTheSecondAssortmentReplacesTheGridAndKeepsTheMultiplier) 
     EXPECT_EQ(FEditor->Pares(), 10);
 }
 
+TEST_F(Caixas, TheBoxButtonsShowTheirCaptionsWholeAndClearOfTheirBorders) {
+    InserirCaixa("R1", "1", "Cx 12 pares", {"1:36:12"});
+    InserirCaixa("R1", "2", "Sortida", DuasOpcoes);
+    InserirCaixa("R1", "3", "Caixa sortida 24 pares", {"1:36:24"});
+    FEditor = new TPopupResumoItem(FHost);
+    TListaCompraItem& item = NovoItem("R1", "35:0 36:4 37:0 38:0 39:0 40:5", 100);
+    FEditor->Editar(item, {});
+    ASSERT_EQ(FEditor->Caixas().size(), 3);
+    for (qreal ratio : {1.0, 2.0}) {
+        FForm.SetDisplayScale(ratio);
+        float fimAnterior = -10;
+        for (TResumoCaixa* caixa : FEditor->Caixas()) {
+            const std::string nome = caixa->Text().toStdString();
+            auto* rotulo = caixa->findChild<TQKLabel*>();
+            ASSERT_NE(rotulo, nullptr);
+            const TTextFont fonte = rotulo->DrawnFont();
+            const QString desenhado = fonte.Elided(caixa->Text(), Qt::ElideRight, rotulo->Width());
+            EXPECT_EQ(desenhado, caixa->Text()) << nome;
+            const float texto = float(fonte.HorizontalAdvance(desenhado));
+            const float folga = rotulo->X() + (rotulo->Width() - texto) / 2;
+            EXPECT_GE(folga, 6) << nome << " @" << ratio;
+            EXPECT_GE(caixa->Width() - folga - texto, 6) << nome << " @" << ratio;
+            // Side by side, a gap between each two.
+            EXPECT_GE(caixa->X(), fimAnterior + 10) << nome;
+            fimAnterior = caixa->X() + caixa->Width();
+        }
+        EXPECT_TRUE(KeepShot(RenderAt(FForm, ratio), QString("editor-caixas@%1.png").arg(ratio)));
+    }
+    // Short captions are drawn at their own size.
+    for (TResumoCaixa* caixa : FEditor->Caixas())
+        if (caixa->Text() != "Caixa sortida 24 pares") {
+            EXPECT_EQ(caixa->findChild<TQKLabel*>()->DrawnFont().Size(), 18) << caixa->Text().toStdString();
+        }
+}
+
 TEST_F(Caixas, APortraitFormGetsNarrowerCellsAndTheReadyStockItemNoStrip) {
     InserirCaixa("R1", "1", "Sortida", DuasOpcoes);
     FForm.SetClientSize(768, 1024);

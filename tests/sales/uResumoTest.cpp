@@ -3,7 +3,9 @@
 #include "data/uPedido.h"
 #include "library/fmx/NumberEdit.h"
 #include "library/fmx/SpeedButton.h"
+#include "library/fmx/VirtualNumPad.h"
 #include "library/uDialogs.h"
+#include "library/uFuncoesComponentes.h"
 #include "platform/ui/Text.h"
 #include "sales/uGaleria.h"
 #include "sales/uGradeColuna.h"
@@ -467,4 +469,102 @@ TEST_F(ResumoTest, BrandOfAllItemsAndCopyProductUseTheGalleryPrices) {
     EXPECT_EQ(Resumo->Item(2)->Referencia(), "R100");
     EXPECT_EQ(Resumo->lblRefs()->Text(), "Referências: 3");
     EXPECT_FALSE(Resumo->Selecao());
+}
+
+namespace {
+
+// Dark pixels of a picture inside a widget's rectangle (borders left out): the text it paints.
+int PixelsDeTexto(const QImage& foto, QWidget& tela, QWidget& w, qreal ratio) {
+    const QRect r(w.mapTo(&tela, QPoint(4, 4)) * ratio, (w.size() - QSize(8, 8)) * ratio);
+    int escuros = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            escuros += qGray(foto.pixel(x, y)) < 110;
+    return escuros;
+}
+
+} // namespace
+
+TEST_F(ResumoTest, EachInstalmentRowShowsItsDaysAndTheKeypadChangesThem) {
+    Exec("UPDATE prazopagamento SET prazomedio = 60 WHERE id = 3");
+    Tabela(1, 3);
+    Item("R100", "34:2 35:4 36:6 37:2", 80, 2);
+    // Made while the summary is on screen, as a representative generates them.
+    Resumo->show();
+    Resumo->activateWindow();
+    QApplication::processEvents();
+    const auto centro = [this](QWidget& w) { return QPointF(w.mapTo(Resumo, w.rect().center())); };
+    const auto teclar = [&](const QString& teclas) {
+        TQKVirtualNumPad* pad = TQKVirtualNumPad::Existing();
+        ASSERT_TRUE(pad && pad->IsOpen());
+        for (QChar c : teclas)
+            for (int i = 0; i < 12; ++i)
+                if (pad->Buttons(i)->KeyCode() == c.unicode())
+                    pad->Buttons(i)->Click();
+        // The integer keypad's lower-left key puts it away, uncovering the fields below.
+        pad->Buttons(9)->Click();
+        EXPECT_FALSE(pad->IsOpen());
+    };
+    // A tap on the edit, then its whole value replaced through the keypad (what the tap itself
+    // selects is the number edit's own rule, tested with it).
+    const auto digitar = [&](TQKNumberEdit& edit, const QString& teclas) {
+        TapWindow(*Resumo, centro(edit));
+        edit.SelectAll();
+        teclar(teclas);
+        EXPECT_EQ(edit.Text(), teclas);
+    };
+    const struct {
+        const char* Nome;
+        int W, H;
+    } telas[] = {{"paisagem", 1280, 727}, {"retrato", 727, 1180}};
+    for (const auto& t : telas)
+        for (qreal ratio : {1.0, 2.0}) {
+            const QString caso = QString("%1-%2x").arg(t.Nome).arg(ratio);
+            Resumo->SetDisplayScale(ratio);
+            Resumo->SetClientSize(t.W, t.H);
+            Resumo->CalculateResize();
+            Pedido().FParcelas->Clear();
+            Resumo->AbrirParcelas();
+            TPopParcelas& pop = *Resumo->popParcelas();
+            digitar(*pop.edtQtdeParcelas(), "3");
+            digitar(*pop.edtIntervaloDias(), "30");
+            TapWindow(*Resumo, centro(*pop.ButtonGerar()));
+            QApplication::processEvents();
+            ASSERT_EQ(pop.ParcelaItens().size(), 3) << caso.toStdString();
+            const QImage foto = RenderAt(*Resumo, ratio);
+            KeepShot(foto, QString("parcelas-%1.png").arg(caso));
+            const QStringList dias{"30", "60", "90"};
+            for (int k = 0; k < 3; ++k) {
+                TQKNumberEdit& edit = *pop.ParcelaItens()[k]->edtDiasParcela();
+                EXPECT_TRUE(edit.isVisible()) << caso.toStdString();
+                EXPECT_FALSE(edit.size().isEmpty()) << caso.toStdString();
+                EXPECT_EQ(edit.Text(), dias[k]) << caso.toStdString();
+                EXPECT_GT(PixelsDeTexto(foto, *Resumo, edit, ratio), 20)
+                    << caso.toStdString() << " row " << k;
+                // The whole edit sits in the part of the list on screen.
+                TControl* lista = FindComponentByStyle(&pop, "layParcelasItens");
+                const QRect vista(lista->mapTo(Resumo, QPoint(0, 0)), lista->size());
+                EXPECT_TRUE(vista.contains(QRect(edit.mapTo(Resumo, QPoint(0, 0)), edit.size())))
+                    << caso.toStdString() << " row " << k;
+                TapWindow(*Resumo, centro(edit));
+                TQKVirtualNumPad* pad = TQKVirtualNumPad::Existing();
+                ASSERT_NE(pad, nullptr) << caso.toStdString();
+                EXPECT_TRUE(pad->IsOpen()) << caso.toStdString() << " row " << k;
+                EXPECT_EQ(pad->Target(), &edit) << caso.toStdString() << " row " << k;
+                pad->Buttons(9)->Click();
+            }
+            // The second row's days through its keypad: 99 puts the average over the term's mean.
+            TQKNumberEdit& segunda = *pop.ParcelaItens()[1]->edtDiasParcela();
+            digitar(segunda, "99");
+            TapWindow(*Resumo, centro(*pop.ButtonOK()));
+            EXPECT_EQ(FecharMensagens(), QStringList{"A média dos prazos deve ser de até 60 dias"});
+            EXPECT_TRUE(pop.isOpen());
+            digitar(segunda, "45");
+            TapWindow(*Resumo, centro(*pop.ButtonOK()));
+            EXPECT_FALSE(pop.isOpen()) << caso.toStdString();
+            QList<int> gravados;
+            for (int k = 0; k < Pedido().FParcelas->Count(); ++k)
+                gravados << Pedido().FParcelas->getItem(k)->FDias;
+            EXPECT_EQ(gravados, (QList<int>{30, 45, 90})) << caso.toStdString();
+        }
 }

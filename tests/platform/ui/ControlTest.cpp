@@ -1,8 +1,11 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Memo.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
 
@@ -10,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -72,6 +76,27 @@ TEST(Control, VisibilityIsKeptAcrossParentsAndControlsWithoutParentNeverOpenWind
     late->SetBounds(300, 300, 20, 20);
     EXPECT_TRUE(late->isVisible());
     EXPECT_EQ(form.childAt(310, 310), late);
+}
+
+TEST(Control, EditorsMadeOnAFormAlreadyShownAreDrawnAndTakeTheFinger) {
+    TForm form;
+    form.SetSize(400, 400);
+    form.show();
+    const std::function<TControl*(QWidget*)> editores[] = {
+        [](QWidget* p) -> TControl* { return new TEdit(p); },
+        [](QWidget* p) -> TControl* { return new TDateEdit(p); },
+        [](QWidget* p) -> TControl* { return new TMemo(p); },
+    };
+    for (const auto& novo : editores) {
+        TControl* editor = novo(&form);
+        editor->SetBounds(20, 20, 200, 60);
+        QWidget* parte = editor->findChild<QWidget*>();
+        ASSERT_NE(parte, nullptr);
+        EXPECT_TRUE(parte->isVisible()) << editor->metaObject()->className();
+        QWidget* sobDedo = form.childAt(120, 50);
+        EXPECT_TRUE(sobDedo == parte || parte->isAncestorOf(sobDedo)) << editor->metaObject()->className();
+        delete editor;
+    }
 }
 
 TEST(Control, TapsClickAndHitTestFalseLetsThemThrough) {
