@@ -329,6 +329,7 @@ void TfrmConcluir::CriarTela() {
     rectObs->Padding()->Set(6, 6, 6, 6);
     edtObs = new TMemo(rectObs);
     edtObs->setObjectName("edtObs");
+    edtObs->SetFrame(false); // rectObs draws the box
     edtObs->SetAlign(TAlignLayout::Client);
     TLabel* rotuloObs = nullptr;
     NovoCampo(linha, "Observação:", rectObs, &rotuloObs);

@@ -208,7 +208,8 @@ void TfrmGaleria::Concluir() {
     } catch (const Exception& e) {
         MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
     }
-    VoltarClickExecute();
+    // The order was saved, sent or given up: nothing is left to lose.
+    Sair();
 }
 
 void TfrmGaleria::DesistirDestroy(bool Concluido) {
@@ -252,6 +253,10 @@ void TfrmGaleria::FormShow(QObject* Sender) {
         if (TResumoPedido* resumo = ResumoPedido())
             resumo->Mostrar();
     }
+    // The stored order as the representative first sees it, its figures already worked out by the
+    // summary: leaving asks only when it differs from this.
+    if (FTipo == TTipoGaleria::tgAlterarPedido && FPedidoAberto.isNull())
+        FPedidoAberto = FPedido->toJSON(false);
 }
 
 // ---- Selection
@@ -388,6 +393,19 @@ TResumoPedido* TfrmGaleria::ResumoDoMenu() {
 // ---- Actions
 
 void TfrmGaleria::VoltarClickExecute() {
+    const QPointer<TfrmGaleria> self(this);
+    ConfirmarSaida("As alterações do pedido serão perdidas. Deseja sair?", PedidoAlterado(), [self] {
+        if (self)
+            self->Sair();
+    });
+}
+
+bool TfrmGaleria::PedidoAlterado() const {
+    return FTipo == TTipoGaleria::tgAlterarPedido && FPedido && !FPedidoAberto.isNull() &&
+           FPedido->toJSON(false) != FPedidoAberto;
+}
+
+void TfrmGaleria::Sair() {
     if (FTipo == TTipoGaleria::tgAlterarPedido && FPedido) {
         FPedido->Limpar();
         FPedido.reset();

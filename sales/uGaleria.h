@@ -172,7 +172,10 @@ public:
     const QList<TAbaGaleria*>& Abas() const { return FAbas; }
 
     // ---- Actions ----
+    // Back: a stored order changed since the window showed it asks first.
     void VoltarClickExecute();
+    // The stored order being edited differs from the one the window first showed.
+    bool PedidoAlterado() const;
     void ExcluirClickExecute();
     void DesistirClickExecute();
     void DetalhesClickExecute();
@@ -276,6 +279,8 @@ private:
     TAction* NovaAcao(const QString& nome, const QString& icone, std::function<void()> executar,
                       TQKSpeedButton** botao);
     void TimerConclusaoTimer();
+    // Closes the window as back does, without asking: the order held in tgAlterarPedido goes.
+    void Sair();
     bool Ligado(const QString& grupo, const QString& chave) const;
     void DimensionarImagem();
 
@@ -337,6 +342,8 @@ private:
     bool FRankVisible = false;
     bool FCriandoAbas = false;
     QString FCache;
+    // The edited order's document when the window first showed it; null in the other modes.
+    QString FPedidoAberto;
     int FTabelaPreco = 0;
     int FTabelaPrazo = 0;
     int FTabelaOutroPrazo = 0;
@@ -408,6 +415,7 @@ private:
     TCalloutRectangle* FcalloutGrupo = nullptr;
     TRectangle* FrectGrupoSelecao = nullptr;
     TQKPopup* FpopPesquisa = nullptr;
+    TCalloutRectangle* FcalloutPesquisa = nullptr;
     TPopTabelaPrecos* FpopTabelaPrecos = nullptr;
     QTimer* FTimerConclusao = nullptr;
 };

@@ -594,12 +594,7 @@ void TfrmGaleria::acLocalizarRefExecute() {
         btPesquisaRefClick();
         return;
     }
-    const QPointF botao =
-        FbtLocalizarRef->LocalToAbsolute({FbtLocalizarRef->Width(), FbtLocalizarRef->Height()}) -
-        LocalToAbsolute({0, 0});
-    FpopPesquisa->SetPlacementRectangle(
-        QRectF(QPointF(std::max(0.0, botao.x() - FpopPesquisa->Width()), botao.y()), QSizeF(0, 0)));
-    FpopPesquisa->Popup(this, false);
+    FpopPesquisa->PopupUnder(this, FbtLocalizarRef, FcalloutPesquisa);
 }
 
 void TfrmGaleria::btPesquisaRefClick() {

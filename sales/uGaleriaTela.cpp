@@ -341,6 +341,8 @@ void TfrmGaleria::CriarPopups() {
     FpopPesquisa->SetPlacement(TPlacement::Absolute);
     FpopPesquisa->SetSize(240, 44 + 2 * 50 + 6 + 11);
     auto* moldura = new TCalloutRectangle(FpopPesquisa);
+    FcalloutPesquisa = moldura;
+    moldura->setObjectName("calloutPesquisa");
     moldura->SetAlign(TAlignLayout::Client);
     moldura->SetCalloutPosition(TCalloutPosition::Top);
     moldura->Fill()->SetColor(Qt::white);

@@ -171,13 +171,17 @@ void GaleriaFixture::ListarReferencias() {
 }
 
 TfrmGaleria* GaleriaFixture::AbrirGaleria(TTipoGaleria tipo, bool comTabela, QSize tamanho) {
-    ListarReferencias();
     auto pedido = std::make_unique<TPedido>(FDM.get());
     pedido->FCliente->Load(1);
     if (comTabela) {
         pedido->FTabelaPreco->setCodigo(1);
         pedido->FPrazoPagamento->setCodigo(3);
     }
+    return AbrirGaleria(tipo, std::move(pedido), tamanho);
+}
+
+TfrmGaleria* GaleriaFixture::AbrirGaleria(TTipoGaleria tipo, std::unique_ptr<TPedido> pedido, QSize tamanho) {
+    ListarReferencias();
     auto* galeria = new TfrmGaleria;
     FGaleria = galeria;
     frmGaleria = galeria;
