@@ -4,6 +4,10 @@
 // its variants and the first one's picture). Each beside the bare run of what it read: the same
 // statements with the same values, prepared once and stepped through SQLite directly, and the decode
 // of the same pictures.
+// Opening (AbrirGaleria) is the whole road of a new order, lying: the customer's references listed,
+// a new gallery shown, until its reference tiles are first painted; beside the bare run of what that
+// road read. Before the benchmarks run, the program prints what an open gallery adds to the process
+// (resident memory once its pictures have settled) and what stays after it closed, at ratio 1 and 2.
 
 #include "benchmarks/support/BancoEmpresa.h"
 #include "benchmarks/support/ConsultasCapturadas.h"
@@ -19,10 +23,17 @@
 #include "tools/demo_world/DemoPictures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -50,24 +61,11 @@ public:
         FDM.AtualizarConexao(&FBanco.Conexao());
         FDM.FConfig.FTipoRepres = "R";
         FDM.FConfig.FRepresentante.FCodigo = FMundo.Contas().first().CodigoFabrica.toInt();
-        const int cliente =
-            FBanco.Conexao()
-                .ExecSQLScalar("SELECT c.codigo FROM cliente c INNER JOIN clienteendereco e "
-                               "ON e.cliente = c.codigo AND e.tipo = '00' ORDER BY c.codigo LIMIT 1")
-                .toInt();
-        auto pedido = std::make_unique<TPedido>(&FDM);
-        pedido->FCliente->Load(cliente);
-        dmGlobal->ListarReferenciaCliente(dmGlobal->sqlReferencias, QDate::currentDate(), *pedido->FCliente,
-                                          FDM.FConfig.FRepresentante.FCodigo, QString(), false);
+        FCliente = FBanco.Conexao()
+                       .ExecSQLScalar("SELECT c.codigo FROM cliente c INNER JOIN clienteendereco e "
+                                      "ON e.cliente = c.codigo AND e.tipo = '00' ORDER BY c.codigo LIMIT 1")
+                       .toInt();
         TfrmPadrao::ClosePause = 0;
-        FGaleria = new TfrmGaleria;
-        frmGaleria = FGaleria;
-        FGaleria->SetDisplayScale(1);
-        FGaleria->SetTipo(TTipoGaleria::tgPedido);
-        FGaleria->setPedido(std::move(pedido));
-        Orientar(TOrientacao::Paisagem);
-        FGaleria->show();
-        QApplication::processEvents();
     }
     ~TGaleriaDemo() {
         delete FGaleria.data();
@@ -76,8 +74,39 @@ public:
         dmSincronia = nullptr;
     }
 
+    // A new order for the customer, its references listed, as the main window starts one.
+    std::unique_ptr<TPedido> NovoPedido() {
+        auto pedido = std::make_unique<TPedido>(&FDM);
+        pedido->FCliente->Load(FCliente);
+        dmGlobal->ListarReferenciaCliente(dmGlobal->sqlReferencias, QDate::currentDate(), *pedido->FCliente,
+                                          FDM.FConfig.FRepresentante.FCodigo, QString(), false);
+        return pedido;
+    }
+
+    // A new gallery on a new order, lying at that display scale, shown (its first paint still to come).
+    static TfrmGaleria* NovaGaleria(std::unique_ptr<TPedido> pedido, qreal escala) {
+        auto* galeria = new TfrmGaleria;
+        frmGaleria = galeria;
+        galeria->SetDisplayScale(escala);
+        galeria->SetTipo(TTipoGaleria::tgPedido);
+        galeria->setPedido(std::move(pedido));
+        galeria->SetClientSize(1280, 771);
+        galeria->show();
+        return galeria;
+    }
+
+    // The gallery the load and tap benchmarks work on, made on first use.
+    void Preparar() {
+        if (FGaleria)
+            return;
+        FGaleria = NovaGaleria(NovoPedido(), 1);
+        FOrientacao = TOrientacao::Paisagem;
+        QApplication::processEvents();
+    }
+
     // The tablet's screen, lying or standing; a turn lays the window out before anything is measured.
     void Orientar(TOrientacao orientacao) {
+        Preparar();
         if (FOrientacao == orientacao)
             return;
         FOrientacao = orientacao;
@@ -87,15 +116,24 @@ public:
     }
 
     // The reference a tap loads: the first of the strip.
-    QString Referencia() const { return FGaleria->ListaRef().first()->FIndex; }
+    QString Referencia() {
+        Preparar();
+        return FGaleria->ListaRef().first()->FIndex;
+    }
 
     TConnection& Conexao() { return FBanco.Conexao(); }
-    TfrmGaleria& Galeria() { return *FGaleria; }
+    TfrmGaleria& Galeria() {
+        Preparar();
+        return *FGaleria;
+    }
+    // The gallery of the other benchmarks becomes the open one again after another one closed.
+    void Restaurar() { frmGaleria = FGaleria; }
 
 private:
     const TDemoWorld FMundo{TDemoWorldOptions()};
     TdmSincronia FDM;
     TBancoEmpresa FBanco;
+    int FCliente = 0;
     QPointer<TfrmGaleria> FGaleria;
     std::optional<TOrientacao> FOrientacao;
 };
@@ -143,7 +181,120 @@ void CarregarPadPuro(benchmark::State& state, TOrientacao orientacao) {
                    [&referencia](TfrmGaleria& galeria) { galeria.CarregarPad(referencia, 0, true); });
 }
 
+// Notes the first paint of a reference tile anywhere in the application.
+class TPrimeiraPintura final : public QObject {
+public:
+    TPrimeiraPintura() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TPrimeiraPintura() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool Pintou() const { return FPintou; }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint && qobject_cast<TRefItem*>(alvo))
+            FPintou = true;
+        return false;
+    }
+
+private:
+    bool FPintou = false;
+};
+
+// The road of a new order up to the first reference tile painted; the gallery stays open.
+TfrmGaleria* AbrirAtePintar(qreal escala) {
+    TPrimeiraPintura pintura;
+    TfrmGaleria* galeria = TGaleriaDemo::NovaGaleria(GDemo->NovoPedido(), escala);
+    while (!pintura.Pintou())
+        QApplication::processEvents();
+    return galeria;
+}
+
+// Lets the open gallery finish what it does after its first paint.
+TfrmGaleria* Assentar(TfrmGaleria* galeria) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return galeria;
+}
+
+// Closes the gallery as its back action does, and lets it go.
+void Fechar(TfrmGaleria* galeria) {
+    const QPointer<TfrmGaleria> janela = galeria;
+    janela->VoltarClickExecute();
+    for (int i = 0; i < 5 && janela; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    delete janela.data();
+    GDemo->Restaurar();
+}
+
+void AbrirGaleria(benchmark::State& state) {
+    for (auto _ : state) {
+        TfrmGaleria* galeria = AbrirAtePintar(1);
+        state.PauseTiming();
+        Fechar(galeria);
+        state.ResumeTiming();
+    }
+}
+
+void AbrirGaleriaPuro(benchmark::State& state) {
+    TfrmGaleria* galeria = nullptr;
+    TConsultasCapturadas consultas(GDemo->Conexao().Handle(), [&] { galeria = AbrirAtePintar(1); });
+    Fechar(galeria);
+    int figuras = 0;
+    for (auto _ : state)
+        figuras = consultas.Executar();
+    state.counters["consultas"] = double(consultas.Consultas());
+    state.counters["figuras"] = double(figuras);
+}
+
+// Resident memory once the allocator has handed back what it keeps free, so that the figures count
+// what is in use rather than what building the demo company left behind.
+double ResidenteMB() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = statm.readAll().split(' ');
+    return campos.size() > 1 ? campos.at(1).toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+// Resident memory and SQLite's page cache of the company connection, as text.
+QString Memoria() {
+    int cache = 0;
+    int maximo = 0;
+    sqlite3_db_status(GDemo->Conexao().Handle(), SQLITE_DBSTATUS_CACHE_USED, &cache, &maximo, 0);
+    return QString("%1 MB (page cache %2 MB)")
+        .arg(ResidenteMB(), 0, 'f', 1)
+        .arg(cache / 1048576.0, 0, 'f', 1);
+}
+
+// What an open gallery (its reference listing included) adds to the process at the screen's ratio,
+// and what stays once it closed; twice, the first time with what a first opening puts in place for
+// the life of the process.
+void MedirMemoria() {
+    const qreal escala = qApp->devicePixelRatio();
+    std::printf("Resident memory at ratio %.0f, gallery never opened: %s\n", escala, qPrintable(Memoria()));
+    for (int vez = 1; vez <= 2; ++vez) {
+        TfrmGaleria* galeria = Assentar(AbrirAtePintar(escala));
+        std::printf("  opening %d, settled: %s\n", vez, qPrintable(Memoria()));
+        Fechar(galeria);
+        Assentar(nullptr);
+        std::printf("  closed: %s\n", qPrintable(Memoria()));
+    }
+    std::fflush(stdout);
+}
+
 void RegistrarBenchmarks() {
+    benchmark::RegisterBenchmark("AbrirGaleria/Paisagem", AbrirGaleria)
+        ->MinTime(0.5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AbrirGaleriaPuro/Paisagem", AbrirGaleriaPuro)
+        ->MinTime(0.5)
+        ->Unit(benchmark::kMillisecond);
     const struct {
         const char* nome;
         TOrientacao orientacao;
@@ -171,14 +322,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     TGaleriaDemo demo;
+    GDemo = &demo;
+    MedirMemoria();
     if (demo.Galeria().ListaRef().isEmpty()) {
         std::fprintf(stderr, "The gallery listed no reference of the demo company.\n");
         return 1;
     }
-    GDemo = &demo;
     RegistrarBenchmarks();
     return RunWithRatios(argc, argv,
-                         {{"CarregarRef/Paisagem", "CarregarRefPuro/Paisagem"},
+                         {{"AbrirGaleria/Paisagem", "AbrirGaleriaPuro/Paisagem"},
+                          {"CarregarRef/Paisagem", "CarregarRefPuro/Paisagem"},
                           {"CarregarRef/Retrato", "CarregarRefPuro/Retrato"},
                           {"CarregarPad/Paisagem", "CarregarPadPuro/Paisagem"},
                           {"CarregarPad/Retrato", "CarregarPadPuro/Retrato"}});

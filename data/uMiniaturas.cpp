@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <numeric>
 
 namespace Miniaturas {
 
@@ -43,6 +45,31 @@ QImage Decodificar(const QByteArray& bytes, QSize tamanho, const QString& oQue) 
     if (imagem.isNull())
         throw Exception(
             QString("A imagem recebida para %1 não pôde ser lida: %2.").arg(oQue, leitor.errorString()));
+    return imagem;
+}
+
+QImage Reduzida(const QByteArray& bytes, QSize caixa) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader leitor(&buffer);
+    const QSize original = leitor.size();
+    if (!original.isValid() || caixa.isEmpty())
+        return leitor.read();
+    // The size read is a whole multiple k of the picture's smallest size of the same proportions
+    // (4 x 3 for 256 x 192), the first that covers the fitted size: with the pixel ratio k over
+    // that multiple's count, its size in layout units is the original's in both directions.
+    const int comum = std::gcd(original.width(), original.height());
+    const QSize passo = original / comum;
+    const QSize encaixe = original.scaled(caixa, Qt::KeepAspectRatio);
+    const int k = std::clamp(std::max((encaixe.width() + passo.width() - 1) / passo.width(),
+                                      (encaixe.height() + passo.height() - 1) / passo.height()),
+                             1, comum);
+    if (k < comum)
+        leitor.setScaledSize(passo * k);
+    QImage imagem = leitor.read();
+    if (!imagem.isNull())
+        imagem.setDevicePixelRatio(qreal(k) / comum);
     return imagem;
 }
 

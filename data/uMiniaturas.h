@@ -21,6 +21,13 @@ QImage CreateThumbnail(const QImage& origem, QSize tamanho);
 // Portuguese message naming `oQue` when the bytes are no picture Qt can read.
 QImage Decodificar(const QByteArray& bytes, QSize tamanho, const QString& oQue);
 
+// Decodes a picture at about the size it is drawn when fitted into a box of `caixa` device pixels
+// (proportions kept, never enlarged; at most a few pixels more), reading no more of it than that
+// needs. The result keeps the original's size in layout units through its pixel ratio, so a
+// control lays it out exactly as the full picture and draws it nearly pixel for pixel. A null
+// picture when the bytes are no picture Qt can read.
+QImage Reduzida(const QByteArray& bytes, QSize caixa);
+
 // The picture as JPEG bytes of quality 80.
 QByteArray JPEG(const QImage& imagem);
 

@@ -51,13 +51,22 @@ void TPedido::Limpar() {
     FProntaEntrega = 0;
 }
 
+namespace {
+
+// More than the whole price cannot be taken off. A negative discount is kept: the order's checks refuse it.
+double DescontoAteCem(double percent) {
+    return std::min(percent, 100.0);
+}
+
+} // namespace
+
 void TPedido::setDesconto(double percent) {
-    FDesconto = percent;
+    FDesconto = DescontoAteCem(percent);
     CalcularDesconto();
 }
 
 void TPedido::setDescontoTabela(double percent) {
-    FDescontoTabela = percent;
+    FDescontoTabela = DescontoAteCem(percent);
     CalcularDesconto();
 }
 

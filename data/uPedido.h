@@ -25,7 +25,8 @@ public:
     // freight, remarks, commissions and totals stay.
     void Limpar();
 
-    // Each stores the value, then recomputes totals and commissions (CalcularDesconto).
+    // Each stores the value, then recomputes totals and commissions (CalcularDesconto). A discount
+    // above 100 % is stored as 100 %.
     void setDesconto(double percent);
     void setDescontoTabela(double percent);
     void setTipoPedido(const QString& codigo);

@@ -4,6 +4,8 @@
 #include "library/uFuncoes.h"
 #include "platform/sys/Exception.h"
 
+#include <algorithm>
+
 TdmSincronia& ModuloSincronia(TdmSincronia* sincronia) {
     if (sincronia)
         return *sincronia;
@@ -105,18 +107,33 @@ void TListaCompraItem::AplicarPreco(const TPrecoItem& preco, bool manterDesconto
     CalculaUnitario();
 }
 
-double CalcularLiquido(double x, double vrDesconto, double pDesconto, double descontoPedido,
-                       double descontoTabelaPedido) {
+namespace {
+
+// The base price less the item's own discounts, before the order's; may be below 0.
+double LiquidoDoItem(double x, double vrDesconto, double pDesconto) {
     double u = x - vrDesconto;
     // The item percent is taken on the base price and the discounted price rounded again.
     if (pDesconto > 0)
         u -= x - RoundHalfUp(x - RoundHalfUp(x * pDesconto / 100, 2), 2);
+    return u;
+}
+
+} // namespace
+
+bool DescontoAlemDoPreco(double x, double vrDesconto, double pDesconto) {
+    return LiquidoDoItem(x, vrDesconto, pDesconto) < 0;
+}
+
+double CalcularLiquido(double x, double vrDesconto, double pDesconto, double descontoPedido,
+                       double descontoTabelaPedido) {
+    double u = LiquidoDoItem(x, vrDesconto, pDesconto);
     if (descontoPedido > 0 || descontoTabelaPedido > 0) {
         const double b = RoundHalfUp(x - vrDesconto - x * pDesconto / 100, 2);
         const double composto = CalcularDescontoComposto(descontoPedido, descontoTabelaPedido);
         u -= b - (b - composto * b / 100);
     }
-    return u;
+    // Discounts that add up to more than the price leave the pair free, never at a negative price.
+    return std::max(0.0, u);
 }
 
 TListaCompraItem::TListaCompraItem(TdmSincronia* sincronia) : FDMSincronia(&ModuloSincronia(sincronia)) {}

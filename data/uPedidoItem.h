@@ -40,10 +40,13 @@ TPrecoItem BuscarPrecoItem(TdmSincronia& sincronia, const QString& ref, const QS
                            const QString& marca);
 
 // The net price of base price `x` after the discount per pair, the item percent and the
-// order's compound percent of order and table discounts; left unrounded. The summary screen's
-// preview uses it too, so that preview and item agree to the last digit.
+// order's compound percent of order and table discounts; left unrounded, and never below 0. The
+// summary screen's preview uses it too, so that preview and item agree to the last digit.
 double CalcularLiquido(double x, double vrDesconto, double pDesconto, double descontoPedido,
                        double descontoTabelaPedido);
+// Whether the discount per pair and the item percent take more than the whole base price `x`: the net
+// price then stops at 0, and the order's checks refuse the item.
+bool DescontoAlemDoPreco(double x, double vrDesconto, double pDesconto);
 
 class TListaCompraItem final {
 public:

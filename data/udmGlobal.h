@@ -337,12 +337,22 @@ public:
     void LoadPad(const QString& ref, const QString& pad, QByteArray& imagem);
     void LoadThumbPad(const QString& ref, const QString& pad, QByteArray& imagem);
     void LoadRef(const QString& ref, QByteArray& imagem);
+    // The variant rows whose thumbnails show the products (the rows referenciaThumb opens), by
+    // product code, found without reading any picture; a product without one is left out.
+    QHash<QString, qint64> CodigosThumbReferencias(const QStringList& produtos);
+    // The bytes of one thumbnail column ("thumb" or "thumb_med") of the variant row; empty when
+    // the row or its picture is missing.
+    QByteArray LerMiniatura(qint64 codigo, const char* coluna);
     int DetalheInformacoes(int detalhe);
     bool TabelaPrecoProntaEntrega(int codigo);
     QString TabelaPrecoDescricao(const QString& codigo);
     QString TabelaPrazoDescricao(const QString& codigo);
     void CarregarRankProdutos();
     TRanking RankProduto(int cliente, const QString& produto);
+    // The two steps of RankProduto, for callers that rank many products of one customer: the
+    // customer's region, then a product's rank in it.
+    int RegiaoRanking(int cliente);
+    TRanking RankNaRegiao(int regiao, const QString& produto) const;
 
     // ---- Named queries the screens open and read (udmGlobalConsultas.cpp) ----
     // Manager database.

@@ -10,6 +10,7 @@
 #include "platform/db/DBConnection.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -241,14 +242,13 @@ void TdmGlobal::ListarOutrosPrecos(int tabelaPreco, double acrescimo) {
     const QString desconto = "(100.0 - ((100.0 - :acrescimo) / (100.0 - tp.percacrescimo)) * 100.0)";
     const QString arredondado =
         QString("CASE WHEN :acrescimo < tp.percacrescimo THEN 0 ELSE ROUND(%1, 2) END").arg(desconto);
-    q.SetSQL(
-        QString("SELECT tp.prazopagamento, pp.descricao, tp.percacrescimo, %1 AS desconto, "
-                "pp.descricao || char(10) || 'Perc. Desconto: ' || PRINTF('%.2f', %1) "
-                "|| ' %' AS outrodesc "
-                "FROM tabelaprazo tp INNER JOIN prazopagamento pp ON pp.id = tp.prazopagamento "
-                "WHERE tp.tabelapreco = :tabelapreco AND pp.status = 'L' AND %2 > 0 "
-                "ORDER BY pp.descricao LIMIT 300")
-            .arg(arredondado, desconto));
+    q.SetSQL(QString("SELECT tp.prazopagamento, pp.descricao, tp.percacrescimo, %1 AS desconto, "
+                     "pp.descricao || char(10) || 'Perc. Desconto: ' || PRINTF('%.2f', %1) "
+                     "|| ' %' AS outrodesc "
+                     "FROM tabelaprazo tp INNER JOIN prazopagamento pp ON pp.id = tp.prazopagamento "
+                     "WHERE tp.tabelapreco = :tabelapreco AND pp.status = 'L' AND %2 > 0 "
+                     "ORDER BY pp.descricao LIMIT 300")
+                 .arg(arredondado, desconto));
     q.ParamByName("acrescimo", acrescimo).ParamByName("tabelapreco", tabelaPreco).Open();
 }
 
@@ -282,10 +282,11 @@ namespace {
 
 // The variants that may show a product: active, with a picture, not blocked; its main picture
 // first, then plain before customisable, then by description.
+const char* const CondicaoImagem =
+    "padronizacao.ativo <> 0 AND padronizacao.bloqueio IN ('N','P') AND padronizacao.%1 IS NOT NULL";
 const char* const OrdemImagem =
-    "padronizacao.ativo <> 0 AND padronizacao.bloqueio IN ('N','P') "
-    "AND padronizacao.%1 IS NOT NULL ORDER BY COALESCE(padronizacao.imgprincipalprod, 0) "
-    "DESC, COALESCE(padronizacao.personalizavel, 0), padronizacao.descricao LIMIT 1";
+    "COALESCE(padronizacao.imgprincipalprod, 0) DESC, COALESCE(padronizacao.personalizavel, 0), "
+    "padronizacao.descricao, padronizacao.codigo";
 
 bool CopiarBytes(TQuery& q, const char* coluna, QByteArray& destino) {
     if (q.IsEmpty())
@@ -298,13 +299,64 @@ bool CopiarBytes(TQuery& q, const char* coluna, QByteArray& destino) {
 
 void TdmGlobal::referenciaThumb(const QString& codigo) {
     sqlReferenciaImagem.SetConnection(&Empresa());
-    sqlReferenciaImagem.SetSQL(
-        QString("SELECT padronizacao.thumb FROM padronizacao WHERE %1 AND %2")
-            .arg(CondicaoProduto(FAgrupar, "padronizacao.produto"), QString(OrdemImagem).arg("thumb")));
+    sqlReferenciaImagem.SetSQL(QString("SELECT padronizacao.thumb FROM padronizacao WHERE %1 AND %2 "
+                                       "ORDER BY %3 LIMIT 1")
+                                   .arg(CondicaoProduto(FAgrupar, "padronizacao.produto"),
+                                        QString(CondicaoImagem).arg("thumb"), OrdemImagem));
     sqlReferenciaImagem.ParamByName("produto", codigo);
     if (sqlReferenciaImagem.SQL().contains(":agrupador"))
         sqlReferenciaImagem.ParamByName("agrupador", FAgrupar);
     sqlReferenciaImagem.Open();
+}
+
+QHash<QString, qint64> TdmGlobal::CodigosThumbReferencias(const QStringList& produtos) {
+    // The index of the listed columns answers all but the picture's presence, which the row's
+    // header tells: no picture is read.
+    const QString fonte = QString("FROM padronizacao INDEXED BY padronizacao_galeria WHERE %1")
+                              .arg(QString(CondicaoImagem).arg("thumb"));
+    QHash<QString, qint64> codigos;
+    const bool porCodigo =
+        CondicaoProduto(FAgrupar, "padronizacao.produto") == "padronizacao.produto = :produto";
+    if (porCodigo) {
+        // One pass over every product: the first variant of each in the picture's order.
+        TQuery todas(&Empresa(),
+                     QString("SELECT produto, codigo FROM (SELECT padronizacao.produto, padronizacao.codigo, "
+                             "ROW_NUMBER() OVER (PARTITION BY padronizacao.produto ORDER BY %1) AS ordem %2) "
+                             "WHERE ordem = 1")
+                         .arg(OrdemImagem, fonte));
+        todas.Open();
+        QHash<QString, qint64> todos;
+        const int produto = todas.FieldIndex("produto");
+        const int codigo = todas.FieldIndex("codigo");
+        for (; !todas.Eof(); todas.Next())
+            todos.insert(todas.Field(produto).AsString(), todas.Field(codigo).AsLargeInt());
+        for (const QString& p : produtos)
+            if (const auto achado = todos.constFind(p); achado != todos.cend())
+                codigos.insert(p, achado.value());
+        return codigos;
+    }
+    const QString condicao = CondicaoProduto(FAgrupar, "padronizacao.produto");
+    const QString sql =
+        QString("SELECT padronizacao.codigo %1 AND %2 ORDER BY %3 LIMIT 1").arg(fonte, condicao, OrdemImagem);
+    TParams parametros;
+    if (condicao.contains(":agrupador"))
+        parametros.Set("agrupador", FAgrupar);
+    for (const QString& produto : produtos) {
+        parametros.Set("produto", produto);
+        const QVariant codigo = Empresa().ExecSQLScalar(sql, parametros);
+        if (codigo.isValid())
+            codigos.insert(produto, codigo.toLongLong());
+    }
+    return codigos;
+}
+
+QByteArray TdmGlobal::LerMiniatura(qint64 codigo, const char* coluna) {
+    const QString campo = QString::fromLatin1(coluna);
+    Q_ASSERT(campo == "thumb" || campo == "thumb_med");
+    return Empresa()
+        .ExecSQLScalar(QString("SELECT %1 FROM padronizacao WHERE codigo = :codigo").arg(campo),
+                       {{"codigo", codigo}})
+        .toByteArray();
 }
 
 void TdmGlobal::LoadThumb(const QString& ref, QByteArray& imagem) {
@@ -344,9 +396,10 @@ void TdmGlobal::LoadThumbPad(const QString& ref, const QString& pad, QByteArray&
 }
 
 void TdmGlobal::LoadRef(const QString& ref, QByteArray& imagem) {
-    TQuery sqlReferencia(&Empresa(), QString("SELECT padronizacao.imagem FROM padronizacao "
-                                             "WHERE padronizacao.produto = :produto AND %1")
-                                         .arg(QString(OrdemImagem).arg("imagem")));
+    TQuery sqlReferencia(&Empresa(),
+                         QString("SELECT padronizacao.imagem FROM padronizacao "
+                                 "WHERE padronizacao.produto = :produto AND %1 ORDER BY %2 LIMIT 1")
+                             .arg(QString(CondicaoImagem).arg("imagem"), OrdemImagem));
     sqlReferencia.ParamByName("produto", ref).Open();
     CopiarBytes(sqlReferencia, "imagem", imagem);
 }
@@ -395,17 +448,24 @@ void TdmGlobal::CarregarRankProdutos() {
 }
 
 TRanking TdmGlobal::RankProduto(int cliente, const QString& produto) {
+    return RankNaRegiao(RegiaoRanking(cliente), produto);
+}
+
+int TdmGlobal::RegiaoRanking(int cliente) {
+    if (cliente <= 0)
+        return 5;
+    const QString uf = Empresa()
+                           .ExecSQLScalar("SELECT uf FROM clienteendereco WHERE cliente = :cliente "
+                                          "AND tipo = '00' LIMIT 1",
+                                          {{"cliente", cliente}})
+                           .toString();
+    const int regiao = RegiaoUF(uf);
+    return FRankingRegioes[regiao].isEmpty() ? 5 : regiao;
+}
+
+TRanking TdmGlobal::RankNaRegiao(int regiao, const QString& produto) const {
     TRanking ranking;
-    if (cliente > 0) {
-        const QString uf = Empresa()
-                               .ExecSQLScalar("SELECT uf FROM clienteendereco WHERE cliente = :cliente "
-                                              "AND tipo = '00' LIMIT 1",
-                                              {{"cliente", cliente}})
-                               .toString();
-        ranking.Regiao = RegiaoUF(uf);
-        if (FRankingRegioes[ranking.Regiao].isEmpty())
-            ranking.Regiao = 5;
-    }
-    ranking.Index = FRankingRegioes[ranking.Regiao].value(produto, -1);
+    ranking.Regiao = regiao;
+    ranking.Index = FRankingRegioes[regiao].value(produto, -1);
     return ranking;
 }

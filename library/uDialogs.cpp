@@ -132,9 +132,11 @@ void TPopDialog::Popup() {
     SetVisible(true);
     BringToFront();
     TakeHostSize();
-    // What is typed now belongs to the dialog, not to a field it covers.
+    // What is typed now belongs to the dialog, not to a field it covers; with nothing focused the
+    // dialog holds the focus too, so that the window's activation gives it back to the dialog and
+    // not to the first field Qt finds.
     // The window's own focus: the application's is empty while the window is not the active one.
-    if (QWidget* foco = window()->focusWidget(); foco && !isAncestorOf(foco))
+    if (QWidget* foco = window()->focusWidget(); !foco || !isAncestorOf(foco))
         setFocus(Qt::OtherFocusReason);
     setIsOpen(true);
 }

@@ -162,6 +162,12 @@ UrlEncoding::TFields LinesToFields(const QStringList& lines) {
     return fields;
 }
 
+UrlEncoding::TFields FormFields(const QStringList& lines) {
+    UrlEncoding::TFields fields = LinesToFields(lines);
+    fields.removeIf([](const auto& field) { return field.second.isEmpty(); });
+    return fields;
+}
+
 QString ParamsToString(const QStringList& lines) {
     if (lines.isEmpty())
         return {};

@@ -60,6 +60,9 @@ QString RemoveAcentos(const QString& texto);
 QString ParamsToString(const QStringList& lines);
 // The name=value lines as fields; a line without "=" is a name with an empty value.
 UrlEncoding::TFields LinesToFields(const QStringList& lines);
+// The name=value lines as the fields of a posted form: a field whose value is empty is not sent at
+// all, since the gateway reads an absent field as "no filter" and an empty one as a value to match.
+UrlEncoding::TFields FormFields(const QStringList& lines);
 
 // The text as an SQL literal: between single quotes, every quote inside doubled.
 QString StrField(const QString& texto);

@@ -112,10 +112,16 @@ void ApplyKind(QMessageBox& box, TMsgDlgType tipo) {
         new TMessageIcon(label, look.Icon, QColor::fromRgba(look.Color));
 }
 
-} // namespace
+QPushButton* ButtonOf(const QMessageBox& box, TModalResult result) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->property(ModalResultProperty).toInt() == result)
+            return qobject_cast<QPushButton*>(button);
+    return nullptr;
+}
 
-void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
-                   TInputCloseDialogProc closeProc) {
+// The message dialog, not yet shown; it frees itself when it closes.
+QMessageBox* NovaMensagem(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
+                          TInputCloseDialogProc closeProc) {
     if (!botoes)
         botoes = mbOK;
     auto* box = new QMessageBox(QApplication::activeWindow());
@@ -130,12 +136,8 @@ void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
     }
     // Esc answers as the most cautious button there is.
     for (const TModalResult cautious : {mrCancel, mrNo, mrClose, mrOk}) {
-        const auto buttons = box->buttons();
-        const auto it = std::find_if(buttons.begin(), buttons.end(), [cautious](const QAbstractButton* b) {
-            return b->property(ModalResultProperty).toInt() == cautious;
-        });
-        if (it != buttons.end()) {
-            box->setEscapeButton(*it);
+        if (QPushButton* button = ButtonOf(*box, cautious)) {
+            box->setEscapeButton(button);
             break;
         }
     }
@@ -146,6 +148,27 @@ void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
         if (closeProc)
             Ui::GuardEvent([&] { closeProc(result); });
     });
+    return box;
+}
+
+} // namespace
+
+void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
+                   TInputCloseDialogProc closeProc) {
+    NovaMensagem(msg, tipo, botoes, std::move(closeProc))->show();
+}
+
+void ConfirmarSaida(const QString& msg, bool alterado, std::function<void()> sair) {
+    if (!alterado) {
+        sair();
+        return;
+    }
+    QMessageBox* box =
+        NovaMensagem(msg, TMsgDlgType::mtConfirmation, mbYes | mbNo, [sair = std::move(sair)](TModalResult r) {
+            if (r == mrYes)
+                sair();
+        });
+    box->setDefaultButton(ButtonOf(*box, mrNo));
     box->show();
 }
 

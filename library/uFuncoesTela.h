@@ -40,6 +40,11 @@ using TInputCloseDialogProc = std::function<void(TModalResult result)>;
 void MessageBoxSys(const QString& msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
                    TInputCloseDialogProc closeProc = {});
 
+// Leaving a screen whose work would be lost: when `alterado`, asks `msg` (Sim / Não, with "Não" as the
+// answer a stray tap or Enter gives) and runs `sair` only on "Sim"; otherwise runs `sair` at once.
+// `sair` runs later, from the dialog: it must check that its screen still lives.
+void ConfirmarSaida(const QString& msg, bool alterado, std::function<void()> sair);
+
 // The desktop window that hosts the screens; the shell registers it at start-up. A hosted screen
 // may be freed while hosted (ClearForm), so the host keeps its screens by QPointer.
 class TFormHost {

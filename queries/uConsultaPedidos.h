@@ -138,11 +138,15 @@ public:
     void btPendenciasLimparClick();
     void PendenciasExecute(const QString& resposta);
     void PendenciaFieldVisible();
+    // Empties the tab: no titles, no summary, the "no result" text.
+    void LimparPendencias();
     void CarregarCachePendencias();
     void btContaCorrentePesquisarClick();
     void btContaCorrenteLimparClick();
     void ContaCorrenteExecute(const QString& resposta);
     void ContaCorrenteFieldVisible();
+    // Empties the tab: no entries, balances back to "0,00", the "no result" text.
+    void LimparContaCorrente();
     void ExibeObs(const QString& texto);
     const QString& Cliente() const { return FCliente; }
     const TJSONObject* DadosCliente() const { return FDadosCliente.get(); }

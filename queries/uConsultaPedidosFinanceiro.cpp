@@ -428,6 +428,9 @@ void TfrmConsulta::btPendenciasPesquisarClick() {
     if (FPaginas->ActiveTab() != FTabPendencias)
         return;
     FfiltroPendencias->Mostrar(false);
+    // The titles of an earlier answer never stand beside this query's failure.
+    LimparPendencias();
+    FlblPendenciasNenhum->SetVisible(false);
     ShowInterminatedDialog(MainLayout(), "Aguarde. Consultando pendências.");
     const auto data = [](const TCampoData* campo) {
         return campo->Data().isValid() ? campo->Data().toString("dd.MM.yyyy") : QStringLiteral("null");
@@ -449,11 +452,12 @@ void TfrmConsulta::btPendenciasPesquisarClick() {
 void TfrmConsulta::PendenciasExecute(const QString& resposta) {
     const QString texto = resposta.isEmpty() ? QStringLiteral("{data:\"\",resultados:[]}") : resposta;
     const std::unique_ptr<TJSONObject> objeto = LerObjeto(texto);
-    const TJSONArray* resultados = objeto ? objeto->optJSONArray("resultados") : nullptr;
+    const TJSONArray* resultados = LinhasJSON(objeto.get(), "resultados");
     HideInterminatedDialog();
     if (!resultados) {
-        // A refusal or an error page: the failure; the cache keeps the last good answer.
-        PendenciaFieldVisible();
+        // A refusal or an error page: the failure, shown over an empty tab; the cache keeps the last
+        // good answer.
+        LimparPendencias();
         if (!resposta.isEmpty())
             FalhaTab(FlblPendenciasNenhum);
         return;
@@ -475,6 +479,13 @@ void TfrmConsulta::PendenciasExecute(const QString& resposta) {
     FgridPendencias->setNData(titulos);
     PendenciaFieldVisible();
     FgridPendencias->First();
+}
+
+void TfrmConsulta::LimparPendencias() {
+    FgridPendencias->Clear();
+    for (TLabel* rotulo : {FlblPendenciasDuplicatas, FlblPendenciasData, FlblPendenciasTotal})
+        rotulo->SetText({});
+    PendenciaFieldVisible();
 }
 
 void TfrmConsulta::PendenciaFieldVisible() {
@@ -510,6 +521,9 @@ void TfrmConsulta::btContaCorrentePesquisarClick() {
     if (FPaginas->ActiveTab() != FtabContaCorrente)
         return;
     FfiltroContaCorrente->Mostrar(false);
+    // The entries and balances of an earlier answer never stand beside this query's failure.
+    LimparContaCorrente();
+    FlblContaCorrenteNenhum->SetVisible(false);
     ShowInterminatedDialog(MainLayout(), "Aguarde. Consultando Conta Corrente.");
     QStringList campos{"repres=" + QString::number(CodigoLogado())};
     if (FedtContaCorrenteInicio->Data().isValid())
@@ -531,10 +545,10 @@ void TfrmConsulta::ContaCorrenteExecute(const QString& resposta) {
         LerObjeto(resposta.isEmpty() ? QStringLiteral("{saldo_ini:\"0,00\",saldo_fim:\"0,00\",credito:\"0,00\","
                                                       "debito:\"0,00\",resultados:[]}")
                                      : resposta);
-    const TJSONArray* resultados = objeto ? objeto->optJSONArray("resultados") : nullptr;
+    const TJSONArray* resultados = LinhasJSON(objeto.get(), "resultados");
     HideInterminatedDialog();
     if (!resultados) {
-        ContaCorrenteFieldVisible();
+        LimparContaCorrente();
         FalhaTab(FlblContaCorrenteNenhum);
         return;
     }
@@ -554,6 +568,14 @@ void TfrmConsulta::ContaCorrenteExecute(const QString& resposta) {
     FgridContaCorrente->setNData(lancamentos);
     ContaCorrenteFieldVisible();
     FgridContaCorrente->First();
+}
+
+void TfrmConsulta::LimparContaCorrente() {
+    FgridContaCorrente->Clear();
+    for (TLabel* rotulo :
+         {FlblContaCorrenteSaldoIni, FlblContaCorrenteCredito, FlblContaCorrenteDebito, FlblContaCorrenteSaldoFim})
+        rotulo->SetText("0,00");
+    ContaCorrenteFieldVisible();
 }
 
 void TfrmConsulta::ContaCorrenteFieldVisible() {

@@ -312,10 +312,8 @@ void TfrmConsulta::btPedidosPesquisarClick() {
     QStringList campos;
     try {
         const TConfig& config = dmSincronia->FConfig;
-        const auto campo = [&campos](const QString& nome, const QString& valor) {
-            if (!valor.isEmpty())
-                campos << nome + "=" + valor;
-        };
+        // A filter left empty is not posted (the worker leaves empty fields out).
+        const auto campo = [&campos](const QString& nome, const QString& valor) { campos << nome + "=" + valor; };
         if (!FClientePedido.isEmpty())
             campo("cliente", QString::number(dmGlobal->ClienteFabrica(FClientePedido.toInt())));
         campo("representante", QString::number(config.FRepresentante.FCodigo));

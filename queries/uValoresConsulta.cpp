@@ -86,6 +86,16 @@ std::unique_ptr<TJSONObject> LerObjeto(const QString& texto) {
     }
 }
 
+const TJSONArray* LinhasJSON(const TJSONObject* resposta, const QString& chave) {
+    const TJSONArray* linhas = resposta ? resposta->optJSONArray(chave) : nullptr;
+    if (!linhas)
+        return nullptr;
+    for (int i = 0; i < linhas->length(); ++i)
+        if (!linhas->optJSONObject(i))
+            return nullptr;
+    return linhas;
+}
+
 QString CodificarURL(const QString& texto) {
     return QString::fromLatin1(QUrl::toPercentEncoding(texto));
 }

@@ -27,5 +27,8 @@ enum class TFormatoValor {
 QString ValorJSON(const TJSONObject& objeto, const QString& chave, TFormatoValor formato);
 // The answer's object when the text is one; nullptr for anything else.
 std::unique_ptr<TJSONObject> LerObjeto(const QString& texto);
+// The answer's rows under the key: an array of objects; nullptr without an answer, or when the member
+// is missing, not an array, or holds anything but objects (an answer of another shape, not rows).
+const TJSONArray* LinhasJSON(const TJSONObject* resposta, const QString& chave);
 // Percent-encodes the text for a query string ("a b&c" → "a%20b%26c").
 QString CodificarURL(const QString& texto);

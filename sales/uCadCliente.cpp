@@ -574,16 +574,16 @@ void TfrmCadCliente::ExcluirClickExecute() {
 
 void TfrmCadCliente::VoltarClickExecute() {
     QPointer<TfrmCadCliente> self(this);
-    MessageBoxSys("As alterações não salvas serão perdidas, deseja continuar?", TMsgDlgType::mtConfirmation,
-                  mbYes | mbNo, [self](TModalResult resultado) {
-                      if (!self || resultado != mrYes)
-                          return;
-                      self->LimparTudo();
-                      self->Close();
-                  });
+    ConfirmarSaida("As alterações não salvas serão perdidas, deseja continuar?", true, [self] {
+        if (!self)
+            return;
+        self->LimparTudo();
+        self->Close();
+    });
 }
 
 void TfrmCadCliente::FormClose(QObject* Sender, TCloseAction& Action) {
+    DesligarSensor();
     TfrmPadrao::FormClose(Sender, Action);
     if (frmCadCliente == this)
         frmCadCliente = nullptr;

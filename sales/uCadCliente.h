@@ -252,6 +252,10 @@ private:
     void Falhar(TTabItem* aba, QWidget* foco, const QString& mensagem);
     void LimparTudo();
     void AplicarMarcadores(const QList<TLocalEndereco>& locais, bool falhou);
+    // Centres a map without markers where the representative is, else in the middle of the country
+    // until the location sensor reports.
+    void CentrarSemEndereco();
+    void DesligarSensor();
     void DefinirEndereco(TEdit* edit, const QString& texto);
     void UpdateKBBounds();
     void RestorePosition();
@@ -265,6 +269,10 @@ private:
     bool FPesquisarCEP = true;
     TContatoList FContatoItens;
     QList<TMapMarker*> FMarkers;
+    // The first fix still awaited for a map without markers, and whether this window started the
+    // sensor for it.
+    QMetaObject::Connection FEsperaPosicao;
+    bool FLigouSensor = false;
     QRectF FKBBounds;
     bool FNeedOffset = false;
     int EnderecoIndex = 0;

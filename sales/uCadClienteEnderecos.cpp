@@ -13,8 +13,10 @@
 #include "platform/net/NetHTTPRequest.h"
 #include "platform/sys/Background.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/DeviceServices.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/LocationService.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/ScrollBox.h"
@@ -468,6 +470,34 @@ void TfrmCadCliente::tabLocalizacaoClick() {
         [this](const QString&) { Ui::GuardEvent([&] { AplicarMarcadores({}, true); }); });
 }
 
+void TfrmCadCliente::CentrarSemEndereco() {
+    TLocationService& sensor = DeviceServices::Location();
+    double latitude = 0;
+    double longitude = 0;
+    if (sensor.LastKnown(latitude, longitude)) {
+        FMapa->SetLocation({latitude, longitude});
+        return;
+    }
+    FMapa->SetLocation({TLocationService::CentroLatitude, TLocationService::CentroLongitude});
+    if (FEsperaPosicao)
+        return;
+    FEsperaPosicao = connect(&sensor, &TLocationService::LocationChanged, this, [this](double lat, double lng) {
+        if (FMarkers.isEmpty())
+            FMapa->SetLocation({lat, lng});
+        DesligarSensor();
+    });
+    if (!sensor.Active())
+        FLigouSensor = sensor.Start();
+}
+
+void TfrmCadCliente::DesligarSensor() {
+    disconnect(FEsperaPosicao);
+    FEsperaPosicao = {};
+    if (FLigouSensor)
+        DeviceServices::Location().Stop();
+    FLigouSensor = false;
+}
+
 void TfrmCadCliente::AplicarMarcadores(const QList<TLocalEndereco>& locais, bool falhou) {
     for (const TLocalEndereco& local : locais) {
         if (local.Latitude == 0)
@@ -485,6 +515,10 @@ void TfrmCadCliente::AplicarMarcadores(const QList<TLocalEndereco>& locais, bool
         if (FMarkers.size() == 1)
             FMapa->SetLocation(marca.Position);
     }
+    if (FMarkers.isEmpty())
+        CentrarSemEndereco();
+    else
+        DesligarSensor();
     HideInterminatedDialog();
     if (falhou) {
         MessageBoxSys("Erro ao buscar o endereço.", TMsgDlgType::mtError, mbOK);

@@ -329,6 +329,7 @@ void TfrmConcluir::CriarTela() {
     rectObs->Padding()->Set(6, 6, 6, 6);
     edtObs = new TMemo(rectObs);
     edtObs->setObjectName("edtObs");
+    edtObs->SetFrame(false); // rectObs draws the box
     edtObs->SetAlign(TAlignLayout::Client);
     TLabel* rotuloObs = nullptr;
     NovoCampo(linha, "Observação:", rectObs, &rotuloObs);
@@ -376,18 +377,16 @@ void TfrmConcluir::ConectarEventos() {
     edtDescto->SetOnChange([this](QObject*) {
         if (FCarregando)
             return;
-        const double valor = edtDescto->Value();
-        Pedido().setDesconto(valor);
-        PedidoVendas().DefineDescontoResumo(valor);
+        Pedido().setDesconto(edtDescto->Value());
+        PedidoVendas().DefineDescontoResumo(Pedido().Desconto());
         UpdateComiss();
         UpdateFooter();
     });
     edtDesctoTab->SetOnChange([this](QObject*) {
         if (FCarregando)
             return;
-        const double valor = edtDesctoTab->Value();
-        Pedido().setDescontoTabela(valor);
-        PedidoVendas().DefineDescontoTabelaResumo(valor);
+        Pedido().setDescontoTabela(edtDesctoTab->Value());
+        PedidoVendas().DefineDescontoTabelaResumo(Pedido().DescontoTabela());
         UpdateComiss();
         UpdateFooter();
     });

@@ -29,6 +29,7 @@
 #include "sales/uAbaGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uImagensGaleria.h"
+#include "sales/uMiniaturasGaleria.h"
 #include "sales/uPopTabelaPrecos.h"
 #include "sales/uReferenciasGrupo.h"
 #include "sales/uResumoPedido.h"
@@ -47,12 +48,15 @@ namespace {
 
 constexpr float LarguraBotao = 45;
 constexpr float AlturaBotao = 44;
+// The decoded thumbnails kept for tiles that come back into view: a few screens' worth.
+constexpr qint64 LimiteMiniaturas = 12 << 20;
 
 } // namespace
 
 TfrmGaleria::TfrmGaleria(QWidget* AOwner) : TfrmPadrao(AOwner) {
     setObjectName("frmGaleria");
     SetCaption("Galeria");
+    FMiniaturas = new TMiniaturasGaleria(this, LimiteMiniaturas);
     CriarTela();
     FormCreate();
 }
@@ -204,7 +208,8 @@ void TfrmGaleria::Concluir() {
     } catch (const Exception& e) {
         MessageBoxSys(e.Message(), TMsgDlgType::mtError, mbOK);
     }
-    VoltarClickExecute();
+    // The order was saved, sent or given up: nothing is left to lose.
+    Sair();
 }
 
 void TfrmGaleria::DesistirDestroy(bool Concluido) {
@@ -248,6 +253,10 @@ void TfrmGaleria::FormShow(QObject* Sender) {
         if (TResumoPedido* resumo = ResumoPedido())
             resumo->Mostrar();
     }
+    // The stored order as the representative first sees it, its figures already worked out by the
+    // summary: leaving asks only when it differs from this.
+    if (FTipo == TTipoGaleria::tgAlterarPedido && FPedidoAberto.isNull())
+        FPedidoAberto = FPedido->toJSON(false);
 }
 
 // ---- Selection
@@ -384,6 +393,19 @@ TResumoPedido* TfrmGaleria::ResumoDoMenu() {
 // ---- Actions
 
 void TfrmGaleria::VoltarClickExecute() {
+    const QPointer<TfrmGaleria> self(this);
+    ConfirmarSaida("As alterações do pedido serão perdidas. Deseja sair?", PedidoAlterado(), [self] {
+        if (self)
+            self->Sair();
+    });
+}
+
+bool TfrmGaleria::PedidoAlterado() const {
+    return FTipo == TTipoGaleria::tgAlterarPedido && FPedido && !FPedidoAberto.isNull() &&
+           FPedido->toJSON(false) != FPedidoAberto;
+}
+
+void TfrmGaleria::Sair() {
     if (FTipo == TTipoGaleria::tgAlterarPedido && FPedido) {
         FPedido->Limpar();
         FPedido.reset();
@@ -549,6 +571,7 @@ void TfrmGaleria::FormResize(QObject* Sender) {
     if (FpopGrupo && FpopGrupo->isOpen())
         FpopGrupo->ClosePopup();
     TfrmPadrao::FormResize(Sender);
+    PedirMiniaturas();
 }
 
 void TfrmGaleria::FormClose(QObject* Sender, TCloseAction& Action) {
@@ -569,6 +592,7 @@ void TfrmGaleria::FormClose(QObject* Sender, TCloseAction& Action) {
     }
     LimparPad();
     LimparRefs();
+    FMiniaturas->Limpar();
     if (frmGaleria == this)
         frmGaleria = nullptr;
 }
@@ -594,6 +618,7 @@ void TfrmGaleria::LimparMemoria() {
     }
     LimparRefs();
     LimparPad();
+    FMiniaturas->Limpar();
     if (FPedido) {
         FPedido->Limpar();
         FPedido.reset();

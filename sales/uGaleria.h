@@ -30,6 +30,7 @@ class TLabel;
 class TLayout;
 class TListaCompra;
 class TListaCompraItem;
+class TMiniaturasGaleria;
 class TPadItem;
 class TPedido;
 class TPopTabelaPrecos;
@@ -171,7 +172,10 @@ public:
     const QList<TAbaGaleria*>& Abas() const { return FAbas; }
 
     // ---- Actions ----
+    // Back: a stored order changed since the window showed it asks first.
     void VoltarClickExecute();
+    // The stored order being edited differs from the one the window first showed.
+    bool PedidoAlterado() const;
     void ExcluirClickExecute();
     void DesistirClickExecute();
     void DetalhesClickExecute();
@@ -228,6 +232,9 @@ public:
     const QString& Cache() const { return FCache; }
 
     TQKCheckImage* imgSelecao() const { return FimgSelecao; }
+    // Thumbnails asked for the tiles in view and not yet shown.
+    int MiniaturasPendentes() const;
+
     TQKImage* imgPadron() const { return FimgPadron; }
     TQKImage* imgRanking() const { return FimgRanking; }
     TQKImage* imgRankingCor() const { return FimgRankingCor; }
@@ -272,6 +279,8 @@ private:
     TAction* NovaAcao(const QString& nome, const QString& icone, std::function<void()> executar,
                       TQKSpeedButton** botao);
     void TimerConclusaoTimer();
+    // Closes the window as back does, without asking: the order held in tgAlterarPedido goes.
+    void Sair();
     bool Ligado(const QString& grupo, const QString& chave) const;
     void DimensionarImagem();
 
@@ -287,6 +296,10 @@ private:
     bool FecharPopupAberto();
 
     int ClienteRanking() const;
+    // Asks, once for however many tiles ask before it runs, for the thumbnails of the tiles in view
+    // and near it (MostrarMiniaturas).
+    void PedirMiniaturas();
+    void MostrarMiniaturas();
     void LimparRefs();
     void LimparPad();
     QString CodigoAba(const TRefItem* ref) const;
@@ -329,6 +342,8 @@ private:
     bool FRankVisible = false;
     bool FCriandoAbas = false;
     QString FCache;
+    // The edited order's document when the window first showed it; null in the other modes.
+    QString FPedidoAberto;
     int FTabelaPreco = 0;
     int FTabelaPrazo = 0;
     int FTabelaOutroPrazo = 0;
@@ -344,6 +359,8 @@ private:
     QPointF FMousePosition;
     QPointF FPanPagina;
     bool FSelecaoSemEvento = false;
+    TMiniaturasGaleria* FMiniaturas = nullptr;
+    bool FMiniaturasPedidas = false;
     bool FOrientacaoAplicada = false;
     // The order already ended (Concluir ran), and the window is on its way out.
     bool FConcluido = false;
@@ -398,6 +415,7 @@ private:
     TCalloutRectangle* FcalloutGrupo = nullptr;
     TRectangle* FrectGrupoSelecao = nullptr;
     TQKPopup* FpopPesquisa = nullptr;
+    TCalloutRectangle* FcalloutPesquisa = nullptr;
     TPopTabelaPrecos* FpopTabelaPrecos = nullptr;
     QTimer* FTimerConclusao = nullptr;
 };

@@ -1,13 +1,12 @@
 #include "sales/uGaleriaItens.h"
 
+#include "data/udmGlobal.h"
 #include "library/fmx/CheckImage.h"
 #include "library/fmx/Image.h"
 #include "platform/ui/Brush.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
 #include "sales/uImagensGaleria.h"
-
-#include <QBuffer>
 
 namespace {
 
@@ -46,22 +45,49 @@ void CarregarMiniatura(TQKImage* imagem, const QByteArray& dados) {
         imagem->Clear();
 }
 
-// ---- Reference tile
+// ---- Thumbnail tile
 
-TRefItem::TRefItem(QWidget* AOwner) : TControl(AOwner) {
+TTileMiniatura::TTileMiniatura(QWidget* AOwner) : TControl(AOwner) {
+    // The parts are placed once, when all are in.
+    BeginUpdate();
     SetSize(100, 95);
     SetHitTest(true);
     FBackground = NovoFundoMiniatura(this);
     FImage = NovaImagemMiniatura(FBackground);
+    EndUpdate();
 }
 
-void TRefItem::setThumb(const QByteArray& dados) {
-    CarregarMiniatura(FImage, dados);
+void TTileMiniatura::setMiniatura(qint64 codigo, TColunaMiniatura coluna) {
+    FCodigoMiniatura = codigo;
+    FColunaMiniatura = coluna;
+    LiberarMiniatura();
 }
 
-void TRefItem::setThumb(const QImage& imagem) {
-    FImage->setBitmap(imagem);
+bool TTileMiniatura::EsperandoMiniatura() const {
+    return TMiniaturasGaleria::EmEspera(FImage);
 }
+
+void TTileMiniatura::LiberarMiniatura() {
+    if (!EsperandoMiniatura())
+        TMiniaturasGaleria::MostrarEspera(FImage, FColunaMiniatura);
+}
+
+QImage TTileMiniatura::MiniaturaCompleta() const {
+    QImage figura;
+    figura.loadFromData(
+        dmGlobal->LerMiniatura(FCodigoMiniatura, TMiniaturasGaleria::Coluna(FColunaMiniatura)));
+    return figura;
+}
+
+void TTileMiniatura::Paint(QPainter& Canvas) {
+    TControl::Paint(Canvas);
+    if (FOnPrecisaMiniatura && FCodigoMiniatura > 0 && EsperandoMiniatura())
+        FOnPrecisaMiniatura(this);
+}
+
+// ---- Reference tile
+
+TRefItem::TRefItem(QWidget* AOwner) : TTileMiniatura(AOwner) {}
 
 void TRefItem::Click() {
     TControl::Click();
@@ -71,12 +97,7 @@ void TRefItem::Click() {
 
 // ---- Variant tile
 
-TPadItem::TPadItem(QWidget* AOwner) : TControl(AOwner) {
-    SetSize(100, 95);
-    SetHitTest(true);
-    FBackground = NovoFundoMiniatura(this);
-    FImage = NovaImagemMiniatura(FBackground);
-
+TPadItem::TPadItem(QWidget* AOwner) : TTileMiniatura(AOwner) {
     FPadTitle = new TText(FBackground);
     FPadTitle->SetStyleName("PadTitle");
     FPadTitle->SetAlign(TAlignLayout::Bottom);
@@ -98,11 +119,8 @@ TPadItem::TPadItem(QWidget* AOwner) : TControl(AOwner) {
         if (!FSemEvento)
             setChecked(FCheck->Checked());
     });
-}
-
-void TPadItem::setThumb(const QByteArray& dados) {
-    CarregarMiniatura(FImage, dados);
-    MoverCheck();
+    // The tick follows the picture's drawn area, whenever the picture arrives.
+    FImage->SetOnChange([this](QObject*) { MoverCheck(); });
 }
 
 void TPadItem::setChecked(bool Value) {
@@ -153,7 +171,7 @@ void TPadItem::Click() {
 }
 
 void TPadItem::Resize() {
-    TControl::Resize();
+    TTileMiniatura::Resize();
     MoverCheck();
 }
 

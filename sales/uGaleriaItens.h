@@ -4,6 +4,7 @@
 // its tick and title. User-interface thread only.
 
 #include "sales/uGaleria.h"
+#include "sales/uMiniaturasGaleria.h"
 
 #include "platform/ui/Control.h"
 
@@ -21,18 +22,47 @@ TQKImage* NovaImagemMiniatura(TControl* dono);
 // Shows the picture of the bytes; bytes that do not decode leave it blank.
 void CarregarMiniatura(TQKImage* imagem, const QByteArray& dados);
 
+// A tile of the gallery: the card and, inside it, the thumbnail of one variant row, which shows a
+// placeholder until the gallery's loader brings the picture. Painted while it waits, the tile asks
+// for it (OnPrecisaMiniatura).
+class TTileMiniatura : public TControl {
+    Q_OBJECT
+
+public:
+    explicit TTileMiniatura(QWidget* AOwner);
+
+    TQKImage* Image() const { return FImage; }
+    TRectangle* Background() const { return FBackground; }
+    // The variant row and column of the thumbnail; the tile shows the placeholder until it comes.
+    void setMiniatura(qint64 codigo, TColunaMiniatura coluna);
+    qint64 CodigoMiniatura() const { return FCodigoMiniatura; }
+    TColunaMiniatura ColunaMiniatura() const { return FColunaMiniatura; }
+    // Whether the tile still shows the placeholder.
+    bool EsperandoMiniatura() const;
+    // Shows the placeholder again, letting the picture go.
+    void LiberarMiniatura();
+    // The thumbnail in full, read and decoded now (for what shows it larger than the tile).
+    QImage MiniaturaCompleta() const;
+    void SetOnPrecisaMiniatura(TNotifyEvent h) { FOnPrecisaMiniatura = std::move(h); }
+
+protected:
+    void Paint(QPainter& Canvas) override;
+
+    TRectangle* FBackground = nullptr;
+    TQKImage* FImage = nullptr;
+
+private:
+    qint64 FCodigoMiniatura = 0;
+    TColunaMiniatura FColunaMiniatura = TColunaMiniatura::Pequena;
+    TNotifyEvent FOnPrecisaMiniatura;
+};
+
 // One reference of the gallery's strip, filled from one row of the reference list.
-class TRefItem final : public TControl {
+class TRefItem final : public TTileMiniatura {
     Q_OBJECT
 
 public:
     explicit TRefItem(QWidget* AOwner = nullptr);
-
-    TQKImage* Image() const { return FImage; }
-    TRectangle* Background() const { return FBackground; }
-    // The thumbnail; a picture that does not decode leaves the tile blank.
-    void setThumb(const QByteArray& dados);
-    void setThumb(const QImage& imagem);
 
     const TNotifyEvent& OnItemClick() const { return FOnItemClick; }
     void SetOnItemClick(TNotifyEvent h) { FOnItemClick = std::move(h); }
@@ -60,23 +90,18 @@ public:
     int FRegiao = 5;
 
 private:
-    TRectangle* FBackground = nullptr;
-    TQKImage* FImage = nullptr;
     TNotifyEvent FOnItemClick;
 };
 
 // One colour variant: its thumbnail, its tick (adds or removes the variant's item) and its title.
-class TPadItem final : public TControl {
+class TPadItem final : public TTileMiniatura {
     Q_OBJECT
 
 public:
     explicit TPadItem(QWidget* AOwner = nullptr);
 
-    TQKImage* Image() const { return FImage; }
     TQKCheckImage* Check() const { return FCheck; }
     TText* PadTitle() const { return FPadTitle; }
-    TRectangle* Background() const { return FBackground; }
-    void setThumb(const QByteArray& dados);
 
     bool Checked() const { return FChecked; }
     // Stores and shows the state, then fires OnCheckChange.
@@ -113,8 +138,6 @@ protected:
 private:
     void MoverCheck();
 
-    TRectangle* FBackground = nullptr;
-    TQKImage* FImage = nullptr;
     TQKCheckImage* FCheck = nullptr;
     TText* FPadTitle = nullptr;
     bool FChecked = false;

@@ -118,9 +118,9 @@ void TfrmGaleria::CarregarPad(const QString& Ref, int Page, bool ClicarPrimeiro)
         pagina = PaginaPadronizacao(FRegistrosPad, Page);
     }
     const bool maisVendidos = FSelectedTab && FSelectedTab->Reference() == AbaMaisVendidos;
-    QString sql = QString("SELECT DISTINCT p.produto, p.padroniz, p.descricao, p.%1 AS thumb, "
-                          "COALESCE(p.personalizavel, 0) AS personalizavel, COALESCE(rk.rank, 99) AS rank ")
-                      .arg(retrato ? "thumb_med" : "thumb") +
+    // The thumbnail is read when its tile is about to show, by the variant row's code.
+    QString sql = QString("SELECT DISTINCT p.produto, p.padroniz, p.descricao, p.codigo, "
+                          "COALESCE(p.personalizavel, 0) AS personalizavel, COALESCE(rk.rank, 99) AS rank ") +
                   fonte +
                   (maisVendidos ? " ORDER BY rank, personalizavel, p.descricao"
                                 : " ORDER BY personalizavel, p.descricao");
@@ -158,7 +158,9 @@ void TfrmGaleria::CarregarPad(const QString& Ref, int Page, bool ClicarPrimeiro)
             tile->setReadOnly(true);
         }
         tile->FProd = FAgrupar == "-1" ? Ref : variantes.FieldByName("produto").AsString();
-        tile->setThumb(variantes.FieldByName("thumb").AsBytes());
+        tile->setMiniatura(variantes.FieldByName("codigo").AsLargeInt(),
+                           retrato ? TColunaMiniatura::Media : TColunaMiniatura::Pequena);
+        tile->SetOnPrecisaMiniatura([this](QObject*) { PedirMiniaturas(); });
         tile->FPadron = variantes.FieldByName("padroniz").AsString();
         tile->setDescr(variantes.FieldByName("descricao").AsString());
         tile->FRank = variantes.FieldByName("rank").AsInteger();
@@ -184,6 +186,7 @@ void TfrmGaleria::CarregarPad(const QString& Ref, int Page, bool ClicarPrimeiro)
     }
     Fpadron->EndUpdate();
     Fpadron->SetViewportPosition(QPointF(0, 0));
+    PedirMiniaturas();
     UpdateRanking();
 
     if (retrato) {

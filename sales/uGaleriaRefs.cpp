@@ -15,12 +15,14 @@
 #include "lookups/uPesquisaProdutos.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/CalloutRectangle.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/ScrollBox.h"
 #include "platform/ui/Text.h"
 #include "sales/uAbaGaleria.h"
 #include "sales/uGaleriaItens.h"
 #include "sales/uGaleriaRegras.h"
+#include "sales/uMiniaturasGaleria.h"
 #include "sales/uReferenciasGrupo.h"
 
 namespace {
@@ -32,6 +34,48 @@ const QString AbaMaisVendidos = QStringLiteral("@MV");
 qint64 Decorrido(const QDateTime& desde) {
     return desde.isValid() ? desde.msecsTo(QDateTime::currentDateTime()) : std::numeric_limits<qint64>::max();
 }
+
+// The positions of the reference list's columns, found once for all its rows.
+class TColunasReferencia final {
+public:
+    explicit TColunasReferencia(const TQuery& refs)
+        : FPadronizacoes(refs.FieldIndex("padronizacoes")), FLinha(refs.FieldIndex("linha")),
+          FLinhaDescricao(refs.FieldIndex("linha_descricao")), FGrupo(refs.FieldIndex("grupo")),
+          FGrupoDescricao(refs.FieldIndex("grupo_descricao")), FColecao(refs.FieldIndex("colecao")),
+          FColecaoDescricao(refs.FieldIndex("colecao_descricao")),
+          FMarcaCodigo(refs.FieldIndex("codigomarca")), FMarca(refs.FieldIndex("marca")),
+          FCXColet(refs.FieldIndex("cxcolet")), FDescricao(refs.FieldIndex("descricao")),
+          FNome(refs.FieldIndex("nome")), FTamInicial(refs.FieldIndex("taminicial")),
+          FTamFinal(refs.FieldIndex("tamfinal")), FBuscarGrPadrao(refs.FieldIndex("buscargrpadraopedido")),
+          FTravarGrade(refs.FieldIndex("travargradepedido")) {}
+
+    // The tile's fields from the current row.
+    void Preencher(const TQuery& refs, TRefItem& ref) const {
+        ref.FPadronizacoes = refs.Field(FPadronizacoes).AsInteger();
+        ref.FLinha = refs.Field(FLinha).AsString();
+        ref.FLinhaDescricao = refs.Field(FLinhaDescricao).AsString();
+        ref.FGrupo = refs.Field(FGrupo).AsString();
+        ref.FGrupoDescricao = refs.Field(FGrupoDescricao).AsString();
+        ref.FColecao = refs.Field(FColecao).AsString();
+        ref.FColecaoDescricao = refs.Field(FColecaoDescricao).AsString();
+        ref.FMarcaCodigo = refs.Field(FMarcaCodigo).AsString();
+        ref.FMarca = refs.Field(FMarca).AsString();
+        ref.FCXColet = refs.Field(FCXColet).AsString();
+        ref.FDescricao = refs.Field(FDescricao).AsString();
+        ref.FNome = refs.Field(FNome).AsString();
+        ref.FTamInicial = refs.Field(FTamInicial).AsString();
+        ref.FTamFinal = refs.Field(FTamFinal).AsString();
+        ref.FBuscarGrPadrao = refs.Field(FBuscarGrPadrao).AsBoolean();
+        ref.FTravarGrade = refs.Field(FTravarGrade).AsBoolean();
+        // The reference's own line: the list read it from the same reference row.
+        ref.FCodigoLinha = ref.FLinha;
+    }
+
+private:
+    int FPadronizacoes, FLinha, FLinhaDescricao, FGrupo, FGrupoDescricao, FColecao, FColecaoDescricao,
+        FMarcaCodigo, FMarca, FCXColet, FDescricao, FNome, FTamInicial, FTamFinal, FBuscarGrPadrao,
+        FTravarGrade;
+};
 
 } // namespace
 
@@ -46,67 +90,93 @@ void TfrmGaleria::CarregarRef() {
         return;
     FRankVisible = false;
     const int cliente = ClienteRanking();
+    // The tiles are placed on the strip's content: one realignment of it when they are all in place.
     Frefs->BeginUpdate();
+    Frefs->Content()->BeginUpdate();
     LimparRefs();
     const TConfig& config = dmSincronia->FConfig;
     FRepLogado = config.FTipoRepres == "P" ? config.FPreposto.FCodigo : config.FRepresentante.FCodigo;
     dmGlobal->CarregarRankProdutos();
+    const int regiao = dmGlobal->RegiaoRanking(cliente);
 
     TQuery& refs = dmGlobal->sqlReferencias;
-    float x = 0;
-    const float lado = Frefs->Height();
     if (refs.Active()) {
+        QStringList produtos;
+        const int colunaProduto = refs.FieldIndex("produto");
+        for (refs.First(); !refs.Eof(); refs.Next())
+            produtos << refs.Field(colunaProduto).AsString();
+        // A reference without a picture gets no tile; the pictures themselves are read only when
+        // their tiles are about to show.
+        const QHash<QString, qint64> miniaturas = dmGlobal->CodigosThumbReferencias(produtos);
+        const TColunasReferencia colunas(refs);
+        float x = 0;
+        const float lado = Frefs->Height();
         for (refs.First(); !refs.Eof(); refs.Next()) {
-            const QString produto = refs.FieldByName("produto").AsString();
-            dmGlobal->referenciaThumb(produto);
-            TQuery& thumb = dmGlobal->sqlReferenciaImagem;
-            // A reference without a picture gets no tile.
-            if (thumb.IsEmpty())
+            const QString produto = refs.Field(colunaProduto).AsString();
+            const qint64 miniatura = miniaturas.value(produto);
+            if (miniatura <= 0)
                 continue;
             auto* ref = new TRefItem(Frefs);
             ref->SetBounds(x, 0, lado, lado);
             ref->FIndex = produto;
-            ref->FPadronizacoes = refs.FieldByName("padronizacoes").AsInteger();
-            ref->FLinha = refs.FieldByName("linha").AsString();
-            ref->FLinhaDescricao = refs.FieldByName("linha_descricao").AsString();
-            ref->FGrupo = refs.FieldByName("grupo").AsString();
-            ref->FGrupoDescricao = refs.FieldByName("grupo_descricao").AsString();
-            ref->FColecao = refs.FieldByName("colecao").AsString();
-            ref->FColecaoDescricao = refs.FieldByName("colecao_descricao").AsString();
-            ref->FMarcaCodigo = refs.FieldByName("codigomarca").AsString();
-            ref->FMarca = refs.FieldByName("marca").AsString();
-            ref->FCXColet = refs.FieldByName("cxcolet").AsString();
-            ref->FDescricao = refs.FieldByName("descricao").AsString();
-            ref->FNome = refs.FieldByName("nome").AsString();
-            ref->FTamInicial = refs.FieldByName("taminicial").AsString();
-            ref->FTamFinal = refs.FieldByName("tamfinal").AsString();
-            ref->FBuscarGrPadrao = refs.FieldByName("buscargrpadraopedido").AsBoolean();
-            ref->FTravarGrade = refs.FieldByName("travargradepedido").AsBoolean();
-            const TRanking ranking = dmGlobal->RankProduto(cliente, produto);
+            colunas.Preencher(refs, *ref);
+            const TRanking ranking = dmGlobal->RankNaRegiao(regiao, produto);
             ref->FRank = ranking.Index;
             ref->FRegiao = ranking.Regiao;
             // Best sellers are ranked from 1; the same rule lists, orders and selects them.
             if (ref->FRank >= 1)
                 FRankVisible = true;
-            ref->setThumb(thumb.FieldByName("thumb").AsBytes());
-            if (FAgrupar == "-1") {
-                dmGlobal->referenciaInfo(produto);
-                ref->FCodigoLinha = dmGlobal->sqlRef.IsEmpty()
-                                        ? ref->FLinha
-                                        : dmGlobal->sqlRef.FieldByName("codigolinha").AsString();
-            } else {
-                ref->FCodigoLinha = ref->FLinha;
-            }
+            ref->setMiniatura(miniatura, TColunaMiniatura::Pequena);
+            ref->SetOnPrecisaMiniatura([this](QObject*) { PedirMiniaturas(); });
             ref->SetOnItemClick([this, ref](QObject*) { RefClick(ref); });
             x += ref->Width();
             FListaRef.append(ref);
         }
     }
+    Frefs->Content()->EndUpdate();
     Frefs->EndUpdate();
     Frefs->SetVisible(Orientation() == TFormOrientation::foHorizontal);
     CriarAbas(QString());
     if (Sistema)
         Sistema->LimparMemoria();
+}
+
+// ---- Thumbnails: read and decoded only for the tiles that show now or soon
+
+void TfrmGaleria::PedirMiniaturas() {
+    if (FMiniaturasPedidas)
+        return;
+    FMiniaturasPedidas = true;
+    // After the layout and paint under way, once for however many tiles asked.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FMiniaturasPedidas = false;
+            Ui::GuardEvent([this] { MostrarMiniaturas(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TfrmGaleria::MostrarMiniaturas() {
+    const qreal escala = Scale();
+    const auto mostrar = [&](TTileMiniatura* tile) {
+        if (tile->EsperandoMiniatura())
+            FMiniaturas->Mostrar(tile->Image(), tile->CodigoMiniatura(), tile->ColunaMiniatura(), escala);
+    };
+    // The strip's tiles in view, and those one view's width to either side.
+    if (Frefs->Visible()) {
+        const float inicio = float(Frefs->ViewportPosition().x()) - Frefs->Width();
+        const float fim = float(Frefs->ViewportPosition().x()) + 2 * Frefs->Width();
+        for (TRefItem* ref : FNaFaixa)
+            if (ref->X() + ref->Width() >= inicio && ref->X() <= fim)
+                mostrar(ref);
+    }
+    for (TPadItem* pad : FVertical)
+        mostrar(pad);
+}
+
+int TfrmGaleria::MiniaturasPendentes() const {
+    return FMiniaturas->Pendentes() + (FMiniaturasPedidas ? 1 : 0);
 }
 
 void TfrmGaleria::LimparRefs() {
@@ -262,16 +332,20 @@ bool TfrmGaleria::AbaMaisVendidosSelecionada() const {
 }
 
 void TfrmGaleria::FiltrarLinhas() {
+    // The tiles are placed on the strip's content: one realignment of it when they are all in place.
     Frefs->BeginUpdate();
+    Frefs->Content()->BeginUpdate();
     FNaFaixa.clear();
     const bool maisVendidos = AbaMaisVendidosSelecionada();
     for (TRefItem* ref : FListaRef) {
         const bool pertence = maisVendidos ? ref->FRank >= 1 : CodigoAba(ref) == FFilterOption;
         ref->SetVisible(pertence);
-        if (pertence)
+        if (pertence) {
             FNaFaixa.append(ref);
-        else
+        } else {
             ref->SetBounds(0, 0, ref->Width(), ref->Height());
+            ref->LiberarMiniatura();
+        }
     }
     if (maisVendidos) {
         std::stable_sort(FNaFaixa.begin(), FNaFaixa.end(),
@@ -293,8 +367,10 @@ void TfrmGaleria::FiltrarLinhas() {
             x += ref->Width();
         }
     }
+    Frefs->Content()->EndUpdate();
     Frefs->EndUpdate();
     Frefs->Scroll(0, 0);
+    PedirMiniaturas();
 }
 
 void TfrmGaleria::setSelectedRef(TRefItem* Value) {
@@ -445,7 +521,7 @@ void TfrmGaleria::ReferenciasAba(bool Orient) {
         TReferenciaGrupo* celula = FRefGrupo->AddItem();
         celula->setCodigo(ref->FIndex);
         celula->setText(ref->FIndex);
-        celula->setBitmap(ref->Image()->Bitmap());
+        celula->setBitmap(ref->MiniaturaCompleta());
         if (FSelectedRef && ref->FIndex == FSelectedRef->FIndex)
             FRefGrupo->setSelected(celula);
     }
@@ -518,12 +594,7 @@ void TfrmGaleria::acLocalizarRefExecute() {
         btPesquisaRefClick();
         return;
     }
-    const QPointF botao =
-        FbtLocalizarRef->LocalToAbsolute({FbtLocalizarRef->Width(), FbtLocalizarRef->Height()}) -
-        LocalToAbsolute({0, 0});
-    FpopPesquisa->SetPlacementRectangle(
-        QRectF(QPointF(std::max(0.0, botao.x() - FpopPesquisa->Width()), botao.y()), QSizeF(0, 0)));
-    FpopPesquisa->Popup(this, false);
+    FpopPesquisa->PopupUnder(this, FbtLocalizarRef, FcalloutPesquisa);
 }
 
 void TfrmGaleria::btPesquisaRefClick() {

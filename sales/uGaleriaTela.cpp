@@ -113,6 +113,7 @@ void TfrmGaleria::CriarReferencias() {
         if (info.GestureID == igiPan && (info.IsBegin() || info.IsEnd()))
             FRefsPan = QDateTime::currentDateTime();
     });
+    Frefs->SetOnViewportPositionChange([this](QObject*) { PedirMiniaturas(); });
 }
 
 void TfrmGaleria::CriarPadronizacoes() {
@@ -340,6 +341,8 @@ void TfrmGaleria::CriarPopups() {
     FpopPesquisa->SetPlacement(TPlacement::Absolute);
     FpopPesquisa->SetSize(240, 44 + 2 * 50 + 6 + 11);
     auto* moldura = new TCalloutRectangle(FpopPesquisa);
+    FcalloutPesquisa = moldura;
+    moldura->setObjectName("calloutPesquisa");
     moldura->SetAlign(TAlignLayout::Client);
     moldura->SetCalloutPosition(TCalloutPosition::Top);
     moldura->Fill()->SetColor(Qt::white);

@@ -25,16 +25,34 @@ TLocalizacaoQt::TLocalizacaoQt() = default;
 
 TLocalizacaoQt::~TLocalizacaoQt() = default;
 
-bool TLocalizacaoQt::Start() {
+QGeoPositionInfoSource* TLocalizacaoQt::Fonte() {
     if (!FSource) {
         FSource.reset(CriarFonte());
         if (!FSource)
-            return false;
+            return nullptr;
         connect(FSource.get(), &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
             if (info.isValid())
-                Ui::GuardEvent([&] { emit LocationChanged(info.coordinate().latitude(), info.coordinate().longitude()); });
+                Ui::GuardEvent([&] { Publish(info.coordinate().latitude(), info.coordinate().longitude()); });
         });
     }
+    return FSource.get();
+}
+
+bool TLocalizacaoQt::LastKnown(double& latitude, double& longitude) {
+    if (TLocationService::LastKnown(latitude, longitude))
+        return true;
+    QGeoPositionInfoSource* fonte = Fonte();
+    const QGeoPositionInfo info = fonte ? fonte->lastKnownPosition() : QGeoPositionInfo();
+    if (!info.isValid())
+        return false;
+    latitude = info.coordinate().latitude();
+    longitude = info.coordinate().longitude();
+    return true;
+}
+
+bool TLocalizacaoQt::Start() {
+    if (!Fonte())
+        return false;
     FSource->startUpdates();
     FActive = FSource->error() == QGeoPositionInfoSource::NoError;
     return FActive;

@@ -16,8 +16,13 @@ public:
     bool Start() override;
     void Stop() override;
     bool Active() const override { return FActive; }
+    // A fix reported since start-up, else the one the system's source remembers.
+    bool LastKnown(double& latitude, double& longitude) override;
 
 private:
+    // The source, created and connected on first use; nullptr when there is none.
+    QGeoPositionInfoSource* Fonte();
+
     std::unique_ptr<QGeoPositionInfoSource> FSource;
     bool FActive = false;
 };

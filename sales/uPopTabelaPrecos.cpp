@@ -129,14 +129,5 @@ void TPopTabelaPrecos::MostrarParcelas(bool Visivel, float Y) {
 }
 
 void TPopTabelaPrecos::Abrir(TForm* Form, TControl* Botao) {
-    // Form coordinates: the form may be hosted away from the screen's corner.
-    const QPointF botao = Botao->LocalToAbsolute({0, 0}) - Form->LocalToAbsolute({0, 0});
-    const float direita = float(botao.x()) + Botao->Width();
-    const float x = std::max(0.f, std::min(direita - Width(), Form->Width() - Width()));
-    SetPlacementRectangle(QRectF(QPointF(x, botao.y() + Botao->Height()), QSizeF(0, 0)));
-    auto* moldura = findChild<TCalloutRectangle*>("rectTabelaPrecos");
-    const float meio = float(botao.x()) + Botao->Width() / 2 - x;
-    const float metade = moldura->CalloutWidth() / 2 + moldura->XRadius();
-    moldura->SetCalloutOffset(std::clamp(meio, metade, Width() - metade));
-    Popup(Form, false);
+    PopupUnder(Form, Botao, findChild<TCalloutRectangle*>("rectTabelaPrecos"));
 }

@@ -1013,11 +1013,11 @@ QString TfrmResumo::ValidarCard(TResumoItem* Card, int Indice) {
     const int mult = Card->Mult();
     if (Ligado("PEDVENDA", "PREENCHER_MARCA") && Card->FCodigoMarca.isEmpty())
         return p + ": Marca não informada.";
+    // Discounts above the price leave it at 0, which must not pass for an item missing from the table.
+    if (DescontoAlemDoPreco(Card->UnitarioBruto(), Card->VrDesconto(), Card->PDesconto()))
+        return p + ": O Preço Unitario Líquido não pode ser inferior a " + Reais(0);
     if (liquido == 0)
         return p + ": O item não está na tabela de preços selecionada.";
-    // An amount discount above the price would send a negative price to the company.
-    if (liquido < 0)
-        return p + ": O Preço Unitario Líquido não pode ser inferior a " + Reais(0);
     if (pares == 0)
         return p + ": Quantidade de pares zerada.";
     if (TListaCompraItem* item = ItemLista(Indice); item && item->FPersonalizavel && !Card->FPersonalizacaoConfirmada)

@@ -260,6 +260,8 @@ TLayoutOpcao::TLayoutOpcao(QWidget* AOwner, TGradeItem* Item, float ColSize, con
         FRect.append(cell);
         FNumero.append(label);
     }
+    // Over the cells, so that a finger anywhere on the row checks it.
+    FRadio->raise();
     setColSize(ColSize);
 }
 

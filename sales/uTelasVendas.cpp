@@ -39,7 +39,7 @@ void LigarTelasVendas(TTelasPrincipal& telas) {
     TelasGaleria().AbrirExportacao = [](TfrmGaleria& galeria) {
         TfrmExportacaoImagens* exportacao = CriarExportacao("R");
         for (const TRefItem* ref : galeria.ListaRef())
-            exportacao->AddItem(ref->FIndex, ref->FNome, ref->FIndex, ref->Image()->Bitmap());
+            exportacao->AddItem(ref->FIndex, ref->FNome, ref->FIndex, ref->MiniaturaCompleta());
         MostrarExportacao();
     };
     telas.AbrirMarketing = [] { AbrirMarketing(); };

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
@@ -205,13 +206,7 @@ void TfrmVisitas2::CriarTela() {
         });
         FlblInformacao[size_t(i)] = linha;
     }
-    const auto legenda = [this] {
-        const float largura = FrectLegenda->Width() / 4;
-        for (int i = 0; i < 4; ++i)
-            FlblInformacao[size_t(i)]->SetBounds(8 + largura * float(i), 0, largura - 8, FrectLegenda->Height());
-    };
-    FrectLegenda->SetOnResize([legenda](QObject*) { legenda(); });
-    legenda();
+    FrectLegenda->SetOnResize([this](QObject*) { OrganizarLegenda(); });
     Fmapa = new TMapView(FlayMapa);
     Fmapa->setObjectName("mapa");
     Fmapa->SetAlign(TAlignLayout::Client);
@@ -374,6 +369,7 @@ void TfrmVisitas2::cbFiltroMapaChange() {
     FlblInformacao[1]->SetText(Espaco + o);
     FlblInformacao[2]->SetText(Espaco + n);
     FlblInformacao[3]->SetText(Espaco + n);
+    OrganizarLegenda();
     AjustarColunas();
     if (FcbTipoVisita->ItemIndex() != tvMapa)
         FcbTipoVisita->EscolherItem(tvMapa);
@@ -396,6 +392,38 @@ void TfrmVisitas2::setFiltros(bool Value) {
     FbtNovo->SetVisible(!Value);
     flMenuBar()->Realign();
     MainLayout()->Realign();
+    // The searches write their legend before they close the panel.
+    OrganizarLegenda();
+}
+
+void TfrmVisitas2::OrganizarLegenda() {
+    QList<TText*> linhas;
+    for (TText* linha : FlblInformacao)
+        if (linha->Visible())
+            linhas << linha;
+    // All the lines in one row when they show whole there, else half of them to a row, else one; the
+    // legend grows to hold the rows.
+    const float largura = FrectLegenda->Width() - 8;
+    const auto cabem = [&](int colunas) {
+        return std::all_of(linhas.begin(), linhas.end(), [&](const TText* linha) {
+            return linha->MeasureText(linha->Text()).width() + 8 <= largura / float(colunas);
+        });
+    };
+    const int todas = std::max<int>(1, int(linhas.size()));
+    const int colunas = cabem(todas) ? todas : cabem((todas + 1) / 2) ? (todas + 1) / 2 : 1;
+    const int fileiras = std::max<int>(1, (int(linhas.size()) + colunas - 1) / colunas);
+    constexpr float AlturaUmaFileira = 44;
+    constexpr float AlturaFileira = 30;
+    const float altura = fileiras == 1 ? AlturaUmaFileira : AlturaFileira;
+    const float topo = fileiras == 1 ? 0 : 4;
+    if (const float nova = topo * 2 + altura * float(fileiras); nova != FrectLegenda->Height()) {
+        FrectLegenda->SetHeight(nova);
+        // Asked while the map area places the legend, the new height needs one more pass there.
+        FlayMapa->Realign();
+    }
+    const float coluna = largura / float(colunas);
+    for (int i = 0; i < linhas.size(); ++i)
+        linhas[i]->SetBounds(8 + coluna * float(i % colunas), topo + altura * float(i / colunas), coluna - 8, altura);
 }
 
 void TfrmVisitas2::Resize() {

@@ -6,6 +6,7 @@
 // User-interface thread only.
 
 #include "library/uPadrao.h"
+#include "platform/ui/LocationService.h"
 
 #include <QDate>
 #include <QList>
@@ -82,6 +83,8 @@ public:
     ~TfrmVisitas2() override;
 
     void setFiltros(bool Value);
+    // Lays the visible legend lines out in as many columns as show them whole.
+    void OrganizarLegenda();
     bool Filtros() const { return FFiltros; }
     void LayoutNenhum();
     void AjustarColunas();
@@ -137,8 +140,8 @@ private:
     QStringList CamposUsuario() const;
     void MostrarMapa(bool Value);
 
-    double FLatitudeAtual = -15.7939;
-    double FLongitudeAtual = -47.8828;
+    double FLatitudeAtual = TLocationService::CentroLatitude;
+    double FLongitudeAtual = TLocationService::CentroLongitude;
     bool FTemPosicao = false;
     bool FFiltros = false;
     int FRecords = 0;

@@ -201,7 +201,7 @@ QString TWebservice::Request() {
     const int timeout = FClient.ConnectionTimeout();
     FRequest.UpdateTimeOut(timeout, timeout);
     const THTTPResponse response =
-        Method == mtPost ? FRequest.Post(FUrl, LinesToFields(Params)) : FRequest.Get(FUrl + ParamsToString());
+        Method == mtPost ? FRequest.Post(FUrl, FormFields(Params)) : FRequest.Get(FUrl + ParamsToString());
     const QString answer = response.ContentAsString();
     if (!DownloadID.isEmpty())
         FetchFiles(answer);

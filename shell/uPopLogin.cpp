@@ -2,11 +2,14 @@
 
 #include "library/MaterialIcons.h"
 #include "library/StandInPicture.h"
+#include "library/fmx/ListBox.h"
 #include "library/fmx/SpeedButton.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Rectangle.h"
 #include "shell/uCaixaMarcacao.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -104,10 +107,36 @@ TPopFabricas::TPopFabricas(TControl* AOwner, const QImage& logo) : TImageItemLis
     DoResize();
 }
 
+namespace {
+
+// The company logo over the picker: its height and its gap to the window's top.
+constexpr float AlturaLogo = 120;
+constexpr float DistanciaLogo = 20;
+
+} // namespace
+
+void TPopFabricas::DoPopup() {
+    // The rows are in by now; the window follows their number.
+    DoResize();
+    TImageItemListDialog::DoPopup();
+}
+
+void TPopFabricas::AjustarAltura() {
+    // Around the rows: the title bar, the frame's and the content's padding, the list's own edge.
+    constexpr float Moldura = 50 + 2 * 2 + 2 * 2 + 2;
+    constexpr float AlturaLinha = 90;
+    constexpr float Margem = 10;
+    const float linhas = float(std::max(1, List()->Count()));
+    // The window stands in the middle of the host; the logo needs its room above it.
+    const float maxima = Height() - 2 * (AlturaLogo + DistanciaLogo + Margem);
+    RectJanela()->SetHeight(std::max(Moldura + AlturaLinha, std::min(Moldura + linhas * AlturaLinha, maxima)));
+}
+
 void TPopFabricas::DoResize() {
+    AjustarAltura();
     // The logo stands as wide as the window, its own height plus a gap above the window's top.
-    constexpr float altura = 120;
-    constexpr float distancia = 20;
+    constexpr float altura = AlturaLogo;
+    constexpr float distancia = DistanciaLogo;
     const QRectF janela = RectJanela()->AbsoluteRect().translated(-AbsoluteRect().topLeft());
     FLogo->SetBounds(float(janela.x()), float(janela.y()) - (altura + distancia), float(janela.width()),
                      altura);

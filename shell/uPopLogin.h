@@ -62,8 +62,12 @@ public:
 
 protected:
     void DoResize() override;
+    void DoPopup() override;
 
 private:
+    // The window as high as its rows, as far as the host leaves room under the logo; more rows scroll.
+    void AjustarAltura();
+
     TControl* FLogo;
 };
 

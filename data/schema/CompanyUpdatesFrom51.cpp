@@ -360,6 +360,11 @@ SELECT codigo, tabelapreco, prazopagamento, descontomax, qtdemin, valormin, perc
     {"2.0.71", "Cria a coluna data_falha da tabela protocolo", "ALTER TABLE protocolo ADD COLUMN data_falha text"},
     {"2.0.72", "Remove o índice produto da tabela padronizacao, que prodpadroniz já cobre",
      "DROP INDEX IF EXISTS produto"},
+    // The columns by which the gallery lists, chooses and orders a product's variants, so that
+    // neither walks past the full picture stored before them in every row
+    {"2.0.72", "Cria o índice padronizacao_galeria da tabela padronizacao",
+     "CREATE INDEX padronizacao_galeria ON padronizacao (produto, ativo, bloqueio, semimagem, "
+     "imgprincipalprod, personalizavel, descricao, padroniz)"},
 };
 // clang-format on
 

@@ -40,7 +40,8 @@ void TQKDotz::setSelectedColor(const QColor& Value) {
 TQKDotz::TButtonInfo TQKDotz::getButtonInfo() const {
     TButtonInfo info;
     info.Size = FButtonSize;
-    info.Count = FPages;
+    // One page has nowhere to turn to: a lone dot would only look like a stray square.
+    info.Count = FPages > 1 ? FPages : 0;
     if (info.Count > int(std::floor(Width() / (info.Size + FButtonSpace)))) {
         info.Size = 7;
         info.Count = std::min(FPages, int(std::floor(Width() / (7 + FButtonSpace))));

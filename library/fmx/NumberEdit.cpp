@@ -1,6 +1,7 @@
 #include "library/fmx/NumberEdit.h"
 
 #include "library/fmx/VirtualNumPad.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -87,11 +88,15 @@ void TQKNumberEdit::Reformat() {
         number = FMaxValue;
     else if (FUseMinValue && number < FMinValue)
         number = FMinValue;
-    // The reformatting is not a change of the user's: the change event stays quiet.
+    // Reformatting alone is not a change: the change event stays quiet, unless the number itself
+    // changed (clamped, or rounded to the edit's places), so that the owner holds what it shows.
+    const double before = Value();
     TNotifyEvent change = OnChange();
     SetOnChange({});
     SetValue(number);
     SetOnChange(std::move(change));
+    if (Value() != before && OnChange())
+        Ui::GuardEvent([this] { OnChange()(this); });
 }
 
 void TQKNumberEdit::TakeKeypad() {
@@ -120,19 +125,35 @@ void TQKNumberEdit::ShowKeyboard() {
 
 void TQKNumberEdit::DoEnter() {
     TEdit::DoEnter();
-    ShowKeyboard();
+    // A tap or the screen's code opens the keypad; the focus Qt passes on by itself (the window
+    // activated with nothing focused, the focused control hidden) does not, or a keypad would
+    // open over whatever the representative is doing.
+    const Qt::FocusReason reason = EnterReason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason)
+        ShowKeyboard();
 }
 
 void TQKNumberEdit::EditPressed() {
+    if (FReadOnly)
+        return;
+    // The keypad is made here when there is none yet: the edit may hold the focus without it (the
+    // window's activation gave it), and then this tap is the first that opens it.
+    TQKVirtualNumPad* pad = TQKVirtualNumPad::Instance();
+    if (pad->Target() != this) {
+        TEdit::SetReadOnly(true);
+        pad->Close();
+        pad->PlaceFor(this);
+        TakeKeypad();
+        FForceSelection = true;
+    }
+}
+
+void TQKNumberEdit::EditReleased() {
+    // The press has put the caret under the finger by now; the tap that gave this edit the keypad
+    // still selects the whole text, so that the first key replaces it.
     if (FForceSelection) {
         SelectAll();
         FForceSelection = false;
-    }
-    TQKVirtualNumPad* pad = TQKVirtualNumPad::Existing();
-    if (pad && pad->Target() != this && !FReadOnly) {
-        TEdit::SetReadOnly(true);
-        pad->Close();
-        TakeKeypad();
     }
 }
 

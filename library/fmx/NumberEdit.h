@@ -1,7 +1,8 @@
 #pragma once
 // An edit box for numbers typed on the on-screen keypad: right-aligned, a fixed number of
 // decimal places, optional minimum and maximum, an optional fixed count of integer digits.
-// Focus opens the keypad next to it; leaving it reformats and clamps the text.
+// Focus opens the keypad next to it and the tap selects the whole text, so the first key replaces
+// it; leaving it reformats and clamps the text, and a number that changes so fires the change event.
 // User-interface thread only.
 
 #include "platform/ui/Edit.h"
@@ -56,6 +57,7 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void EditPressed() override;
+    void EditReleased() override;
 
 private:
     // Makes this edit the keypad's target and opens it.

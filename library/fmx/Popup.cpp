@@ -1,5 +1,6 @@
 #include "library/fmx/Popup.h"
 
+#include "platform/ui/CalloutRectangle.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Ownership.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <algorithm>
 #include <memory>
 
 // Hands the rest of a tap (moves and the release) to the control that got its press: the layer
@@ -174,6 +176,18 @@ void TQKPopup::ClosePopup() {
         focused->clearFocus();
     if (FOnClosePopup)
         FOnClosePopup(this);
+}
+
+void TQKPopup::PopupUnder(TForm* Form, TControl* Button, TCalloutRectangle* Frame) {
+    // Form coordinates: the form may be hosted away from the screen's corner.
+    const QPointF botao = Button->LocalToAbsolute({0, 0}) - Form->LocalToAbsolute({0, 0});
+    const float direita = float(botao.x()) + Button->Width();
+    const float x = std::max(0.f, std::min(direita - Width(), Form->Width() - Width()));
+    SetPlacementRectangle(QRectF(QPointF(x, botao.y() + Button->Height()), QSizeF(0, 0)));
+    const float meio = float(botao.x()) + Button->Width() / 2 - x;
+    const float metade = Frame->CalloutWidth() / 2 + Frame->XRadius();
+    Frame->SetCalloutOffset(std::clamp(meio, metade, Width() - metade));
+    Popup(Form, false);
 }
 
 void TQKPopup::setIsOpen(bool Value) {

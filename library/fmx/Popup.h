@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QRectF>
 
+class TCalloutRectangle;
+
 // Where a pop-up opens relative to its target; Absolute places it at the placement rectangle.
 enum class TPlacement {
     Bottom,
@@ -43,6 +45,9 @@ public:
     virtual void Popup(TForm* Form, bool AShowModal);
     // Hides the pop-up (it stays on its form) and takes the layer away.
     virtual void ClosePopup();
+    // Opens it non-modal just under Button on Form, right-aligned with the button and kept inside the
+    // form, and turns the tail of Frame (its callout frame) to the button's middle.
+    void PopupUnder(TForm* Form, TControl* Button, TCalloutRectangle* Frame);
 
     bool isOpen() const { return FisOpen; }
     // True opens it non-modal, false closes it.

@@ -118,8 +118,12 @@ TField TQuery::Field(int index) const {
 }
 
 TField TQuery::FieldByName(const QString& name) const {
+    return Field(FieldIndex(name));
+}
+
+int TQuery::FieldIndex(const QString& name) const {
     const int index = IndexOf(name);
     if (index < 0)
         throw Exception(QString("Campo '%1' não encontrado.").arg(name));
-    return Field(index);
+    return index;
 }

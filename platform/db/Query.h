@@ -63,6 +63,8 @@ public:
     int FieldCount() const { return static_cast<int>(FNames.size()); }
     const QStringList& FieldNames() const { return FNames; }
     bool HasField(const QString& name) const { return IndexOf(name) >= 0; }
+    // The position of a field, for loops that read it row after row; an unknown name raises.
+    int FieldIndex(const QString& name) const;
     // The field of the current row; an unknown name raises.
     TField FieldByName(const QString& name) const;
     TField Field(int index) const;

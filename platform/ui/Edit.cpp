@@ -148,6 +148,7 @@ bool TEdit::eventFilter(QObject* watched, QEvent* event) {
         return TControl::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
+        FEnterReason = static_cast<QFocusEvent*>(event)->reason();
         Ui::GuardEvent([this] { DoEnter(); });
         break;
     case QEvent::FocusOut:
@@ -155,6 +156,9 @@ bool TEdit::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::MouseButtonPress:
         Ui::GuardEvent([this] { EditPressed(); });
+        break;
+    case QEvent::MouseButtonRelease:
+        Ui::GuardEvent([this] { EditReleased(); });
         break;
     case QEvent::KeyPress: {
         // Typing goes through KeyDown, so that every way of typing obeys the same rules;

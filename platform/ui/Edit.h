@@ -49,6 +49,9 @@ public:
     bool IsFocused() const;
     void SetFocus();
     void ClearFocus();
+    // How the focus came at its last gain: a tap, code, or Qt passing it on by itself (the window
+    // activated, the focused control hidden).
+    Qt::FocusReason EnterReason() const { return FEnterReason; }
 
     // One key typed into the edit: Key 8 (or Qt::Key_Backspace) deletes the selection or the
     // character before the caret; a character the filter accepts replaces the selection or
@@ -66,8 +69,10 @@ protected:
     // The edit gained or lost the focus; the bases fire OnEnter and OnExit.
     virtual void DoEnter();
     virtual void DoExit();
-    // A press of the finger on the edit's text.
+    // A press of the finger on the edit's text, before the line editor puts the caret under it.
     virtual void EditPressed() {}
+    // The finger lifted from the edit's text, after the press placed the caret: the tap ends here.
+    virtual void EditReleased() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -84,4 +89,5 @@ private:
     TTextAlign FTextAlign = TTextAlign::Leading;
     float FFontSize = 14;
     TNotifyEvent FOnChange, FOnEnter, FOnExit;
+    Qt::FocusReason FEnterReason = Qt::OtherFocusReason;
 };

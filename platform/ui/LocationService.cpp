@@ -1,5 +1,20 @@
 #include "platform/ui/LocationService.h"
 
+bool TLocationService::LastKnown(double& latitude, double& longitude) {
+    if (!FHasFix)
+        return false;
+    latitude = FLatitude;
+    longitude = FLongitude;
+    return true;
+}
+
+void TLocationService::Publish(double latitude, double longitude) {
+    FHasFix = true;
+    FLatitude = latitude;
+    FLongitude = longitude;
+    emit LocationChanged(latitude, longitude);
+}
+
 namespace {
 
 // No sensor: nothing to start.

@@ -15,9 +15,25 @@ public:
     virtual bool Start() = 0;
     virtual void Stop() = 0;
     virtual bool Active() const = 0;
+    // The last position known: the last fix reported, else none (a sensor may know one of its
+    // own from before); false when there is none.
+    virtual bool LastKnown(double& latitude, double& longitude);
+
+    // Where a map with no position of its own stands: the middle of Brazil (Brasília).
+    static constexpr double CentroLatitude = -15.7939;
+    static constexpr double CentroLongitude = -47.8828;
 
 signals:
     void LocationChanged(double latitude, double longitude);
+
+protected:
+    // Keeps the fix as the last one known and reports it.
+    void Publish(double latitude, double longitude);
+
+private:
+    bool FHasFix = false;
+    double FLatitude = 0;
+    double FLongitude = 0;
 };
 
 // Reports a position a test chooses, and whether the sensor starts at all.
@@ -35,7 +51,7 @@ public:
     // Whether the next Start() finds a source.
     void SetDisponivel(bool value) { FDisponivel = value; }
     // The sensor reports a fix.
-    void Report(double latitude, double longitude) { emit LocationChanged(latitude, longitude); }
+    void Report(double latitude, double longitude) { Publish(latitude, longitude); }
     int Starts() const { return FStarts; }
 
 private:

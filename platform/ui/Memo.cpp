@@ -6,7 +6,7 @@
 #include <cmath>
 
 TMemo::TMemo(QWidget* parent) : TControl(parent), FEditor(new QPlainTextEdit(this)) {
-    FEditor->setFrameShape(QFrame::NoFrame);
+    SetFrame(true);
     ShowPart(FEditor);
     FEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     FEditor->setTabChangesFocus(true);
@@ -40,6 +40,10 @@ void TMemo::SetFontSize(float Value) {
     QFont font = FEditor->font();
     font.setPixelSize(std::max(1, int(std::lround(Value))));
     FEditor->setFont(font);
+}
+
+void TMemo::SetFrame(bool Value) {
+    FEditor->setFrameShape(Value ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 bool TMemo::IsFocused() const {

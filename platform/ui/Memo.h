@@ -1,6 +1,6 @@
 #pragma once
-// A multi-line text box: plain text with word wrap, a change event, read-only and enabled states.
-// User-interface thread only.
+// A multi-line text box: plain text with word wrap, a change event, read-only and enabled states, and
+// the same frame as the one-line edits, so that it shows where to type. User-interface thread only.
 
 #include "platform/ui/Control.h"
 
@@ -19,6 +19,8 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
     void SetFontSize(float Value);
+    // Off where a container already draws the box around the text.
+    void SetFrame(bool Value);
     bool IsFocused() const;
     void SetFocus();
 

@@ -194,3 +194,33 @@ TEST_F(Listagens, NamedQueriesOfTheScreens) {
 }
 
 } // namespace
+
+// The tiles' thumbnails are found by their rows' codes without reading a picture: the row is the
+// one whose picture referenciaThumb reads, under every grouping rule, and a product without a
+// usable thumbnail has none.
+TEST_F(Listagens, ThumbnailRowsAgreeWithTheThumbnailQuery) {
+    // AB12XY: 02 is the main picture; CD34: its main variant has no thumbnail, so the other shows it.
+    FBanco->ExecScript("UPDATE padronizacao SET thumb = CAST(X'01' || codigo AS BLOB);"
+                       "UPDATE padronizacao SET thumb = NULL WHERE codigo = 5;"
+                       "UPDATE padronizacao SET imgprincipalprod = 1 WHERE codigo IN (2, 5);"
+                       "UPDATE padronizacao SET bloqueio = 'S' WHERE codigo = 6;");
+    for (const QString regra : {"-1", "2", "-"}) {
+        Agrupar(regra);
+        const QStringList produtos = {"AB12XY", "AB12", "AB12ZW", "AB12-X", "CD34", "-EF", "XX"};
+        const QHash<QString, qint64> codigos = FGlobal->CodigosThumbReferencias(produtos);
+        for (const QString& produto : produtos) {
+            FGlobal->referenciaThumb(produto);
+            TQuery& thumb = FGlobal->sqlReferenciaImagem;
+            const QByteArray esperado = thumb.IsEmpty() ? QByteArray() : thumb.FieldByName("thumb").AsBytes();
+            const QByteArray lido = codigos.contains(produto)
+                                        ? FGlobal->LerMiniatura(codigos.value(produto), "thumb")
+                                        : QByteArray();
+            EXPECT_EQ(lido.toHex(), esperado.toHex()) << qPrintable(regra + " " + produto);
+        }
+        if (regra == "-1") {
+            EXPECT_EQ(codigos.value("AB12XY"), 2);
+            EXPECT_EQ(codigos.value("CD34"), 7);
+            EXPECT_FALSE(codigos.contains("-EF")) << "its only variant is blocked";
+        }
+    }
+}

@@ -161,7 +161,7 @@ TEST_F(dmGlobalCompany, ClearingATableKeepsTheDevicesOwnConfiguration) {
     for (const char* name : {"cliente", "pedido", "cores; DELETE FROM cores", "atualizacoes", ""})
         EXPECT_THROW(dm.LimparTabela(name), Exception) << name;
     EXPECT_EQ(Scalar("SELECT count(*) FROM cores"), "1");
-    EXPECT_EQ(Scalar("SELECT count(*) FROM atualizacoes"), "178");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM atualizacoes"), "179");
 }
 
 TEST_F(dmGlobalCompany, TheCacheKeepsOneRowPerKey) {

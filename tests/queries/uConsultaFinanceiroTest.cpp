@@ -14,6 +14,8 @@
 #include "tests/support/Mensagens.h"
 #include "tools/demo_world/DemoWorld.h"
 
+#include <functional>
+
 namespace {
 
 const QString Situacao = QStringLiteral("clientes/situacao_completa");
@@ -133,6 +135,76 @@ TEST_F(ConsultaFinanceiroTest, TheCurrentAccountSendsOnlyTheDatesGivenAndShowsTh
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(tela.lblContaCorrente(i)->Text(), "0,00") << i;
     EXPECT_TRUE(tela.lblContaCorrenteNenhum()->Visible());
+}
+
+
+// After a good answer with rows, a failing one (not the query's answer, or a refused request) leaves
+// the tab empty under the error: no titles, entries or totals of the earlier answer remain.
+TEST_F(ConsultaFinanceiroTest, AFailedAnswerEmptiesThePendingAndCurrentAccountTabs) {
+    QByteArray ruido(5 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < ruido.size(); ++i)
+        ruido[i] = char((i * 2654435761u) >> 13);
+    const struct {
+        const char* nome;
+        QByteArray corpo;
+        int status;
+    } falhas[] = {
+        {"html page", "<html><body><h1>502 Bad Gateway</h1></body></html>", 200},
+        {"empty object", "{}", 200},
+        {"empty array", "[]", 200},
+        {"rows of a wrong type", R"({"data":5,"saldo_ini":1,"resultados":"nenhum"})", 200},
+        {"rows that are not objects", R"({"data":"x","resultados":[1,"dois",null]})", 200},
+        {"5 MB of noise", ruido, 200},
+        {"refused", R"({"success":false})", 500},
+    };
+    TfrmConsulta& tela = Abrir();
+    // Each tab: its route, a good answer of two rows, how it is searched and answered, its parts, and
+    // the summary texts of an empty tab.
+    const struct {
+        TTabItem* aba;
+        QString rota;
+        QString boa;
+        std::function<void()> pesquisar;
+        std::function<void(const QString&)> responder;
+        TQKPageGrid* grade;
+        TControl* resumo;
+        TText* nenhum;
+        QList<TLabel*> rotulos;
+        QString vazio;
+    } abas[] = {
+        {tela.TabPendencias(), Pendencias,
+         R"({"data":"17/12/2026 10:00","resultados":[{"NUMERO":"1","VALOR":100.5},{"NUMERO":"2","VALOR":49.5}]})",
+         [&] { tela.btPendenciasPesquisarClick(); }, [&](const QString& r) { tela.PendenciasExecute(r); },
+         tela.gridPendencias(), tela.layPendenciasResumo(), tela.lblPendenciasNenhum(),
+         {tela.lblPendenciasDuplicatas(), tela.lblPendenciasData(), tela.lblPendenciasTotal()}, QString()},
+        {tela.tabContaCorrente(), ContaCorrente,
+         R"({"saldo_ini":"1.234,56","saldo_fim":"2.000,00","credito":"800,00","debito":"34,56",)"
+         R"("resultados":[{"DATA":"01/12/2026","CREDITO":800},{"DATA":"02/12/2026","DEBITO":34.56}]})",
+         [&] { tela.btContaCorrentePesquisarClick(); }, [&](const QString& r) { tela.ContaCorrenteExecute(r); },
+         tela.gridContaCorrente(), tela.layContaCorrenteResumo(), tela.lblContaCorrenteNenhum(),
+         {tela.lblContaCorrente(0), tela.lblContaCorrente(1), tela.lblContaCorrente(2), tela.lblContaCorrente(3)},
+         "0,00"},
+    };
+    for (const auto& aba : abas) {
+        tela.Paginas()->SetActiveTab(aba.aba);
+        int antes = 0;
+        for (const auto& falha : falhas) {
+            SCOPED_TRACE((aba.rota + " / " + falha.nome).toStdString());
+            aba.responder(aba.boa);
+            ASSERT_EQ(aba.grade->Data() ? aba.grade->Data()->length() : 0, 2);
+            ASSERT_TRUE(aba.resumo->Visible());
+            FGateway.Answer(aba.rota, falha.corpo, falha.status);
+            aba.pesquisar();
+            EXPECT_EQ(EsperarMensagens(), QStringList{TfrmConsulta::FalhaConsulta});
+            EXPECT_TRUE(EsperarPosts(aba.rota, ++antes));
+            EXPECT_TRUE(!aba.grade->Data() || aba.grade->Data()->length() == 0);
+            EXPECT_FALSE(aba.grade->Visible());
+            EXPECT_FALSE(aba.resumo->Visible());
+            for (const TLabel* rotulo : aba.rotulos)
+                EXPECT_EQ(rotulo->Text(), aba.vazio) << rotulo->objectName().toStdString();
+            EXPECT_TRUE(aba.nenhum->Visible());
+        }
+    }
 }
 
 

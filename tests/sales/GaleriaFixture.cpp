@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 
 // ---- The recording summary
@@ -170,13 +171,17 @@ void GaleriaFixture::ListarReferencias() {
 }
 
 TfrmGaleria* GaleriaFixture::AbrirGaleria(TTipoGaleria tipo, bool comTabela, QSize tamanho) {
-    ListarReferencias();
     auto pedido = std::make_unique<TPedido>(FDM.get());
     pedido->FCliente->Load(1);
     if (comTabela) {
         pedido->FTabelaPreco->setCodigo(1);
         pedido->FPrazoPagamento->setCodigo(3);
     }
+    return AbrirGaleria(tipo, std::move(pedido), tamanho);
+}
+
+TfrmGaleria* GaleriaFixture::AbrirGaleria(TTipoGaleria tipo, std::unique_ptr<TPedido> pedido, QSize tamanho) {
+    ListarReferencias();
     auto* galeria = new TfrmGaleria;
     FGaleria = galeria;
     frmGaleria = galeria;
@@ -191,6 +196,21 @@ TfrmGaleria* GaleriaFixture::AbrirGaleria(TTipoGaleria tipo, bool comTabela, QSi
 
 TPedido& GaleriaFixture::Pedido() {
     return *FGaleria->Pedido();
+}
+
+bool GaleriaFixture::AssentarMiniaturas() {
+    QElapsedTimer relogio;
+    relogio.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // A paint may ask for more: settled once a further round asks for none.
+        if (FGaleria->MiniaturasPendentes() == 0) {
+            QApplication::processEvents();
+            if (FGaleria->MiniaturasPendentes() == 0)
+                return true;
+        }
+    } while (relogio.elapsed() < 5000);
+    return false;
 }
 
 QStringList GaleriaFixture::Mensagens() {

@@ -52,7 +52,11 @@ protected:
     // A gallery in the mode, with a new order for customer 1 (table 1 and term 3 when asked),
     // shown offscreen at that size.
     TfrmGaleria* AbrirGaleria(TTipoGaleria tipo, bool comTabela = true, QSize tamanho = {1280, 771});
+    // A gallery in the mode with that order, shown offscreen at that size.
+    TfrmGaleria* AbrirGaleria(TTipoGaleria tipo, std::unique_ptr<TPedido> pedido, QSize tamanho = {1280, 771});
     TPedido& Pedido();
+    // Runs the events until the gallery has no thumbnail on its way; false after five seconds.
+    bool AssentarMiniaturas();
 
     // The message boxes shown so far (their texts), closed as they are read.
     QStringList Mensagens();

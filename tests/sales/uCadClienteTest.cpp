@@ -8,6 +8,7 @@
 #include "platform/db/DBConnection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/LocationService.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/TabControl.h"
 #include "shell/uCaixaMarcacao.h"
@@ -395,6 +396,48 @@ TEST_F(CadClienteTest, WithoutAGeocoderUnplacedAddressesStayOffTheMap) {
     ASSERT_TRUE(EsperarAte([&] { return f.Mapa()->Visible(); }));
     EXPECT_TRUE(f.Mapa()->Markers().isEmpty());
     EXPECT_TRUE(FecharMensagens().isEmpty());
+}
+
+// A customer without an address has no marker: the map stands where the representative is (the
+// sensor's last fix), else in the middle of the country until the sensor, started for it, reports.
+TEST_F(CadClienteTest, TheMapOfACustomerWithoutAnAddressStandsWhereTheRepresentativeIs) {
+    const auto centro = [](const TfrmCadCliente& f) {
+        return std::make_pair(f.Mapa()->Location().Latitude, f.Mapa()->Location().Longitude);
+    };
+    for (const bool comPosicao : {true, false}) {
+        SCOPED_TRACE(comPosicao);
+        auto sensor = std::make_unique<TFakeLocation>();
+        TFakeLocation* local = sensor.get();
+        DeviceServices::SetLocation(std::move(sensor));
+        if (comPosicao)
+            local->Report(-20.5386, -47.4008);
+        TfrmCadCliente& f = Novo();
+        f.tabCliente()->SetActiveTab(f.tabLocalizacao());
+        f.tabLocalizacaoClick();
+        ASSERT_TRUE(EsperarAte([&] { return f.Mapa()->Visible(); }));
+        EXPECT_TRUE(f.Mapa()->Markers().isEmpty());
+        EXPECT_TRUE(FecharMensagens().isEmpty());
+        if (comPosicao) {
+            EXPECT_EQ(centro(f), std::make_pair(-20.5386, -47.4008));
+            EXPECT_EQ(local->Starts(), 0);
+        } else {
+            EXPECT_EQ(centro(f),
+                      std::make_pair(TLocationService::CentroLatitude, TLocationService::CentroLongitude));
+            ASSERT_EQ(local->Starts(), 1);
+            local->Report(-23.5505, -46.6333);
+            EXPECT_EQ(centro(f), std::make_pair(-23.5505, -46.6333));
+            EXPECT_FALSE(local->Active()); // started for the one fix, stopped after it
+            local->Report(-3.7, -38.5);
+            EXPECT_EQ(centro(f), std::make_pair(-23.5505, -46.6333));
+        }
+        for (const qreal ratio : {1.0, 2.0})
+            EXPECT_TRUE(KeepShot(RenderAt(f, ratio), QString("cliente-mapa-sem-endereco-%1-%2x.png")
+                                                         .arg(comPosicao ? "posicao" : "centro")
+                                                         .arg(ratio)));
+        delete frmCadCliente.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeviceServices::SetLocation(nullptr);
+    }
 }
 
 TEST_F(CadClienteTest, PicturesOfTheTabsAndTheContactPopup) {

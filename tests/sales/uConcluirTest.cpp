@@ -6,6 +6,7 @@
 #include "library/fmx/ListBox.h"
 #include "library/fmx/SpeedButton.h"
 #include "library/uDialogs.h"
+#include "library/uFuncoes.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DeviceServices.h"
@@ -16,11 +17,13 @@
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
 #include "tests/support/Shots.h"
+#include "tests/support/TecladoNumerico.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -186,6 +189,48 @@ TEST_F(ConcluirTest, ATableWithoutCommissionChangesAndANegativeDiscountAreRefuse
     Mostrar();
     EXPECT_EQ(Validar(), "O desconto do pedido não pode ser negativo.");
     EXPECT_TRUE(FTela->edtDescto->IsFocused() || !FTela->isActiveWindow());
+}
+
+// Run at ratio 1 and, by a second CTest entry, at ratio 2.
+TEST_F(ConcluirTest, DiscountsTypedByTouchEndInTheOrderAndTheSummaryAsTheFieldShowsThem) {
+    Mostrar();
+    FTela->activateWindow();
+    ASSERT_TRUE(EsperarAte([&] { return FTela->isActiveWindow(); }));
+    TPedido& pedido = *FVendas.FPedido;
+    const auto desconto = [&] { return pedido.Desconto(); };
+    const auto descontoTabela = [&] { return pedido.DescontoTabela(); };
+    struct Caso {
+        TQKNumberEdit* Campo;
+        QString Teclas;
+        QString Mostrado;
+        std::function<double()> NoPedido;
+        QList<double>* NoResumo;
+    };
+    const Caso casos[] = {
+        {FTela->edtDescto, "300", "100,00", desconto, &FVendas.FDescontosResumo},
+        {FTela->edtDesctoTab, "250", "100,00", descontoTabela, &FVendas.FDescontosTabela},
+        {FTela->edtDescto, "12,5", "12,50", desconto, &FVendas.FDescontosResumo},
+        {FTela->edtDesctoTab, "7", "7,00", descontoTabela, &FVendas.FDescontosTabela},
+    };
+    for (const Caso& c : casos) {
+        const QString antes = c.Campo->Text();
+        TocarEdit(*c.Campo);
+        EXPECT_EQ(c.Campo->SelText(), antes);
+        TocarTeclas(c.Teclas);
+        EXPECT_EQ(c.Campo->Text(), c.Teclas);
+        // While the finger types, no total of the order goes below nothing.
+        EXPECT_GE(pedido.FValorTotal, 0) << c.Teclas.toStdString();
+        // Leaving the field: a tap on the customer's order number.
+        TocarEdit(*FTela->edtNumPedCli);
+        EXPECT_EQ(c.Campo->Text(), c.Mostrado);
+        EXPECT_DOUBLE_EQ(c.NoPedido(), c.Campo->Value()) << c.Teclas.toStdString();
+        ASSERT_FALSE(c.NoResumo->isEmpty());
+        EXPECT_DOUBLE_EQ(c.NoResumo->last(), c.Campo->Value()) << c.Teclas.toStdString();
+        EXPECT_GE(pedido.FValorTotal, 0) << c.Teclas.toStdString();
+    }
+    EXPECT_NEAR(pedido.FValorTotal, 12 * (100 - CalcularDescontoComposto(12.5, 7)), 1e-9);
+    for (const qreal escala : {1.0, 2.0})
+        EXPECT_TRUE(KeepShot(RenderAt(*FTela, escala), QString("concluir-descontos@%1.png").arg(escala)));
 }
 
 TEST_F(ConcluirTest, ConcluirTwiceWithinTheWaitSavesOneOrderAndSaysSoOnce) {

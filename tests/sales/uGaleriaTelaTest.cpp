@@ -60,6 +60,10 @@ protected:
 
     void Fotografar(QWidget& tela, const QString& nome) {
         QApplication::processEvents();
+        // The tiles' pictures arrive once read and decoded.
+        if (FGaleria) {
+            EXPECT_TRUE(AssentarMiniaturas());
+        }
         for (const qreal ratio : {1.0, 2.0}) {
             const QImage foto = RenderAt(tela, ratio);
             EXPECT_FALSE(foto.isNull());

@@ -7,6 +7,7 @@
 #include "library/fmx/CheckImage.h"
 #include "library/fmx/SpeedButton.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/CalloutRectangle.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/Text.h"
@@ -16,8 +17,13 @@
 #include "shell/uCampoEscolha.h"
 #include "tests/support/Esperas.h"
 #include "tests/support/Mensagens.h"
+#include "tests/support/Shots.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPainterPath>
+#include <QPushButton>
+#include <functional>
 
 class Galeria : public GaleriaFixture {
 protected:
@@ -193,6 +199,75 @@ TEST_F(Galeria, DeleteThatFailsKeepsTheWindowAndTheOrder) {
     EXPECT_NE(galeria->Pedido(), nullptr);
 }
 
+// Back from a stored order being edited: unchanged, it leaves at once; changed in any way the
+// document carries, it asks with "Não" as the default, "Não" keeps the window and the changes,
+// "Sim" leaves. Ending the order (saved) never asks.
+TEST_F(Galeria, LeavingAnEditedOrderAsksOnlyWhenItChanged) {
+    TPedido gravado(FDM.get());
+    gravado.FCliente->Load(1);
+    gravado.FTabelaPreco->setCodigo(1);
+    gravado.FPrazoPagamento->setCodigo(3);
+    auto item = std::make_unique<TListaCompraItem>(FDM.get());
+    item->FReferencia = "R100";
+    item->FPadronizacao = "01";
+    item->FGrade = {{"36", 6, "G1"}, {"37", 6, "G1"}};
+    item->setPares(12);
+    gravado.FListaCompra->Add(std::move(item));
+    FDM->GravarPedido(gravado);
+
+    const QString pergunta = "As alterações do pedido serão perdidas. Deseja sair?";
+    struct Caso {
+        const char* nome;
+        std::function<void(TPedido&)> mudar; // none: the order stays as it was opened
+    };
+    const Caso casos[] = {
+        {"unchanged", {}},
+        {"multiplier", [](TPedido& p) { p.FListaCompra->getItem(0)->FMult = 2; }},
+        {"size grid", [](TPedido& p) { p.FListaCompra->getItem(0)->FGrade[1].Quantidade = 9; }},
+        {"order discount", [](TPedido& p) { p.setDesconto(5); }},
+        {"item removed", [](TPedido& p) { p.FListaCompra->Remove(0); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgAlterarPedido, FDM->CarregarPedido(gravado.FCodigo, true));
+        if (!c.mudar) {
+            galeria->VoltarClickExecute();
+            EXPECT_TRUE(Mensagens().isEmpty());
+            EXPECT_TRUE(EsperarAte([&] { return FGaleria.isNull() || !FGaleria->isVisible(); }));
+            delete FGaleria.data();
+            continue;
+        }
+        c.mudar(Pedido());
+        int tecla = TfrmGaleria::TeclaVoltar; // the hardware key asks the same
+        galeria->FormKeyUp(tecla);
+        QMessageBox* caixa = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible() && m->text() == pergunta)
+                caixa = m;
+        ASSERT_NE(caixa, nullptr);
+        ASSERT_NE(caixa->defaultButton(), nullptr);
+        EXPECT_EQ(caixa->defaultButton()->text(), "Não");
+        ASSERT_TRUE(Responder(pergunta, "Não"));
+        EXPECT_FALSE(FGaleria.isNull());
+        EXPECT_TRUE(galeria->isVisible());
+        ASSERT_NE(galeria->Pedido(), nullptr);
+        EXPECT_TRUE(galeria->PedidoAlterado());
+
+        galeria->VoltarClickExecute();
+        ASSERT_TRUE(Responder(pergunta, "Sim"));
+        EXPECT_TRUE(EsperarAte([&] { return FGaleria.isNull() || !FGaleria->isVisible(); }));
+        EXPECT_TRUE(Mensagens().isEmpty());
+        delete FGaleria.data();
+    }
+
+    // A saved order ends without a question, however much it changed.
+    TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgAlterarPedido, FDM->CarregarPedido(gravado.FCodigo, true));
+    Pedido().setDesconto(7);
+    galeria->PedidoConclusao();
+    EXPECT_TRUE(EsperarAte([&] { return FGaleria.isNull(); }));
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
 TEST_F(Galeria, TheOrderEndsOnceAndOnlyAfterASavedVisit) {
     Configurar("PEDVENDA", "RESTAURACAO_PEDIDO", "S");
     TfrmGaleria* galeria = AbrirGaleria(TTipoGaleria::tgPedido);
@@ -243,6 +318,34 @@ TEST_F(Galeria, GivingUpRecordsAVisitForTheOrdersCustomerAndEndsTheOrder) {
               1);
     EXPECT_EQ(Banco().ExecSQLScalar("SELECT COUNT(*) FROM visita").toInt(), 1);
     delete frmDesistir.data();
+}
+
+// The landscape search menu stands under the search button, right-aligned with it, and its tail
+// points at that button, not at a neighbour.
+TEST_F(Galeria, TheSearchMenuPointsAtTheSearchButton) {
+    Configurar("SARVELINKO", "EXPORTAR_IMAGENS_CATALOGO", "S"); // the share and download buttons beside it
+    for (const auto tipo : {TTipoGaleria::tgCatalogo, TTipoGaleria::tgPedido}) {
+        TfrmGaleria* galeria = AbrirGaleria(tipo);
+        galeria->acLocalizarRefExecute();
+        ASSERT_TRUE(galeria->popPesquisa()->isOpen());
+        const auto* moldura = galeria->popPesquisa()->findChild<TCalloutRectangle*>("calloutPesquisa");
+        ASSERT_NE(moldura, nullptr);
+        const QPainterPath contorno = moldura->Outline();
+        QPointF ponta(0, 1e9);
+        for (int i = 0; i < contorno.elementCount(); ++i)
+            if (contorno.elementAt(i).y < ponta.y())
+                ponta = contorno.elementAt(i);
+        const QPointF naJanela = moldura->LocalToAbsolute(ponta) - galeria->LocalToAbsolute({0, 0});
+        const QPointF botao = galeria->btLocalizarRef()->LocalToAbsolute({0, 0}) - galeria->LocalToAbsolute({0, 0});
+        EXPECT_NEAR(naJanela.x(), botao.x() + galeria->btLocalizarRef()->Width() / 2, 1.0);
+        EXPECT_NEAR(naJanela.y(), botao.y() + galeria->btLocalizarRef()->Height(), 2.0);
+        if (tipo == TTipoGaleria::tgCatalogo) {
+            for (const qreal ratio : {1.0, 2.0})
+                EXPECT_TRUE(KeepShot(RenderAt(*galeria, ratio), QString("galeria-pesquisa-%1x.png").arg(ratio)));
+        }
+        galeria->popPesquisa()->ClosePopup();
+        delete FGaleria.data();
+    }
 }
 
 TEST_F(Galeria, BackKeyClosesTheOpenPopupFirst) {

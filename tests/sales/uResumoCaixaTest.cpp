@@ -6,7 +6,12 @@
 #include "sales/uGradeColuna.h"
 #include "sales/uPopupResumoItem.h"
 #include "tests/sales/PopupResumoItemFixture.h"
+#include "tests/support/Esperas.h"
 #include "tests/support/Shots.h"
+#include "tests/support/TecladoNumerico.h"
+
+#include <QApplication>
+#include <functional>
 
 namespace {
 
@@ -188,4 +193,67 @@ TEST_F(Caixas, APortraitFormGetsNarrowerCellsAndTheReadyStockItemNoStrip) {
     EXPECT_TRUE(FEditor->Caixas().isEmpty());
     EXPECT_FALSE(FEditor->LayCaixas()->isVisibleTo(&FForm));
     EXPECT_FLOAT_EQ(FEditor->RectJanela()->Height(), 540);
+}
+
+TEST_F(Caixas, ChoosingABoxLeavesTheFocusWhereItWasAndOpensNoKeypad) {
+    Configurar("PEDVENDA", "HABILITAR_DESCONTO_ITEM", "S");
+    InserirCaixa("R1", "1", "Sortida", DuasOpcoes);
+    InserirCaixa("R1", "2", "Única", {"1:36:12"});
+    FEditor = new TPopupResumoItem(FHost);
+    TListaCompraItem& item = NovoItem("R1", "35:0 36:4 37:0 38:0 39:0 40:5", 100, 3);
+    FEditor->Editar(item, {});
+    TResumoCaixa* sortida = FEditor->Caixas().at(0);
+    TResumoCaixa* unica = FEditor->Caixas().at(1);
+    const auto tocar = [](TControl* c) { TapAsSystem(*c, c->rect().center()); };
+    TGradeColuna* coluna = FEditor->Coluna(0);
+    struct Caso {
+        const char* Nome;
+        bool JanelaAtiva; // else another window holds the activation and the tap brings it back
+        std::function<void()> Escolher;
+        QString Grade;
+        bool FocoFica = true; // a typed quantity's entry goes with its own focus
+    };
+    const Caso casos[] = {
+        {"one assortment", true, [&] { tocar(unica); }, "35:0 36:12 37:0 38:0 39:0 40:0"},
+        {"one assortment, window inactive", false, [&] { tocar(unica); }, "35:0 36:12 37:0 38:0 39:0 40:0"},
+        {"second assortment, window inactive", false,
+         [&] {
+             tocar(sortida);
+             tocar(sortida->PopupCaixas()->Opcoes().at(1)->CellAt(2)); // a finger on the row's numbers
+             tocar(sortida->PopupCaixas()->ButtonOK());
+         },
+         "35:1 36:2 37:3 38:2 39:1 40:1"},
+        {"after a typed quantity", true,
+         [&] {
+             tocar(coluna->Cell(6));
+             TocarTeclas("9");
+             tocar(unica);
+         },
+         "35:0 36:12 37:0 38:0 39:0 40:0", false},
+    };
+    QWidget outra;
+    outra.resize(100, 100);
+    for (const Caso& c : casos) {
+        FForm.activateWindow();
+        ASSERT_TRUE(EsperarAte([&] { return FForm.isActiveWindow(); }));
+        QWidget* antes = FForm.focusWidget();
+        if (!c.JanelaAtiva) {
+            outra.show();
+            outra.activateWindow();
+            ASSERT_TRUE(EsperarAte([&] { return outra.isActiveWindow(); }));
+        }
+        c.Escolher();
+        // The windowing system activates the window the finger tapped.
+        FForm.activateWindow();
+        ASSERT_TRUE(EsperarAte([&] { return FForm.isActiveWindow(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(Quantidades(*FEditor), c.Grade) << c.Nome;
+        const TQKVirtualNumPad* pad = TQKVirtualNumPad::Existing();
+        EXPECT_FALSE(pad && pad->IsOpen()) << c.Nome;
+        EXPECT_FALSE(FEditor->EditDesctoItem()->IsFocused()) << c.Nome;
+        if (c.FocoFica) {
+            EXPECT_EQ(FForm.focusWidget(), antes) << c.Nome;
+        }
+        outra.hide();
+    }
 }

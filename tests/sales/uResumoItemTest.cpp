@@ -48,11 +48,11 @@ TEST_F(ResumoItemTest, EdgeCasesOfTheArithmetic) {
     const struct {
         double G, D, p, o, t, N;
     } casos[] = {
-        {0, 0, 10, 5, 3, 0},             // no price: nothing to discount
-        {123.45, 1.2, 0, 0, 0, 122.25},  // no percentages: G − D, not rounded
+        {0, 0, 10, 5, 3, 0},            // no price: nothing to discount
+        {123.45, 1.2, 0, 0, 0, 122.25}, // no percentages: G − D, not rounded
         {100, 0, 10, 5, 0, 85.5},
-        {100, 0, 0, 10, 5, 85.5},        // composite of 10 and 5 is 14.5
-        {10, 15, 0, 0, 0, -5},           // an amount above the price goes below zero
+        {100, 0, 0, 10, 5, 85.5}, // composite of 10 and 5 is 14.5
+        {10, 15, 0, 0, 0, 0},     // an amount above the price leaves it at zero, never below
     };
     for (const auto& c : casos) {
         TResumoItem card;

@@ -282,7 +282,7 @@ TEST_F(ResumoTest, AdvanceReportsTheFirstFailingCard) {
     EXPECT_EQ(FecharMensagens(),
               QStringList{"Produto: R100 - Preto: O item não está na tabela de preços selecionada."});
 
-    // An amount discount above the price leaves the price below zero.
+    // An amount discount above the price: the price stops at zero and the card is refused as such.
     Resumo->Item(1)->setPrecos(10, 10, 0, 12, 0, 0, 0);
     Resumo->AvancarExecute(nullptr);
     EXPECT_EQ(FecharMensagens(),
@@ -384,6 +384,59 @@ TEST_F(ResumoTest, TheItemEditorChangesCardItemAndFooterAndTheBackKeyCancelsIt) 
     EXPECT_FALSE(editor->isOpen());
     EXPECT_EQ(Resumo->Item(1)->Pares(), 3);
     EXPECT_EQ(Pedido().FListaCompra->getItem(1)->Pares(), 3);
+}
+
+// A stored order opened for editing as the main window opens it (its summary working out its figures)
+// leaves at once when nothing changed; a card deleted in the summary asks before leaving.
+TEST_F(ResumoTest, AStoredOrderAsksOnLeavingOnlyAfterAChange) {
+    Tabela(1, 4);
+    Item("R100", "34:2 35:4 36:6", 80);
+    Item("R200", "35:1 36:1 37:1", 99.9, 2);
+    Pedido().setDesconto(3);
+    Resumo->DefineDescontoResumo(3);
+    FDM->GravarPedido(Pedido());
+    const int codigo = Pedido().FCodigo;
+    LiberarResumoPedido();
+    delete FGaleria.data();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QString pergunta = "As alterações do pedido serão perdidas. Deseja sair?";
+    for (const bool mudar : {false, true}) {
+        SCOPED_TRACE(mudar);
+        std::unique_ptr<TPedido> gravado = FDM->CarregarPedido(codigo, true);
+        FGlobal->ListarReferenciaCliente(FGlobal->sqlReferencias, QDate::currentDate(), *gravado->FCliente, 7,
+                                         QString(), false);
+        FGaleria = new TfrmGaleria();
+        frmGaleria = FGaleria;
+        FGaleria->SetDisplayScale(1);
+        FGaleria->SetTipo(TTipoGaleria::tgAlterarPedido);
+        FGaleria->setPedido(std::move(gravado));
+        FGaleria->SetClientSize(1280, 727);
+        FGaleria->show();
+        QApplication::processEvents();
+        Resumo = static_cast<TfrmResumo*>(ResumoPedido());
+        ASSERT_NE(Resumo, nullptr);
+        ASSERT_EQ(Resumo->ContarResumoItens(), 2);
+        if (mudar) {
+            Resumo->ResumoItens()[1]->setSelected(true);
+            Resumo->setSelecao(true);
+            Resumo->ExcluirExecute();
+        }
+        Resumo->VoltarExecute(Resumo);
+        FGaleria->VoltarClickExecute();
+        if (mudar) {
+            ASSERT_TRUE(ResponderMensagem(pergunta, "Não"));
+            EXPECT_FALSE(FGaleria.isNull());
+            EXPECT_EQ(Pedido().FListaCompra->Count(), 1);
+            FGaleria->VoltarClickExecute();
+            ASSERT_TRUE(ResponderMensagem(pergunta, "Sim"));
+        }
+        EXPECT_TRUE(FecharMensagens().isEmpty());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LiberarResumoPedido();
+        delete FGaleria.data();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ResumoTest, BrandOfAllItemsAndCopyProductUseTheGalleryPrices) {

@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +180,50 @@ TEST_F(VisitasTest, ANearbySearchSendsThePositionAndRadiusAndPlacesColouredMarke
     EXPECT_TRUE(FecharMensagens().isEmpty());
 }
 
+// The map's legend shows every line whole, side by side where they fit and in more rows where they do
+// not: lying and standing, with the filter panel open or closed, at ratio 1 and 2.
+TEST_F(VisitasTest, TheLegendShowsEveryLineWhole) {
+    FGateway.Answer("clientes/listarlocalizacao", QString(Proximos).arg("01/01/2025").toUtf8());
+    TfrmVisitas2& v = Visitas();
+    v.SetClientSize(1280, 727);
+    FLocal->Report(-20.5386, -47.4008);
+    v.btClientesProximosPesquisarClick();
+    ASSERT_TRUE(EsperarAte([&] { return v.mapa()->Markers().size() == 3; }, 15000));
+    const struct {
+        const char* nome;
+        QSize tamanho;
+        bool filtros;
+        int fileiras; // rows the four lines take
+    } casos[] = {{"paisagem", {1280, 727}, false, 1},
+                 {"paisagem-filtros", {1280, 727}, true, 2},
+                 {"retrato", {727, 1280}, false, 2},
+                 {"retrato-filtros", {727, 1280}, true, 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        v.SetClientSize(c.tamanho.width(), c.tamanho.height());
+        v.setFiltros(c.filtros);
+        QApplication::processEvents();
+        TRectangle* legenda = v.rectLegenda();
+        ASSERT_TRUE(legenda->isVisible());
+        EXPECT_TRUE(CutTexts(*legenda).isEmpty()) << CutTexts(*legenda).join('|').toStdString();
+        const QRectF naJanela = legenda->AbsoluteRect().translated(-v.MainLayout()->AbsoluteRect().topLeft());
+        EXPECT_NEAR(naJanela.bottom(), v.MainLayout()->Height(), 0.5);
+        EXPECT_NEAR(naJanela.bottom(), v.mapa()->AbsoluteRect().bottom() - v.MainLayout()->AbsoluteRect().top() +
+                                           legenda->Height(), 0.5);
+        QSet<int> topos;
+        for (int i = 1; i <= 4; ++i) {
+            const TText* linha = v.lblInformacao(i);
+            EXPECT_TRUE(QRectF(0, 0, legenda->Width(), legenda->Height()).contains(linha->BoundsRect())) << i;
+            topos << int(linha->Y());
+            for (int j = i + 1; j <= 4; ++j)
+                EXPECT_FALSE(linha->BoundsRect().intersects(v.lblInformacao(j)->BoundsRect())) << i << "," << j;
+        }
+        EXPECT_EQ(topos.size(), c.fileiras);
+        for (const qreal ratio : {1.0, 2.0})
+            EXPECT_TRUE(KeepShot(RenderAt(v, ratio), QString("visitas-legenda-%1-%2x.png").arg(c.nome).arg(ratio)));
+    }
+}
+
 TEST_F(VisitasTest, MonthChecksComeBeforeAnyRequest) {
     TfrmVisitas2& v = Visitas();
     FLocal->Report(-20.5386, -47.4008);
@@ -237,6 +282,13 @@ TEST_F(VisitasTest, ReportsGetTheirColumnsAndTheNoInformationText) {
     EXPECT_EQ(pedido.FormValue("inicio"), "2025-01-01");
     EXPECT_EQ(pedido.FormValue("fim"), "2025-01-31");
     EXPECT_EQ(pedido.FormValue("tipo"), "1");
+    // Group and region were left empty: they are not posted at all.
+    QStringList nomes;
+    for (const auto& [nome, valor] : pedido.Form) {
+        nomes << nome;
+        EXPECT_FALSE(valor.isEmpty()) << nome.toStdString();
+    }
+    EXPECT_EQ(nomes, (QStringList{"identific", "repres", "preposto", "tipo", "inicio", "fim"}));
     EXPECT_EQ(v.lblVisitaNenhum()->Text(),
               "Nenhuma informação foi encontrada. Utilize a pesquisa para refinar sua busca.");
     FGateway.Answer("visitas/listarvisitas",
@@ -338,6 +390,32 @@ TEST_F(VisitasTest, AFailedInsertKeepsTheWindowAndEndsNoOrder) {
     EXPECT_EQ(fimPedido, 0);
     EXPECT_TRUE(frmDesistir);
     EXPECT_EQ(d->edtMotivo()->Text(), "Sem interesse");
+}
+
+// The reason boxes of the no-sale window and of the reason dialog show where to type: a frame around
+// the text, apart from the white inside, as the one-line edits have.
+TEST_F(VisitasTest, TheReasonBoxesShowWhereToType) {
+    TfrmDesistir* d = AbrirDesistir(true);
+    d->SetDisplayScale(1);
+    d->SetClientSize(1280, 727);
+    QApplication::processEvents();
+    for (const qreal ratio : {1.0, 2.0})
+        EXPECT_TRUE(KeepShot(RenderAt(*d, ratio), QString("desistir-%1x.png").arg(ratio)));
+    PedidoVisita = new TPedidoVisita(d->MainLayout());
+    PedidoVisita->Popup();
+    QApplication::processEvents();
+    for (const qreal ratio : {1.0, 2.0})
+        EXPECT_TRUE(KeepShot(RenderAt(*d, ratio), QString("desistir-motivo-%1x.png").arg(ratio)));
+    for (TMemo* memo : {d->edtMotivo(), PedidoVisita->EditMotivo()}) {
+        ASSERT_GT(memo->width(), 20);
+        const QImage figura = RenderAt(*memo, 1);
+        const QColor dentro = figura.pixelColor(figura.width() / 2, figura.height() / 2);
+        const int meio = figura.height() / 2;
+        for (const QPoint borda : {QPoint(0, meio), QPoint(figura.width() - 1, meio), QPoint(figura.width() / 2, 0),
+                                   QPoint(figura.width() / 2, figura.height() - 1)})
+            EXPECT_FALSE(NearColor(figura.pixelColor(borda), dentro, 24))
+                << memo->objectName().toStdString() << " " << borda.x() << "," << borda.y();
+    }
 }
 
 TEST_F(VisitasTest, TheReasonDialogSavesOnlyWithAHandlerAndDiesOnce) {

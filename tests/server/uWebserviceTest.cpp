@@ -94,6 +94,33 @@ TEST_F(WebserviceTest, ParametersTravelInTheQueryOrAsFormFieldsEachEncoded) {
     }
 }
 
+// A posted field whose value is empty does not travel at all, whatever screen filled the list; a
+// query string keeps its parameters as given.
+TEST_F(WebserviceTest, EmptyFormFieldsAreNotPosted) {
+    FGateway.Answer("visitas/listarvisitas", "[]");
+    const QStringList params{"identific=R", "grupo=", "regiao=", "tipo=0", "semvalor", "obs= ", "inicio="};
+    for (const TWebservice::TMethod metodo : {TWebservice::mtPost, TWebservice::mtGet}) {
+        FGateway.ClearRequests();
+        QPointer<TWebservice> service = NovoTrabalho();
+        service->Method = metodo;
+        service->Params = params;
+        service->post(FGateway.URL("visitas/listarvisitas"));
+        ASSERT_TRUE(EsperarAte([&] { return service.isNull(); }));
+        const QList<TReceivedRequest> recebidos = FGateway.Requests("visitas/listarvisitas");
+        ASSERT_EQ(recebidos.size(), 1);
+        const UrlEncoding::TFields& campos = metodo == TWebservice::mtPost ? recebidos[0].Form : recebidos[0].Query;
+        QStringList nomes;
+        for (const auto& [nome, valor] : campos)
+            nomes << nome;
+        if (metodo == TWebservice::mtPost) {
+            EXPECT_EQ(nomes, (QStringList{"identific", "tipo", "obs"}));
+            EXPECT_EQ(recebidos[0].Body, "identific=R&tipo=0&obs=%20");
+        } else {
+            EXPECT_EQ(nomes, (QStringList{"identific", "grupo", "regiao", "tipo", "semvalor", "obs", "inicio"}));
+        }
+    }
+}
+
 TEST_F(WebserviceTest, TheDownloadAddressMovesTheCompanyKeyIntoTheQuery) {
     const struct {
         QString Gateway;

@@ -51,6 +51,13 @@ TEST_F(LoginCaminhoTest, TheDemoAgencyLogsInPicksACompanyAndReachesTheMainWindow
     EXPECT_EQ(FGlobal->RepresLogin(), Agencia().Codigo);
     for (const bool retrato : {true, false}) {
         Orientar(retrato);
+        // Every company shows whole, with nothing to scroll and no empty room under the last one.
+        const TListBox& lista = *FLogin->popFabricas()->List();
+        EXPECT_LE(lista.ContentSize().height(), lista.Height() + 0.5) << retrato;
+        const QRectF visivel = lista.AbsoluteRect();
+        for (int i = 0; i < lista.Count(); ++i)
+            EXPECT_TRUE(visivel.adjusted(0, -0.5, 0, 0.5).contains(lista.ListItems(i)->AbsoluteRect())) << retrato << i;
+        EXPECT_LT(visivel.bottom() - lista.ListItems(lista.Count() - 1)->AbsoluteRect().bottom(), 6) << retrato;
         Fotografar(*FLogin, retrato ? "caminho-2-empresas-retrato" : "caminho-2-empresas-paisagem");
     }
     // The log-in is remembered, its password not.

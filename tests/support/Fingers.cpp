@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +38,11 @@ void TapWindow(QWidget& window, const QPointF& at) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(handle, &release);
+}
+
+void TapAsSystem(QWidget& widget, const QPoint& at) {
+    QWidget* window = widget.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget.mapTo(window, at));
 }
 
 TTeclasPostadas::TTeclasPostadas(QWidget& alvo) : FAlvo(alvo) {

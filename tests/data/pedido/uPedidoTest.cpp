@@ -23,6 +23,20 @@ TEST(PrecoLiquido, FollowsTheDiscountChain) {
             << c.base << " " << c.pDesconto;
 }
 
+TEST(PrecoLiquido, DiscountsBeyondThePriceLeaveThePairFreeNeverBelowNothing) {
+    const CasoLiquido casos[] = {
+        {100.00, 0, 0, 300, 0, 0},   // an order discount of 300 %
+        {100.00, 0, 0, 100, 100, 0}, // both order discounts whole
+        {50.00, 60, 0, 0, 0, 0},     // a discount per pair above the price
+        {50.00, 40, 30, 0, 0, 0},    // per pair and percent together above it
+        {1.125, 0, 0, 100, 0, 0},    // a whole discount that rounding to cents would take below 0
+    };
+    for (const CasoLiquido& c : casos)
+        EXPECT_EQ(CalcularLiquido(c.base, c.vrDesconto, c.pDesconto, c.descontoPedido, c.descontoTabela),
+                  c.esperado)
+            << c.base << " " << c.vrDesconto << " " << c.pDesconto << " " << c.descontoPedido;
+}
+
 TEST(PrecoLiquido, WithoutPercentsIsTheBaseLessTheDiscountExactly) {
     EXPECT_EQ(CalcularLiquido(0.1 + 0.2, 0.1, 0, 0, 0), 0.1 + 0.2 - 0.1);
 }
@@ -134,6 +148,27 @@ TEST_F(Pedido, TotalsCarryTheOrderDiscountsIntoEveryItem) {
     EXPECT_EQ(pedido.FQuantidadeTotal, 30);
     EXPECT_DOUBLE_EQ(pedido.CalcularProporcaoDesconto(),
                      RoundHalfUp(pedido.getValorDescto() * 100 / pedido.FValorBruto, 2));
+}
+
+TEST_F(Pedido, AnOrderDiscountAboveTheWholeIsTakenAsTheWholeAndNoTotalGoesNegative) {
+    struct Caso {
+        double pedido, tabela, descontoGuardado, tabelaGuardada;
+    };
+    const Caso casos[] = {{300, 0, 100, 0}, {0, 250, 0, 100}, {100, 100, 100, 100}, {-5, 0, -5, 0}};
+    for (const Caso& c : casos) {
+        TPedido pedido(&FDM);
+        TListaCompraItem* a = NovoItem(pedido, "R1", 100.00, 12);
+        TListaCompraItem* b = NovoItem(pedido, "R2", 59.90, 6, 3);
+        pedido.setDesconto(c.pedido);
+        pedido.setDescontoTabela(c.tabela);
+        EXPECT_EQ(pedido.Desconto(), c.descontoGuardado) << c.pedido;
+        EXPECT_EQ(pedido.DescontoTabela(), c.tabelaGuardada) << c.tabela;
+        for (const TListaCompraItem* item : {a, b}) {
+            EXPECT_GE(item->Unitario(), 0) << c.pedido << " " << c.tabela;
+            EXPECT_GE(item->Total(), 0) << c.pedido << " " << c.tabela;
+        }
+        EXPECT_GE(pedido.FValorTotal, 0) << c.pedido << " " << c.tabela;
+    }
 }
 
 TEST_F(Pedido, DiscountShareOfAnOrderWithoutValueIsZero) {

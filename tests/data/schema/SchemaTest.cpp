@@ -27,7 +27,7 @@ TEST(CompanySchema, AFreshDatabaseReceivesEveryUpdateAndMatchesTheExpectedSchema
     TdmGlobal dm;
     TConnection& db = OpenCompany(dm);
     EXPECT_EQ(Scalar(db, "SELECT count(*) || ' ' || min(codigo) || ' ' || max(codigo) FROM atualizacoes"),
-              "178 2 179");
+              "179 2 180");
     EXPECT_EQ(Scalar(db, "SELECT versao FROM atualizacoes WHERE codigo = 51"), "2.0.13");
     EXPECT_EQ(Scalar(db, "SELECT data = CURRENT_DATE FROM atualizacoes WHERE codigo = 175"), "1");
     EXPECT_EQ(Scalar(db, "SELECT name FROM pragma_table_info('pedidoitem') ORDER BY cid DESC LIMIT 1"),
@@ -108,7 +108,7 @@ TEST(CompanySchema, AnOlderDatabaseKeepsItsRowsWithTheLaterConversions) {
 
     TdmGlobal dm;
     TConnection& db = OpenCompany(dm, "antigo.db");
-    EXPECT_EQ(Scalar(db, "SELECT count(*) FROM atualizacoes"), "178");
+    EXPECT_EQ(Scalar(db, "SELECT count(*) FROM atualizacoes"), "179");
     const QString differences = SchemaDifferences(db, "company-schema.txt");
     EXPECT_TRUE(differences.isEmpty()) << differences.toStdString();
 

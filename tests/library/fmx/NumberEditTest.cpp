@@ -3,8 +3,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Rectangle.h"
 #include "platform/ui/Text.h"
+#include "tests/support/Esperas.h"
 #include "tests/support/Fingers.h"
 #include "tests/support/Shots.h"
+#include "tests/support/TecladoNumerico.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -36,6 +38,12 @@ protected:
     std::unique_ptr<TForm> form;
     TQKNumberEdit* edit;
 };
+
+// The display's ratio this run has: 1, or what QT_SCALE_FACTOR asks for.
+qreal RatioOfTheRun() {
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                                        : 1.0;
+}
 
 } // namespace
 
@@ -90,6 +98,88 @@ TEST_F(NumberEditOnAForm, TheFirstKeyReplacesTheTextAndTheNextOnesAppend) {
     edit->ShowKeyboard();
     Keys("<");
     EXPECT_EQ(edit->Text(), "");
+}
+
+// Run at ratio 1 and, by a second CTest entry, at ratio 2.
+TEST_F(NumberEditOnAForm, ATapAnywhereOnTheEditSelectsItsValueSoTheFirstKeyReplacesIt) {
+    TForm screen;
+    screen.SetClientSize(400, 600);
+    auto* desconto = new TQKNumberEdit(&screen);
+    desconto->SetBounds(150, 100, 100, 32);
+    auto* tabela = new TQKNumberEdit(&screen);
+    tabela->SetBounds(150, 20, 100, 32); // clear of the keypad, which opens below the first edit
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(EsperarAte([&] { return screen.isActiveWindow(); }));
+    EXPECT_EQ(screen.devicePixelRatio(), RatioOfTheRun());
+    struct Case {
+        int places;
+        QString shown;
+        double share; // where the finger lands, from the left edge
+        QString keys;
+        QStringList typed; // the text after each key
+    };
+    const Case cases[] = {
+        {0, "2", 0.05, "3", {"3"}},                  // instalments: "2", then 3
+        {2, "0,00", 0.5, "30", {"3", "30"}},         // the order discount
+        {2, "12,50", 0.97, "<9", {"", "9"}},         // backspace takes the whole value
+        {2, "7,25", 0.8, "1,5", {"1", "1,", "1,5"}}, // the finger on the decimals
+    };
+    for (const Case& c : cases) {
+        desconto->SetDecimalPlaces(c.places);
+        desconto->SetText(c.shown);
+        TocarEdit(*desconto, c.share);
+        ASSERT_TRUE(Pad() && Pad()->IsOpen());
+        EXPECT_EQ(desconto->SelText(), c.shown) << c.shown.toStdString() << " at " << c.share;
+        for (int k = 0; k < c.keys.size(); ++k) {
+            TocarTeclas(c.keys.mid(k, 1));
+            EXPECT_EQ(desconto->Text(), c.typed.at(k))
+                << c.shown.toStdString() << " then " << c.keys.left(k + 1).toStdString();
+        }
+        Pad()->Close();
+    }
+
+    // A tap on a second edit while the first one types: the second one's value is selected as well.
+    tabela->SetValue(5);
+    desconto->SetValue(10);
+    TocarEdit(*desconto, 0.3);
+    TocarTeclas("4");
+    TocarEdit(*tabela, 0.3);
+    EXPECT_EQ(desconto->Text(), "4,00");
+    EXPECT_EQ(Pad()->Target(), tabela);
+    EXPECT_EQ(tabela->SelText(), "5,00");
+    TocarTeclas("8");
+    EXPECT_EQ(tabela->Text(), "8");
+    Pad()->Close();
+}
+
+TEST_F(NumberEditOnAForm, LeavingTellsTheOwnerOnlyWhenTheNumberChanged) {
+    // The owner hears every key; on leaving it hears once more only when the clamp or the places
+    // changed the number, so that it holds what the edit shows.
+    struct Case {
+        QString keys;
+        QString shown;
+        bool toldOnLeaving;
+    };
+    const Case cases[] = {
+        {"300", "100,00", true}, {"2,346", "2,35", true}, {"12,3", "12,30", false},
+        {"<", "0,00", false},    {"8", "8,00", false},
+    };
+    edit->SetUseMaxValue(true);
+    edit->SetMaxValue(100);
+    for (const Case& c : cases) {
+        edit->SetValue(50);
+        QList<double> heard;
+        edit->SetOnChange([&](QObject*) { heard.append(edit->Value()); });
+        edit->ShowKeyboard();
+        Keys(c.keys);
+        const qsizetype whileTyping = heard.size();
+        Pad()->Close();
+        edit->SetOnChange({});
+        EXPECT_EQ(edit->Text(), c.shown) << c.keys.toStdString();
+        EXPECT_EQ(heard.size() - whileTyping, c.toldOnLeaving ? 1 : 0) << c.keys.toStdString();
+        EXPECT_EQ(heard.last(), edit->Value()) << c.keys.toStdString();
+    }
 }
 
 TEST_F(NumberEditOnAForm, ValuesUseTheEditsOwnFormat) {

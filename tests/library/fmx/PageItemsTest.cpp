@@ -68,7 +68,9 @@ TEST(QKDotz, LayOutTheirSquaresAndShrinkWhenTooMany) {
         int pages;
         TQKDotz::TButtonInfo expected;
     };
-    const Case cases[] = {{5, {14, 57.5f, 3, 5}}, {30, {7, 0, 6.5f, 20}}, {0, {14, 100, 3, 0}}};
+    // A single page draws no dot at all, as no page does.
+    const Case cases[] = {
+        {5, {14, 57.5f, 3, 5}}, {30, {7, 0, 6.5f, 20}}, {2, {14, 83, 3, 2}}, {1, {14, 100, 3, 0}}, {0, {14, 100, 3, 0}}};
     for (const Case& c : cases) {
         dots.setPages(c.pages);
         const TQKDotz::TButtonInfo info = dots.getButtonInfo();
