@@ -28,7 +28,7 @@ const QImage& Espera(TColunaMiniatura coluna) {
 } // namespace
 
 TMiniaturasGaleria::TMiniaturasGaleria(QObject* dono, qint64 limiteBytes)
-    : QObject(dono), FLimite(limiteBytes) {}
+    : QObject(dono), FCache(limiteBytes) {}
 
 void TMiniaturasGaleria::MostrarEspera(TQKImage* imagem, TColunaMiniatura coluna) {
     imagem->setBitmap(Espera(coluna));
@@ -49,9 +49,8 @@ void TMiniaturasGaleria::Mostrar(TQKImage* imagem, qint64 codigo, TColunaMiniatu
     if (codigo <= 0 || caixa.isEmpty())
         return;
     const TChave chave{codigo, coluna, caixa};
-    if (const auto achada = FCache.find(chave); achada != FCache.end()) {
-        FUsadas.splice(FUsadas.begin(), FUsadas, achada.value());
-        imagem->setBitmap(achada.value()->second);
+    if (const QImage* guardada = FCache.object(chave)) {
+        imagem->setBitmap(*guardada);
         return;
     }
     if (const auto pendente = FPendentes.find(chave); pendente != FPendentes.end()) {
@@ -93,20 +92,11 @@ void TMiniaturasGaleria::Entregar(const TChave& chave, const QImage& figura, qui
 }
 
 void TMiniaturasGaleria::Guardar(const TChave& chave, const QImage& figura) {
-    FUsadas.emplace_front(chave, figura);
-    FCache.insert(chave, FUsadas.begin());
-    FBytes += figura.sizeInBytes();
-    while (FBytes > FLimite && FUsadas.size() > 1) {
-        FBytes -= FUsadas.back().second.sizeInBytes();
-        FCache.remove(FUsadas.back().first);
-        FUsadas.pop_back();
-    }
+    FCache.insert(chave, new QImage(figura), figura.sizeInBytes());
 }
 
 void TMiniaturasGaleria::Limpar() {
     ++FGeracao;
     FPendentes.clear();
     FCache.clear();
-    FUsadas.clear();
-    FBytes = 0;
 }

@@ -5,12 +5,12 @@
 // asked before the cache was emptied, is dropped. User-interface thread only; the decoding runs
 // on the pool, through the guarded background helper, with copies of the bytes.
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <list>
 
 class TQKImage;
 
@@ -37,7 +37,7 @@ public:
     void Mostrar(TQKImage* imagem, qint64 codigo, TColunaMiniatura coluna, qreal escala);
     // Pictures asked and not yet arrived.
     int Pendentes() const { return int(FPendentes.size()); }
-    qint64 BytesEmCache() const { return FBytes; }
+    qint64 BytesEmCache() const { return FCache.totalCost(); }
     // Empties the cache; decodings under way are dropped when they end.
     void Limpar();
 
@@ -56,11 +56,8 @@ private:
     void Entregar(const TChave& chave, const QImage& figura, quint64 geracao);
     void Guardar(const TChave& chave, const QImage& figura);
 
-    qint64 FLimite;
-    qint64 FBytes = 0;
     quint64 FGeracao = 0;
-    // Most recently used first.
-    std::list<std::pair<TChave, QImage>> FUsadas;
-    QHash<TChave, std::list<std::pair<TChave, QImage>>::iterator> FCache;
+    // Least recently used pictures leave first; a picture's cost is its bytes.
+    QCache<TChave, QImage> FCache;
     QHash<TChave, QList<QPointer<TQKImage>>> FPendentes;
 };
